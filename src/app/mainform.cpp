@@ -1,0 +1,213 @@
+#include "app/mainform.h"
+
+#include "app/splash.h"
+#include "app/windowset.h"
+#include "dialogs/config.h"
+#include "dialogs/credits.h"
+#include "platform/errorreporter.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+
+void ClickLabel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) m_down = true;
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_down) return;
+    m_down = false;
+    if (rect().contains(event->position().toPoint())) emit clicked();
+}
+
+ControlList &CatalogueState::section(int k)
+{
+    switch (k) {
+    case 1: return l1;
+    case 2: return l2;
+    case 3: return l3;
+    case 4: return l4;
+    default: return l5;
+    }
+}
+
+SceneState::SceneState()
+{
+    // Normal sprite pictures 0-4 and 9 start without a key.
+    for (int i : {0, 1, 2, 3, 4, 9})
+        ImageList.item(i).transparent = false;
+    // Page pictures: black key for the banner stand-by and the plain window.
+    Imagelist3.item(1).keyColour = qRgb(0, 0, 0);
+    Imagelist3.item(11).keyColour = qRgb(0, 0, 0);
+}
+
+TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), windows(windowSet)
+{
+    setWindowTitle(QStringLiteral("QRAX: The Disc 2.99 - Disc 2"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(639, 482);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(90, 90, 90));
+    setPalette(pal);
+    setMouseTracking(true);
+
+    musicstarter.setInterval(1000);
+    musicstarter.setTimerType(Qt::PreciseTimer);
+
+    createControls();
+    // The main view's surface is ready before the creation handler runs.
+    DXDrawInitialize();
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::createControls()
+{
+    leftbar = new QLabel(this);
+    leftbar->setGeometry(0, 0, 137, 497);
+    leftbar->setMouseTracking(true);
+
+    DXDraw1 = new DrawSurface(kStripWidth, kStripHeight, this);
+    DXDraw1->move(0, 80);
+    DXDraw = new DrawSurface(kViewWidth, kViewHeight, this);
+    DXDraw->move(121, 0);
+
+    botbar = new QLabel(this);
+    botbar->setGeometry(121, 440, 518, 40);
+    botbar->setMouseTracking(true);
+
+    const auto makeLabel = [this](const QString &text, int x) {
+        auto *label = new ClickLabel(text, this);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(12);
+        label->setFont(font);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(pal);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        label->move(x, 463);
+        label->adjustSize();
+        return label;
+    };
+    Label2 = makeLabel(QStringLiteral("CREDITS     "), 3);
+    Label3 = makeLabel(QStringLiteral("CONFIG"), 70);
+    connect(Label2, &ClickLabel::clicked, this, &TMainForm::Label2Click);
+    connect(Label3, &ClickLabel::clicked, this, &TMainForm::Label3Click);
+
+    textbox2 = new QPlainTextEdit(this);
+    textbox2->setGeometry(121, -200, 519, 81);
+    textbox2->setReadOnly(true);
+    textbox2->setFrameStyle(QFrame::NoFrame);
+    textbox2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    textbox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textbox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(13);
+        textbox2->setFont(font);
+        QPalette pal = textbox2->palette();
+        pal.setColor(QPalette::Base, QColor(74, 74, 74));
+        pal.setColor(QPalette::Text, Qt::white);
+        textbox2->setPalette(pal);
+    }
+    textbox2->hide();
+
+    videopanel = new QWidget(this);
+    videopanel->setGeometry(164, 62, 320, 240);
+    videopanel->setAutoFillBackground(true);
+    {
+        QPalette pal = videopanel->palette();
+        pal.setColor(QPalette::Window, Qt::black);
+        videopanel->setPalette(pal);
+    }
+    videopanel->setCursor(Qt::ArrowCursor);
+    videopanel->hide();
+}
+
+void TMainForm::FormCreate()
+{
+    // Placed off the screen until the splash hands over.
+    move(-800, 62);
+
+    // Start values of the shared state.
+    music = MusicState{};
+    video = VideoState{};
+    launcher.LauncherShown = false;
+    frame.PageOpen = frame.SpritesAway = frame.PageTextLoaded = false;
+    frame.OpenedFromSprite = true;
+    strip.SectionOpen = "00000";
+    frame.LeaderHomeY = -1;
+    for (int k = 1; k <= 5; ++k)
+        catalogue.section(k).ClearLines();
+    catalogue.vahe.ClearLines();
+
+    // Each step runs only when the ones before it succeeded; the first error
+    // is reported once and the window runs on with what was loaded.
+    RunGuarded([this] {
+        LoadSettings();
+        BuildCatalogue();
+        frame.TabStripDirty = true;
+    });
+}
+
+void TMainForm::FormClose()
+{
+    DXDrawFinalize();
+    if (windows) windows->quit();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    FormClose();
+}
+
+void TMainForm::FormActivate() {}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent *) {}
+
+void TMainForm::DXTimerActivate()
+{
+    DXTimer.setActive(true);
+    TForm6 *splash = windows ? windows->splash : nullptr;
+    if (splash && splash->isVisible() && !splash->term.isActive()) splash->term.start();
+    Label2->repaint();
+    Label3->repaint();
+    if (!musicstarter.isActive()) musicstarter.start();
+}
+
+void TMainForm::DXTimerDeactivate()
+{
+    DXTimer.setActive(false);
+}
+
+void TMainForm::DXDrawInitialize()
+{
+    DXTimer.setEnabled(true);
+}
+
+void TMainForm::DXDrawFinalize()
+{
+    DXTimer.setEnabled(false);
+}
+
+void TMainForm::Label2Click()
+{
+    windows->credits->show();
+}
+
+void TMainForm::Label3Click()
+{
+    windows->config->show();
+}

@@ -1,0 +1,144 @@
+#include "app/splash.h"
+
+#include "app/mainform.h"
+#include "app/windowset.h"
+
+#include <QCloseEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadialGradient>
+#include <random>
+
+TForm6::TForm6(WindowSet *windows) : m_windows(windows)
+{
+    setWindowTitle(QStringLiteral("Loading... please wait."));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(639, 482);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(94, 94, 94));
+    setPalette(pal);
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(-2, 1, 640, 480);
+    Image1->setPixmap(QPixmap::fromImage(SplashPicture()));
+    Image1->installEventFilter(this);
+
+    term.setInterval(5000);
+    term.setTimerType(Qt::PreciseTimer);
+    connect(&term, &QTimer::timeout, this, &TForm6::termTimer);
+
+    // Centred on the screen.
+    if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    Image1->repaint();
+}
+
+QImage TForm6::SplashPicture()
+{
+    QImage img(640, 480, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient sky(0, 0, 0, 480);
+    sky.setColorAt(0.0, QColor(12, 10, 40));
+    sky.setColorAt(0.6, QColor(60, 20, 80));
+    sky.setColorAt(1.0, QColor(200, 80, 40));
+    p.fillRect(img.rect(), sky);
+
+    std::minstd_rand stars(1999);
+    for (int i = 0; i < 220; ++i) {
+        const int x = static_cast<int>(stars() % 640), y = static_cast<int>(stars() % 300);
+        const int v = 120 + static_cast<int>(stars() % 136);
+        p.setPen(QColor(v, v, v));
+        p.drawPoint(x, y);
+    }
+    QRadialGradient disc(470, 250, 150);
+    disc.setColorAt(0.0, QColor(240, 240, 255));
+    disc.setColorAt(0.25, QColor(150, 170, 210));
+    disc.setColorAt(0.26, QColor(30, 30, 40));
+    disc.setColorAt(0.30, QColor(190, 200, 230));
+    disc.setColorAt(0.95, QColor(90, 110, 170));
+    disc.setColorAt(1.0, QColor(0, 0, 0, 0));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(disc);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPoint(470, 250), 150, 150);
+
+    QFont title(QStringLiteral("DejaVu Sans"));
+    title.setPixelSize(96);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(QColor(20, 0, 30));
+    p.drawText(QRect(44, 104, 420, 120), Qt::AlignLeft, QStringLiteral("QRAX"));
+    p.setPen(QColor(255, 200, 60));
+    p.drawText(QRect(40, 100, 420, 120), Qt::AlignLeft, QStringLiteral("QRAX"));
+    QFont sub(QStringLiteral("DejaVu Sans"));
+    sub.setPixelSize(28);
+    p.setFont(sub);
+    p.setPen(QColor(240, 240, 240));
+    p.drawText(QRect(44, 220, 400, 40), Qt::AlignLeft, QStringLiteral("The Disc 2.99 - Disc 2"));
+    sub.setPixelSize(16);
+    p.setFont(sub);
+    p.setPen(QColor(255, 230, 200));
+    p.drawText(QRect(44, 420, 560, 30), Qt::AlignLeft,
+               QStringLiteral("Demos  \u2022  Patches  \u2022  Previews  \u2022  Strategies  \u2022  Xtras"));
+    p.end();
+    // A 256-colour picture, as the disc's own splash was.
+    return img.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+void TForm6::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    HideFromTaskbar(this);
+    Image1->repaint();
+}
+
+void TForm6::handOver()
+{
+    TMainForm *main = m_windows->main;
+    main->move(pos());
+    main->setWindowState(Qt::WindowNoState);
+    main->show();
+    hide();
+    term.stop();
+    main->raise();
+    main->activateWindow();
+}
+
+void TForm6::termTimer()
+{
+    handOver();
+}
+
+void TForm6::Image1Click()
+{
+    handOver();
+}
+
+void TForm6::FormClose()
+{
+    m_windows->main->FormClose();
+}
+
+void TForm6::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    FormClose();
+}
+
+bool TForm6::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::LeftButton && Image1->rect().contains(me->position().toPoint())) {
+            Image1Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,71 @@
+#include "app/windowset.h"
+
+#include "app/mainform.h"
+#include "app/splash.h"
+#include "dialogs/config.h"
+#include "dialogs/credits.h"
+#include "page/launcher.h"
+#include "sound/playform.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+WindowSet::WindowSet() = default;
+
+WindowSet::~WindowSet()
+{
+    delete playform;
+    delete maps;
+    delete tom;
+    delete config;
+    delete credits;
+    delete main;
+    delete splash;
+}
+
+void WindowSet::create(bool showWindows)
+{
+    splash = new TForm6(this);
+    creationOrder << QStringLiteral("TForm6");
+    if (showWindows) {
+        splash->show();
+        splash->Image1->repaint();
+    }
+
+    main = new TMainForm(this);
+    creationOrder << QStringLiteral("TMainForm");
+    if (showWindows) {
+        // Shown, but kept out of sight (iconified at its off-screen place)
+        // until the splash hands over: window managers keep part of a window
+        // placed off the screen in view.
+        main->setWindowState(Qt::WindowMinimized);
+        main->show();
+    }
+
+    credits = new Tcredits(this);
+    creationOrder << QStringLiteral("Tcredits");
+    config = new Tconfig(this);
+    creationOrder << QStringLiteral("Tconfig");
+    tom = new Ttom(this);
+    creationOrder << QStringLiteral("Ttom");
+    maps = new Tmaps(this);
+    creationOrder << QStringLiteral("Tmaps");
+    playform = new Tplayform(this);
+    creationOrder << QStringLiteral("Tplayform");
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            &WindowSet::onApplicationStateChanged);
+}
+
+void WindowSet::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive)
+        main->DXTimerActivate();
+    else
+        main->DXTimerDeactivate();
+}
+
+void WindowSet::quit()
+{
+    QCoreApplication::quit();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The program's windows, created once in a fixed order and destroyed at exit.
+#include <QObject>
+#include <QWidget>
+#include <memory>
+
+class TForm6;
+class TMainForm;
+class Tcredits;
+class Tconfig;
+class Ttom;
+class Tmaps;
+class Tplayform;
+
+class WindowSet : public QObject {
+    Q_OBJECT
+public:
+    WindowSet();
+    ~WindowSet() override;
+
+    // Creates the windows in order: splash (shown at once), main window
+    // (loads the disc, then shown off the screen), credits, settings, music
+    // credits, launcher and sound host (hidden). Set `showWindows` false to
+    // build the set without showing anything (tests).
+    void create(bool showWindows = true);
+    // Ends the program (either FormClose).
+    void quit();
+
+    TForm6 *splash = nullptr;
+    TMainForm *main = nullptr;
+    Tcredits *credits = nullptr;
+    Tconfig *config = nullptr;
+    Ttom *tom = nullptr;
+    Tmaps *maps = nullptr;
+    Tplayform *playform = nullptr;
+
+    // Order in which the windows were created, by class name.
+    QStringList creationOrder;
+
+private:
+    void onApplicationStateChanged(Qt::ApplicationState state);
+    std::unique_ptr<QObject> m_windowOwner;
+};
+
+// Keeps a top-level window off the task bar where the window system allows.
+void HideFromTaskbar(QWidget *window);

@@ -1,0 +1,24 @@
+#include "page/launcher.h"
+
+#include "platform/errorreporter.h"
+#include "platform/pictures.h"
+
+Tmaps::Tmaps(WindowSet *windows) : m_windows(windows)
+{
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(90, 90, 90));
+    setPalette(pal);
+    resize(320, 240);
+    Image1 = new QLabel(this);
+    Image1->setGeometry(0, 0, 337, 249);
+    FormCreate();
+}
+
+void Tmaps::FormCreate()
+{
+    RunGuarded([this] {
+        Image1->setPixmap(QPixmap::fromImage(LoadBitmap(QStringLiteral("Engine\\Images\\shellbg.bmp"))));
+    });
+}

@@ -1,0 +1,98 @@
+#include "platform/drawsurface.h"
+
+#include "platform/pictures.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cstring>
+
+DrawSurface::DrawSurface(int width, int height, QWidget *parent)
+    : QWidget(parent), m_buffer(width, height, QImage::Format_RGB32)
+{
+    m_buffer.fill(0);
+    m_front = m_buffer;
+    setFixedSize(width, height);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool DrawSurface::canDraw() const
+{
+    return isVisible() && !m_buffer.isNull();
+}
+
+void DrawSurface::fill(quint32 raw)
+{
+    m_buffer.fill(raw | 0xFF000000u);
+}
+
+void DrawSurface::copyKeyed(const QImage &surface)
+{
+    if (surface.isNull()) return;
+    const QImage src = surface.format() == QImage::Format_RGB32
+                           ? surface
+                           : surface.convertToFormat(QImage::Format_RGB32);
+    const int w = std::min(src.width(), m_buffer.width());
+    const int h = std::min(src.height(), m_buffer.height());
+    for (int y = 0; y < h; ++y) {
+        const auto *s = reinterpret_cast<const quint32 *>(src.constScanLine(y));
+        auto *d = reinterpret_cast<quint32 *>(m_buffer.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            if (s[x] & 0x00FFFFFFu) d[x] = s[x];
+    }
+}
+
+void DrawSurface::draw(const PictureItem *item, int x, int y)
+{
+    if (!item) return;
+    const QImage &img = item->drawable();
+    if (img.isNull()) return;
+    const int sx = std::max(0, -x), sy = std::max(0, -y);
+    const int ex = std::min(img.width(), m_buffer.width() - x);
+    const int ey = std::min(img.height(), m_buffer.height() - y);
+    if (sx >= ex || sy >= ey) return;
+    const bool keyed = img.format() != QImage::Format_RGB32;
+    for (int row = sy; row < ey; ++row) {
+        const auto *s = reinterpret_cast<const quint32 *>(img.constScanLine(row));
+        auto *d = reinterpret_cast<quint32 *>(m_buffer.scanLine(y + row)) + x;
+        if (!keyed) {
+            std::memcpy(d + sx, s + sx, static_cast<size_t>(ex - sx) * 4);
+            continue;
+        }
+        for (int col = sx; col < ex; ++col)
+            if (s[col]) d[col] = s[col];
+    }
+}
+
+void DrawSurface::present()
+{
+    m_front = m_buffer.copy();
+    update();
+}
+
+void DrawSurface::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect(), m_front);
+}
+
+void DrawSurface::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    emit mouseMoved(p.x(), p.y());
+}
+
+void DrawSurface::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) m_leftDown = true;
+    emit mousePressed(event->button(), p.x(), p.y());
+}
+
+void DrawSurface::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_leftDown) return;
+    m_leftDown = false;
+    if (rect().contains(event->position().toPoint())) emit clicked();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// A drawing view: an RGB32 back buffer of the view's exact size that a frame
+// draws into and then presents. On screen the buffer is shown pixel for pixel
+// (scaled by a whole factor with nearest-neighbour sampling on HiDPI).
+#include <QImage>
+#include <QWidget>
+
+class PictureItem;
+
+class DrawSurface : public QWidget {
+    Q_OBJECT
+public:
+    DrawSurface(int width, int height, QWidget *parent = nullptr);
+
+    // False until the widget is shown with a valid buffer.
+    bool canDraw() const;
+    QImage &backBuffer() { return m_buffer; }
+    const QImage &frontBuffer() const { return m_front; }
+    int surfaceWidth() const { return m_buffer.width(); }
+    int surfaceHeight() const { return m_buffer.height(); }
+
+    // Fills the back buffer with a raw pixel value (0x00RRGGBB).
+    void fill(quint32 raw);
+    // Copies a whole off-screen surface to 0,0; pixels whose raw value is 0
+    // (black) are not copied.
+    void copyKeyed(const QImage &surface);
+    // Draws a prepared picture at x, y, clipped at every edge; keyed pictures
+    // leave their key-coloured pixels out.
+    void draw(const PictureItem *item, int x, int y);
+    // Hands the finished frame to the screen (one repaint).
+    void present();
+
+signals:
+    void mouseMoved(int x, int y);
+    void mousePressed(Qt::MouseButton button, int x, int y);
+    // A left press and release on the view.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QImage m_buffer;
+    QImage m_front;
+    bool m_leftDown = false;
+};

@@ -1,0 +1,52 @@
+#include "platform/pictures.h"
+
+#include "platform/discpath.h"
+#include "platform/errors.h"
+
+#include <QImageReader>
+
+void PictureItem::prepare()
+{
+    if (picture.isNull()) {
+        m_drawable = QImage();
+        return;
+    }
+    if (!transparent) {
+        m_drawable = picture.convertToFormat(QImage::Format_RGB32);
+        return;
+    }
+    QImage keyed = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = keyColour & 0x00FFFFFF;
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x)
+            line[x] = (line[x] & 0x00FFFFFF) == key ? 0u : (line[x] | 0xFF000000u);
+    }
+    m_drawable = keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QRgb PictureItem::topLeft() const
+{
+    if (picture.isNull()) return qRgb(0, 0, 0);
+    return picture.pixel(0, 0) | 0xFF000000u;
+}
+
+ImageList::ImageList(int count, QRgb keyColour, bool transparent)
+{
+    m_items.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        auto item = std::make_unique<PictureItem>();
+        item->keyColour = keyColour;
+        item->transparent = transparent;
+        m_items.push_back(std::move(item));
+    }
+}
+
+QImage LoadBitmap(const QString &name)
+{
+    QImageReader reader(DiscPath::resolve(name));
+    reader.setAutoTransform(false);
+    QImage image = reader.read();
+    if (image.isNull()) raiseCannotOpen(name);
+    return image;
+}

@@ -1,0 +1,3 @@
+#include "sound/playform.h"
+
+Tplayform::Tplayform(WindowSet *windows) : m_windows(windows) {}

@@ -1,0 +1,83 @@
+#pragma once
+// Shared helpers of the tests: a fixture disc in a temporary folder that is
+// the working directory while it lives, and a recording error reporter.
+#include "platform/discpath.h"
+#include "platform/errorreporter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class FixtureDisc {
+public:
+    FixtureDisc() : m_previous(QDir::currentPath())
+    {
+        QDir::setCurrent(m_dir.path());
+        DiscPath::clearCache();
+    }
+    ~FixtureDisc()
+    {
+        QDir::setCurrent(m_previous);
+        DiscPath::clearCache();
+    }
+    FixtureDisc(const FixtureDisc &) = delete;
+    FixtureDisc &operator=(const FixtureDisc &) = delete;
+
+    QString path() const { return m_dir.path(); }
+
+    // Writes bytes to a file of the disc (folders created; "/" separators).
+    void write(const QString &name, const QByteArray &bytes) const
+    {
+        const QString file = m_dir.path() + QLatin1Char('/') + name;
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write fixture %s", qPrintable(file));
+        f.write(bytes);
+        DiscPath::clearCache();
+    }
+    // Writes lines joined by CR LF, with a final CR LF.
+    void writeLines(const QString &name, const QList<QByteArray> &lines) const
+    {
+        QByteArray text;
+        for (const QByteArray &line : lines)
+            text += line + "\r\n";
+        write(name, text);
+    }
+    // Writes a 24-bit BMP of the given size filled with one colour.
+    void writeBitmap(const QString &name, int w, int h, QRgb colour = qRgb(10, 20, 30)) const
+    {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(colour);
+        writeImage(name, img);
+    }
+    void writeImage(const QString &name, const QImage &img) const
+    {
+        const QString file = m_dir.path() + QLatin1Char('/') + name;
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (!img.save(file, "BMP")) qFatal("cannot write fixture %s", qPrintable(file));
+        DiscPath::clearCache();
+    }
+    void remove(const QString &name) const
+    {
+        QFile::remove(m_dir.path() + QLatin1Char('/') + name);
+        DiscPath::clearCache();
+    }
+
+private:
+    QString m_previous;
+    QTemporaryDir m_dir;
+};
+
+class RecordingReporter : public ErrorReporter {
+public:
+    RecordingReporter() : m_old(SetErrorReporter(this)) {}
+    ~RecordingReporter() override { SetErrorReporter(m_old); }
+    void show(const QString &text) override { messages << text; }
+    QStringList messages;
+
+private:
+    ErrorReporter *m_old;
+};

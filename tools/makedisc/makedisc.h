@@ -1,0 +1,14 @@
+#pragma once
+// Builds the pictures of the bundled sample disc: every bitmap is drawn here
+// by code, so the disc carries only our own art.
+#include <QImage>
+#include <QString>
+
+namespace makedisc {
+// Writes a BMP at the disc path (folders created). bits: 8 (indexed, 256
+// colours) or 24; rle: 8-bit run-length encoded.
+void writeBmp(const QString &root, const QString &path, const QImage &image, int bits,
+              bool rle = false);
+// Every picture of the disc.
+void buildPictures(const QString &root);
+} // namespace makedisc
