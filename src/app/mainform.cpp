@@ -59,6 +59,7 @@ TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), w
     musicstarter.setTimerType(Qt::PreciseTimer);
 
     createControls();
+    createStripControls();
     // The main view's surface is ready before the creation handler runs.
     DXDrawInitialize();
     FormCreate();
@@ -151,6 +152,7 @@ void TMainForm::FormCreate()
     RunGuarded([this] {
         LoadSettings();
         BuildCatalogue();
+        ResetRowMap();
         frame.TabStripDirty = true;
     });
 }

@@ -169,8 +169,27 @@ public:
     // --- scene and frame loop (render/) ---
 
     // --- tab strip and animation timers (render/) ---
+    void RedrawTabStrip();
+    void DrawSectionLines(int section, int x, int y);
+    void MapRows(int top, int bottom, const QByteArray &name);
+    void ResetRowMap();
+    void DXDraw1MouseDown(Qt::MouseButton button, int x, int y);
+    void DXDraw1Click();
+    void SelectRow(const QByteArray &name);
+    void tabberTimer();
+    void BeginPageChange();
+    void bouncerTimer();
+    void bouncer2Timer();
+    void decelleratorTimer();
+    void texterTimer();
 
     // --- feature page (page/) ---
+    void LoadPageData();
+    void LoadPageText(const QByteArray &mode);
+    void LoadFeaturePicture();
+    void HidePageText();
+    void CopyTextBlock(const QByteArray &beginKey, const QByteArray &endKey);
+    void RunAction(int n);
 
     // --- background music (sound/) ---
 
@@ -208,6 +227,12 @@ public:
     // --- controls and timers of the scene and frame loop ---
 
     // --- controls and timers of the tab strip and page ---
+    QTimer bouncer, bouncer2, tabber;
+    QTimer decellerator, texter;
+    // The built-in feature picture shown when a feature's own is missing.
+    QImage Image1;
+    // Sets up the timers above and connects the strip's pointer signals.
+    void createStripControls();
 
     // --- controls and timers of the music ---
 

@@ -1,0 +1,181 @@
+#include "page/pagetext.h"
+
+#include "app/mainform.h"
+#include "platform/discpath.h"
+#include "platform/text.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+const QByteArray kNone = "*NONE";
+
+struct TextMode {
+    const char *mode;
+    const char *beginKey;
+    const char *endKey;
+};
+constexpr TextMode kActionModes[] = {
+    {"demos", "*DemoTextBegin", "*DemoTextEnd"},
+    {"patches", "*PatchesTextBegin", "*PatchesTextEnd"},
+    {"tools", "*ToolsTextBegin", "*ToolsTextEnd"},
+    {"maps", "*MapsTextBegin", "*MapsTextEnd"},
+    {"interviews", "*InterviewsTextBegin", "*InterviewsTextEnd"},
+    {"strategy", "*StrategyTextBegin", "*StrategyTextEnd"},
+    {"av", "*AVTextBegin", "*AVTextEnd"},
+};
+
+QString joinedText(const ControlList &list) {
+    QString text;
+    for (int i = 0; i < list.LineCount(); ++i) {
+        if (i > 0) text += QLatin1Char('\n');
+        text += fromCp1252(list.LineAt(i));
+    }
+    return text;
+}
+} // namespace
+
+QImage DefaultFeaturePicture() {
+    // A silver disc on a dark bevelled tile: a neutral stand-in picture.
+    QImage img(105, 105, QImage::Format_RGB32);
+    img.fill(QColor(52, 56, 66));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(96, 102, 116));
+    p.drawLine(0, 0, 104, 0);
+    p.drawLine(0, 0, 0, 104);
+    p.setPen(QColor(24, 26, 32));
+    p.drawLine(104, 1, 104, 104);
+    p.drawLine(1, 104, 104, 104);
+    QRadialGradient shine(QPointF(44, 42), 46);
+    shine.setColorAt(0, QColor(236, 238, 244));
+    shine.setColorAt(0.6, QColor(168, 176, 192));
+    shine.setColorAt(1, QColor(110, 118, 136));
+    p.setBrush(shine);
+    p.setPen(QPen(QColor(30, 32, 40), 1));
+    p.drawEllipse(QPointF(52.5, 52.5), 40, 40);
+    p.setBrush(QColor(52, 56, 66));
+    p.drawEllipse(QPointF(52.5, 52.5), 7, 7);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, 90), 2));
+    p.drawArc(QRectF(24, 24, 57, 57), 60 * 16, 70 * 16);
+    return img;
+}
+
+int TextBoxLineCount(const QPlainTextEdit *box) {
+    const QTextDocument *doc = box->document();
+    const qreal width = box->width() - 2 * box->frameWidth() - 2 * doc->documentMargin();
+    QTextOption option;
+    option.setWrapMode(box->wordWrapMode());
+    int count = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), box->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++count;
+        }
+        layout.endLayout();
+    }
+    return count;
+}
+
+void TMainForm::HidePageText() {
+    textbox2->hide();
+    textbox2->move(textbox2->x(), -200);
+}
+
+void TMainForm::CopyTextBlock(const QByteArray &beginKey, const QByteArray &endKey) {
+    const ControlList &fbox = page.fbox;
+    const int b = fbox.FindLine(beginKey) + 1;
+    const int e = fbox.FindLine(endKey);
+    for (int i = b; i <= e - 1; ++i)
+        page.textbox.AddLine(fbox.LineAt(i));
+}
+
+void TMainForm::LoadFeaturePicture() {
+    const QString path =
+        QStringLiteral("Database\\Images\\") + fromCp1252(page.fbox.ValueOf("*FeatureImage"));
+    PictureItem &item = scene.Imagelist3.item(9);
+    item.setPicture(DiscPath::fileExists(path) ? LoadBitmap(path) : Image1);
+    item.transparent = false;
+    item.prepare();
+}
+
+void TMainForm::LoadPageData() {
+    QByteArray &flags = page.ActionFlags;
+    flags = "111111111";
+    if (frame.OpenedFromSprite) {
+        page.textbox.ClearLines();
+        CopyTextBlock("*FeatureTextBegin", "*FeatureTextEnd");
+        if (page.textbox.LineAt(0) == kNone) page.textbox.ClearLines();
+        textbox2->setPlainText(joinedText(page.textbox));
+    }
+    const ControlList &fbox = page.fbox;
+    page.FeatureMovie = fbox.ValueOf("*FeatureMovie");
+
+    const std::pair<QByteArray *, const char *> offered[] = {
+        {&page.DemoPath, "*Demo Path"},
+        {&page.PatchesPath, "*Patches Path"},
+        {&page.ToolsPath, "*Tools Path"},
+        {&page.MapsGif, "*MapsGif"},
+        {&page.InterviewMoviePath, "*InterviewMoviePath"},
+        {&page.StrategyGif, "*StrategyGif"},
+    };
+    for (int i = 0; i < 6; ++i) {
+        *offered[i].first = fbox.ValueOf(offered[i].second);
+        if (*offered[i].first == kNone) flags[i] = '0';
+    }
+
+    page.AVMoviePath = fbox.ValueOf("*AVMoviePath");
+    if (page.AVMoviePath != kNone) {
+        frame.VideoControlsOn = true;
+        scene.PagePanel.Picture = scene.Imagelist3.at(0);
+    } else {
+        flags[6] = '0';
+        frame.VideoControlsOn = false;
+        scene.PagePanel.Picture = scene.Imagelist3.at(11);
+    }
+
+    LoadFeaturePicture();
+
+    page.FeatureURL = fbox.ValueOf("*FeatureURL");
+    if (page.FeatureURL == kNone) flags[7] = '0';
+}
+
+void TMainForm::LoadPageText(const QByteArray &mode) {
+    ControlList &textbox = page.textbox;
+    if (mode == "fimage") {
+        LoadFeaturePicture();
+        return;
+    }
+    if (mode == "init") {
+        frame.PageTextLoaded = true;
+        if (page.fbox.ValueOf("*FeatureImage") == kNone) {
+            if (!textbox2->isHidden()) HidePageText();
+            return;
+        }
+        LoadFeaturePicture();
+        textbox.ClearLines();
+        CopyTextBlock("*FeatureTextBegin", "*FeatureTextEnd");
+        if (textbox.LineAt(0) == kNone) textbox.ClearLines();
+        textbox2->setPlainText(joinedText(textbox));
+        return;
+    }
+    for (const TextMode &m : kActionModes) {
+        if (mode != m.mode) continue;
+        textbox.ClearLines();
+        if (page.fbox.ValueOf(m.beginKey) == kNone) {
+            if (!textbox2->isHidden()) HidePageText();
+            return;
+        }
+        CopyTextBlock(m.beginKey, m.endKey);
+        if (textbox.LineAt(0) == kNone) textbox.ClearLines();
+        textbox2->setPlainText(joinedText(textbox));
+        return;
+    }
+}

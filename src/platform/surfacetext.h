@@ -1,0 +1,13 @@
+#pragma once
+// Text written onto a view's back buffer the way the period's surface text
+// was: transparent background, one flat colour, no antialiasing.
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+// DejaVu Sans at a pixel size, drawn without antialiasing.
+QFont surfaceFont(int pixelSize);
+// Writes text with the top-left corner of its cell at x, y; only the glyph
+// pixels change, everything outside the buffer is clipped.
+void drawSurfaceText(QImage &buffer, int x, int y, const QString &text, const QFont &font,
+                     QRgb colour);
