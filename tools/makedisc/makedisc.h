@@ -9,6 +9,8 @@ namespace makedisc {
 // colours) or 24; rle: 8-bit run-length encoded.
 void writeBmp(const QString &root, const QString &path, const QImage &image, int bits,
               bool rle = false);
+// The feature pictures Database/Images/feat<n>.bmp.
+void buildFeaturePictures(const QString &root);
 // Every picture of the disc.
 void buildPictures(const QString &root);
 } // namespace makedisc
