@@ -1,0 +1,93 @@
+#pragma once
+// A main window on a small fixture disc, with the pictures the tab strip and
+// the feature page draw set up by the test itself: header pictures, the strip
+// background, both page window pictures and the title banners.
+#include "app/mainform.h"
+#include "common/testutil.h"
+
+#include <QMap>
+#include <memory>
+
+using Lines = QList<QByteArray>;
+
+// A feature file with all eleven valued keys ("*NONE" unless given), then
+// the extra lines (flags and text blocks).
+inline Lines featureFile(const QByteArray &title, const QMap<QByteArray, QByteArray> &values = {},
+                         const Lines &extra = {})
+{
+    static const char *const keys[] = {"*FeatureImage", "*FeatureMovie",  "*FeatureURL",
+                                       "*Demo Path",    "*Patches Path",  "*Tools Path",
+                                       "*MapsGif",      "*InterviewMoviePath", "*StrategyGif",
+                                       "*AVMoviePath"};
+    Lines lines{"*FeatureTitle", title};
+    for (const char *key : keys)
+        lines << key << values.value(key, "*NONE");
+    return lines + extra;
+}
+
+class MainFormFixture {
+public:
+    explicit MainFormFixture(const QList<Lines> &features = {})
+    {
+        disc.writeLines("Engine/Control/Default.txt", {"*CDMUSIC", "no", "*USEGRID", "no"});
+        disc.writeLines("Engine/Control/Ctr.txt",
+                        {"*spritecount", QByteArray::number(features.size()), "*xmethod", "-1",
+                         "*ymethod", "-1", "*bgymethod", "-1"});
+        for (int n = 0; n < features.size(); ++n)
+            disc.writeLines(QStringLiteral("Database/Control/featur%1.txt").arg(n), features[n]);
+        form = std::make_unique<TMainForm>(nullptr);
+        // Loading steps this fixture gives no files for may have reported.
+        reporter.messages.clear();
+        setUpPictures();
+    }
+
+    TMainForm &operator*() const { return *form; }
+    TMainForm *operator->() const { return form.get(); }
+
+    RecordingReporter reporter;
+    FixtureDisc disc;
+    std::unique_ptr<TMainForm> form;
+
+private:
+    void setUpPictures()
+    {
+        SceneState &scene = form->scene;
+        // Header pictures: a coloured bar on the white key, a notch marks
+        // the expanded state.
+        for (int i = 0; i < 10; ++i) {
+            QImage img(110, 18, QImage::Format_RGB32);
+            img.fill(qRgb(255, 255, 255));
+            const int k = i % 5;
+            const QRgb bar = i < 5 ? qRgb(40 + 40 * k, 60, 160 - 20 * k)
+                                   : qRgb(200, 120 + 20 * k, 40);
+            for (int y = 2; y < 16; ++y)
+                for (int x = 2; x < 96 - (i < 5 ? 0 : 8); ++x)
+                    img.setPixel(x, y, bar);
+            PictureItem &item = scene.LabelList.item(i);
+            item.setPicture(img);
+            item.prepare();
+        }
+        QImage back(kStripWidth, kStripHeight, QImage::Format_RGB32);
+        for (int y = 0; y < kStripHeight; ++y)
+            for (int x = 0; x < kStripWidth; ++x)
+                back.setPixel(x, y, qRgb(20 + x / 4, 30 + y / 8, 70));
+        scene.TabBackSurface = back;
+
+        // Page window pictures (300 px wide) and banners.
+        for (int i : {0, 11}) {
+            QImage img(300, 250, QImage::Format_RGB32);
+            img.fill(i == 0 ? qRgb(90, 90, 120) : qRgb(120, 90, 90));
+            scene.Imagelist3.item(i).setPicture(img);
+            scene.Imagelist3.item(i).prepare();
+        }
+        for (int n = 0; n < scene.BannerList.count(); ++n) {
+            QImage img(80, 20, QImage::Format_RGB32);
+            img.fill(qRgb(n, 100, 200));
+            scene.BannerList.item(n).setPicture(img);
+        }
+        scene.PagePanel.Picture = scene.Imagelist3.at(11);
+        scene.PagePanel.X = -351;
+        scene.PageBanner.Picture = scene.Imagelist3.at(1);
+        scene.FeaturePicture.Picture = scene.Imagelist3.at(9);
+    }
+};

@@ -1,0 +1,323 @@
+#include "common/stripfixture.h"
+
+#include <QtTest>
+
+namespace {
+Lines block(const QByteArray &begin, const QByteArray &text, const QByteArray &end)
+{
+    return {begin, text, end};
+}
+
+// Every text block of a feature, each holding one line naming it.
+Lines allBlocks()
+{
+    return block("*FeatureTextBegin", "description", "*FeatureTextEnd") +
+           block("*DemoTextBegin", "demo text", "*DemoTextEnd") +
+           block("*PatchesTextBegin", "patches text", "*PatchesTextEnd") +
+           block("*ToolsTextBegin", "tools text", "*ToolsTextEnd") +
+           block("*MapsTextBegin", "maps text", "*MapsTextEnd") +
+           block("*InterviewsTextBegin", "interview text", "*InterviewsTextEnd") +
+           block("*StrategyTextBegin", "strategy text", "*StrategyTextEnd") +
+           block("*AVTextBegin", "av text", "*AVTextEnd");
+}
+
+// 0: every action; 1: tools only; 2: no action; 3: maps without AV movie.
+QList<Lines> fixtureFeatures()
+{
+    return {featureFile("Full",
+                        {{"*FeatureImage", "full.bmp"},
+                         {"*Demo Path", "full/setup.sh"},
+                         {"*Patches Path", "full/patch.sh"},
+                         {"*Tools Path", "full/tool.sh"},
+                         {"*MapsGif", "full/maps.sh"},
+                         {"*InterviewMoviePath", "talk.avi"},
+                         {"*StrategyGif", "full/guide.htm"},
+                         {"*AVMoviePath", "av.avi"},
+                         {"*FeatureURL", "http://full.example/"}},
+                        allBlocks()),
+            featureFile("Tools", {{"*Tools Path", "t/tool.sh"}}, allBlocks()),
+            featureFile("Nothing", {}, allBlocks()),
+            featureFile("Maps", {{"*MapsGif", "m/maps.sh"}}, allBlocks())};
+}
+} // namespace
+
+class TestPageTimers : public QObject {
+    Q_OBJECT
+private slots:
+    void timersStartStopped();
+    void pageChangeFromTheStrip();
+    void entryChosenWhilePageOnScreen_data();
+    void entryChosenWhilePageOnScreen();
+    void pageChangeFromASprite();
+    void kindLetters_data();
+    void kindLetters();
+    void decelleratorDecay_data();
+    void decelleratorDecay();
+    void decelleratorStopsWhenPointerReturns();
+    void texter_data();
+    void texter();
+};
+
+void TestPageTimers::timersStartStopped()
+{
+    MainFormFixture form;
+    const std::pair<QTimer *, int> timers[] = {{&form->bouncer, 500},   {&form->bouncer2, 200},
+                                               {&form->tabber, 400},    {&form->decellerator, 100},
+                                               {&form->texter, 1}};
+    for (const auto &[timer, interval] : timers) {
+        QVERIFY(!timer->isActive());
+        QCOMPARE(timer->interval(), interval);
+        QVERIFY(!timer->isSingleShot());
+    }
+}
+
+void TestPageTimers::pageChangeFromTheStrip()
+{
+    MainFormFixture form(fixtureFeatures());
+    form->frame.OpenedFromSprite = true;
+    form->SelectRow("D00Full");
+    QVERIFY(form->bouncer.isActive());
+    QCOMPARE(form->strip.SelectedFeature, 0);
+    QCOMPARE(form->page.fbox.LineAt(1), QByteArray("Full"));
+    QVERIFY(!form->frame.PageOpen);
+
+    form->bouncerTimer();
+    QVERIFY(!form->bouncer.isActive());
+    QVERIFY(form->frame.SpritesAway);
+    QVERIFY(form->frame.PageOpen);
+    QVERIFY(!form->frame.PageClosing);
+    QCOMPARE(form->scene.PageBanner.Picture, form->scene.BannerList.at(0));
+    QCOMPARE(form->page.ActionFlags, QByteArray("111111111"));
+    QVERIFY(!form->frame.OpenedFromSprite);
+    QCOMPARE(form->textbox2->toPlainText(), QStringLiteral("demo text"));
+    QCOMPARE(form->strip.PendingLauncher, 0);
+    QVERIFY(form->tabber.isActive());
+
+    form->textbox2->setPlainText(QStringLiteral("other"));
+    form->tabberTimer();
+    QVERIFY(!form->tabber.isActive());
+    QCOMPARE(form->frame.HoverTarget, 0);
+    QCOMPARE(form->strip.PendingLauncher, -1);
+    QCOMPARE(form->textbox2->toPlainText(), QStringLiteral("demo text"));
+}
+
+void TestPageTimers::entryChosenWhilePageOnScreen_data()
+{
+    QTest::addColumn<int>("panelX");
+    QTest::addColumn<bool>("pageChange");
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<bool>("bouncer2");
+    QTest::newRow("page off screen") << -10 << false << false << false;
+    QTest::newRow("page entering") << -9 << true << false << true;
+    QTest::newRow("page not yet at rest") << 29 << true << false << true;
+    QTest::newRow("page standing open") << 30 << true << true << false;
+}
+
+void TestPageTimers::entryChosenWhilePageOnScreen()
+{
+    QFETCH(int, panelX);
+    QFETCH(bool, pageChange);
+    QFETCH(bool, closing);
+    QFETCH(bool, bouncer2);
+    MainFormFixture form(fixtureFeatures());
+    form->scene.PagePanel.X = panelX;
+    form->frame.PageOpen = true;
+    form->frame.PageTextLoaded = true;
+    form->video.VideoPlaying = true;
+    form->videopanel->show();
+
+    form->SelectRow("P03Maps");
+    QVERIFY(form->bouncer.isActive());
+    QCOMPARE(form->frame.PageClosing, closing);
+    QCOMPARE(form->frame.PageOpen, !closing);
+    QCOMPARE(form->bouncer2.isActive(), bouncer2);
+    QCOMPARE(form->frame.PageTextLoaded, !pageChange);
+    QCOMPARE(form->video.VideoPlaying, !pageChange);
+    QCOMPARE(form->videopanel->isHidden(), pageChange);
+
+    // bouncer waits until the page window lies wholly left of the view.
+    form->scene.PagePanel.X = -300;
+    form->bouncerTimer();
+    QVERIFY(form->bouncer.isActive());
+    QCOMPARE(form->strip.SelectedFeature, 3);
+    form->scene.PagePanel.X = -301;
+    form->bouncerTimer();
+    QVERIFY(!form->bouncer.isActive());
+    QVERIFY(form->frame.PageOpen);
+    QVERIFY(!form->frame.PageClosing);
+    QCOMPARE(form->scene.PageBanner.Picture, form->scene.BannerList.at(3));
+}
+
+void TestPageTimers::pageChangeFromASprite()
+{
+    MainFormFixture form(fixtureFeatures());
+    form->frame.OpenedFromSprite = true;
+    form->page.fbox.LoadLines(QStringLiteral("Database/Control/featur1.txt"));
+    form->scene.PagePanel.X = -300;
+    form->BeginPageChange();
+    QVERIFY(form->bouncer2.isActive());
+    QVERIFY(!form->frame.PageClosing);
+
+    form->bouncer2Timer();
+    QVERIFY(form->bouncer2.isActive());
+    QVERIFY(!form->frame.PageOpen);
+
+    form->scene.PagePanel.X = -348;
+    form->frame.PageClosing = true;
+    form->bouncer2Timer();
+    QVERIFY(!form->bouncer2.isActive());
+    QVERIFY(form->frame.SpritesAway);
+    QVERIFY(form->frame.PageOpen);
+    QVERIFY(!form->frame.PageClosing);
+    QCOMPARE(form->page.ActionFlags, QByteArray("001000001"));
+    QCOMPARE(form->textbox2->toPlainText(), QStringLiteral("description"));
+    QVERIFY(!form->tabber.isActive());
+
+    // With the page standing open, the change slides it out first.
+    form->scene.PagePanel.X = 30;
+    form->BeginPageChange();
+    QVERIFY(form->frame.PageClosing);
+    QVERIFY(!form->frame.PageOpen);
+    QVERIFY(!form->bouncer2.isActive());
+}
+
+void TestPageTimers::kindLetters_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<int>("feature");
+    QTest::addColumn<bool>("fromSprite");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<bool>("spriteAfter");
+    const QString before = QStringLiteral("before");
+    QTest::newRow("demo") << QByteArray("D00Full") << 0 << false << "demo text" << 0 << false;
+    QTest::newRow("preview") << QByteArray("P00Full") << 0 << false << "description" << -1
+                             << false;
+    QTest::newRow("strategy keeps sprite flag")
+        << QByteArray("S00Full") << 0 << true << "strategy text" << 5 << true;
+    QTest::newRow("strategy from strip")
+        << QByteArray("S00Full") << 0 << false << "strategy text" << 5 << false;
+    QTest::newRow("utility with patches")
+        << QByteArray("U00Full") << 0 << false << "patches text" << 1 << false;
+    QTest::newRow("utility with tools only")
+        << QByteArray("U01Tools") << 1 << false << "tools text" << 2 << false;
+    QTest::newRow("utility with neither") << QByteArray("U02Nothing") << 2 << false << before
+                                          << -1 << false;
+    QTest::newRow("xtra with AV movie") << QByteArray("X00Full") << 0 << false << "av text" << -1
+                                        << false;
+    QTest::newRow("xtra with maps only")
+        << QByteArray("X03Maps") << 3 << false << "maps text" << -1 << false;
+    // A caption clicked after the entry, before bouncer fired.
+    QTest::newRow("Demos caption") << QByteArray("Demos") << 0 << false << "demo text" << 0
+                                   << false;
+    QTest::newRow("Utilities caption") << QByteArray("Utilities") << 0 << true << "description"
+                                       << -1 << false;
+    QTest::newRow("Xtras caption") << QByteArray("Xtras") << 3 << false << "maps text" << -1
+                                   << false;
+    QTest::newRow("blank row") << QByteArray("*") << 0 << true << "description" << -1 << true;
+}
+
+void TestPageTimers::kindLetters()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(int, feature);
+    QFETCH(bool, fromSprite);
+    QFETCH(QString, text);
+    QFETCH(int, pending);
+    QFETCH(bool, spriteAfter);
+    MainFormFixture form(fixtureFeatures());
+    form->page.fbox.LoadLines(QStringLiteral("Database/Control/featur%1.txt").arg(feature));
+    form->strip.SelectedFeature = feature;
+    form->strip.SelectedEntry = entry;
+    form->frame.OpenedFromSprite = fromSprite;
+    form->textbox2->setPlainText(QStringLiteral("before"));
+    form->bouncer.start();
+
+    form->bouncerTimer();
+    QVERIFY(!form->bouncer.isActive());
+    QVERIFY(form->frame.PageOpen);
+    QCOMPARE(form->textbox2->toPlainText(), text);
+    QCOMPARE(form->strip.PendingLauncher, pending);
+    QCOMPARE(form->tabber.isActive(), pending != -1);
+    QCOMPARE(form->frame.OpenedFromSprite, spriteAfter);
+    QVERIFY(form.reporter.messages.isEmpty());
+}
+
+void TestPageTimers::decelleratorDecay_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::newRow("drifting right") << 17;
+    QTest::newRow("drifting left") << -17;
+    QTest::newRow("standing") << 0;
+}
+
+void TestPageTimers::decelleratorDecay()
+{
+    QFETCH(int, speed);
+    MainFormFixture form;
+    form->frame.PointerOffView = true;
+    form->frame.DriftSpeed = speed;
+    form->decellerator.start();
+    for (int tick = 1; tick <= std::abs(speed); ++tick) {
+        form->decelleratorTimer();
+        QCOMPARE(std::abs(form->frame.DriftSpeed), std::abs(speed) - tick);
+        QVERIFY(form->decellerator.isActive());
+    }
+    QCOMPARE(form->frame.DriftSpeed, 0);
+    form->decelleratorTimer();
+    QVERIFY(!form->decellerator.isActive());
+    QCOMPARE(form->frame.DriftSpeed, 0);
+}
+
+void TestPageTimers::decelleratorStopsWhenPointerReturns()
+{
+    MainFormFixture form;
+    form->frame.PointerOffView = true;
+    form->frame.DriftSpeed = -10;
+    form->decellerator.start();
+    form->decelleratorTimer();
+    form->decelleratorTimer();
+    QCOMPARE(form->frame.DriftSpeed, -8);
+    form->frame.PointerOffView = false;
+    form->decelleratorTimer();
+    QVERIFY(!form->decellerator.isActive());
+    QCOMPARE(form->frame.DriftSpeed, -8);
+}
+
+void TestPageTimers::texter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("scrollBar");
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("four lines") << "one\ntwo\nthree\nfour" << false;
+    QTest::newRow("five lines") << "one\ntwo\nthree\nfour\nfive" << true;
+    QTest::newRow("five with an empty line") << "one\n\nthree\nfour\nfive" << true;
+    // One paragraph the box wraps onto more than four lines.
+    QTest::newRow("long paragraph") << QStringLiteral("A hovercraft racer on flooded canals. ")
+                                           .repeated(12)
+                                    << true;
+}
+
+void TestPageTimers::texter()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, scrollBar);
+    MainFormFixture form;
+    QVERIFY(form->textbox2->isHidden());
+    QCOMPARE(form->textbox2->geometry(), QRect(121, -200, 519, 81));
+    form->textbox2->setPlainText(text);
+    form->texter.start();
+    form->texterTimer();
+    QVERIFY(!form->texter.isActive());
+    QVERIFY(!form->textbox2->isHidden());
+    QCOMPARE(form->textbox2->geometry(), QRect(121, 359, 519, 81));
+    QCOMPARE(form->textbox2->verticalScrollBarPolicy(),
+             scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+
+    form->HidePageText();
+    QVERIFY(form->textbox2->isHidden());
+    QCOMPARE(form->textbox2->geometry(), QRect(121, -200, 519, 81));
+}
+
+QTEST_MAIN(TestPageTimers)
+#include "test_pagetimers.moc"

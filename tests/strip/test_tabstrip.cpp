@@ -1,0 +1,275 @@
+#include "common/stripfixture.h"
+
+#include <QtTest>
+
+namespace {
+// Compares the strip's back buffer with a committed picture; with
+// QRAX_UPDATE_GOLDEN=1 the picture is rewritten instead.
+void compareGolden(const QImage &actual, const QString &name)
+{
+    const QString file = QStringLiteral(QRAX_SOURCE_DIR "/tests/strip/golden/%1.png").arg(name);
+    if (qEnvironmentVariableIntValue("QRAX_UPDATE_GOLDEN") == 1) {
+        QVERIFY(actual.save(file));
+        return;
+    }
+    const QImage expected(file);
+    QVERIFY2(!expected.isNull(), qPrintable(QStringLiteral("missing golden picture ") + file));
+    const QImage got = actual.convertToFormat(QImage::Format_RGB32);
+    if (got != expected.convertToFormat(QImage::Format_RGB32)) {
+        const QString saved = QDir::tempPath() + QStringLiteral("/%1.actual.png").arg(name);
+        got.save(saved);
+        QFAIL(qPrintable(QStringLiteral("strip differs from %1 (actual saved as %2)")
+                             .arg(file, saved)));
+    }
+}
+
+// Demos: two entries; Utilities: one; Previews: empty; Strategies and Xtras:
+// one each.
+void fillCatalogue(TMainForm &form)
+{
+    form.catalogue.l1.setLines({"D00Alpha", "D01Bravo"});
+    form.catalogue.l2.setLines({"U01Bravo"});
+    form.catalogue.l3.ClearLines();
+    form.catalogue.l4.setLines({"S02Charlie"});
+    form.catalogue.l5.setLines({"X03Delta"});
+}
+
+// The rows first..last (inclusive) hold name, every other row "*".
+Lines rowsWith(QList<std::tuple<int, int, QByteArray>> runs)
+{
+    Lines rows(90, "*");
+    for (const auto &[first, last, name] : runs)
+        for (int r = first; r <= last; ++r)
+            rows[r] = name;
+    return rows;
+}
+} // namespace
+
+class TestTabStrip : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpRowMap();
+    void mapRows_data();
+    void mapRows();
+    void rowMap_data();
+    void rowMap();
+    void linesBelowTheStripAreNotMapped();
+    void pixels_data();
+    void pixels();
+    void headerTwiceRestoresLayout();
+    void captionsAreCaseSensitive();
+    void entryWithoutFeatureFile();
+    void clickOnTheStrip();
+};
+
+void TestTabStrip::startUpRowMap()
+{
+    MainFormFixture form;
+    QCOMPARE(form->strip.screenlist.lines(), Lines(90, "*"));
+    QCOMPARE(form->strip.SectionOpen, QByteArray("00000"));
+}
+
+void TestTabStrip::mapRows_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    // first = -1: nothing mapped.
+    QTest::newRow("top row") << 1 << 4 << 0 << 1;
+    QTest::newRow("top 0") << 0 << 13 << -1 << -1;
+    QTest::newRow("negative top") << -5 << 8 << -1 << -1;
+    QTest::newRow("bottom 0") << 5 << 0 << -1 << -1;
+    QTest::newRow("bottom in row 0") << 1 << 3 << -1 << -1;
+    QTest::newRow("last mappable") << 346 << 359 << 86 << 89;
+    QTest::newRow("reaches 360") << 347 << 360 << -1 << -1;
+    QTest::newRow("header") << 20 << 36 << 5 << 9;
+}
+
+void TestTabStrip::mapRows()
+{
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    MainFormFixture form;
+    form->ResetRowMap();
+    form->MapRows(top, bottom, "name");
+    QCOMPARE(form->strip.screenlist.lines(),
+             first < 0 ? Lines(90, "*") : rowsWith({{first, last, "name"}}));
+}
+
+void TestTabStrip::rowMap_data()
+{
+    QTest::addColumn<QByteArray>("open");
+    QTest::addColumn<Lines>("rows");
+    const Lines collapsed = rowsWith({{5, 9, "Demos"},
+                                      {11, 15, "Utilities"},
+                                      {17, 21, "Previews"},
+                                      {23, 27, "Strategies"},
+                                      {30, 34, "Xtras"}});
+    QTest::newRow("all collapsed") << QByteArray("00000") << collapsed;
+    // Demos' entries at 40 and 51: the later entry owns the shared rows 12
+    // and 13, so the lower pixels of the first belong to the second.
+    QTest::newRow("demos expanded") << QByteArray("10000")
+                                    << rowsWith({{5, 9, "Demos"},
+                                                 {10, 11, "D00Alpha"},
+                                                 {12, 16, "D01Bravo"},
+                                                 {18, 22, "Utilities"},
+                                                 {24, 28, "Previews"},
+                                                 {30, 34, "Strategies"},
+                                                 {37, 41, "Xtras"}});
+    QTest::newRow("demos and utilities expanded")
+        << QByteArray("11000")
+        << rowsWith({{5, 9, "Demos"},
+                     {10, 11, "D00Alpha"},
+                     {12, 16, "D01Bravo"},
+                     {18, 22, "Utilities"},
+                     {23, 26, "U01Bravo"},
+                     {28, 32, "Previews"},
+                     {34, 38, "Strategies"},
+                     {40, 44, "Xtras"}});
+    QTest::newRow("empty section expanded") << QByteArray("00100") << collapsed;
+    QTest::newRow("last section expanded")
+        << QByteArray("00001")
+        << rowsWith({{5, 9, "Demos"},
+                     {11, 15, "Utilities"},
+                     {17, 21, "Previews"},
+                     {23, 27, "Strategies"},
+                     {30, 34, "Xtras"},
+                     {35, 38, "X03Delta"}});
+}
+
+void TestTabStrip::rowMap()
+{
+    QFETCH(QByteArray, open);
+    QFETCH(Lines, rows);
+    MainFormFixture form;
+    fillCatalogue(*form);
+    form->strip.SectionOpen = open;
+    form->RedrawTabStrip();
+    QCOMPARE(form->strip.screenlist.lines(), rows);
+}
+
+void TestTabStrip::linesBelowTheStripAreNotMapped()
+{
+    MainFormFixture form;
+    Lines many;
+    for (int j = 0; j < 30; ++j)
+        many << "D" + QByteArray::number(10 + j) + "Game " + QByteArray::number(j);
+    form->catalogue.l1.setLines(many);
+    form->strip.SectionOpen = "11111";
+    form->RedrawTabStrip();
+    const Lines &rows = form->strip.screenlist.lines();
+    // Entry 27 starts at 337 and reaches 350; entry 28 would reach 361.
+    QCOMPARE(rows[84], many[27]);
+    QCOMPARE(rows[87], many[27]);
+    QCOMPARE(rows[88], QByteArray("*"));
+    QCOMPARE(rows[89], QByteArray("*"));
+    // The headers below the list are placed off the strip and not mapped.
+    QCOMPARE(form->scene.SectionHeaders[1].Y, 45 + 14 * 30);
+    QVERIFY(!rows.contains("Utilities"));
+    QVERIFY(!rows.contains("Xtras"));
+}
+
+void TestTabStrip::pixels_data()
+{
+    QTest::addColumn<QByteArray>("open");
+    QTest::newRow("all collapsed") << QByteArray("00000");
+    QTest::newRow("demos expanded") << QByteArray("10000");
+    QTest::newRow("demos and utilities expanded") << QByteArray("11000");
+}
+
+void TestTabStrip::pixels()
+{
+    QFETCH(QByteArray, open);
+    MainFormFixture form;
+    // Titles with digits, spaces and Windows-1252 letters.
+    form->catalogue.l1.setLines({"D00Thunderkeel", "D01Grid Runner '99", "D02\xDC"
+                                                                         "ber Kart 64"});
+    form->catalogue.l2.setLines({"U01Grid Runner '99", "U05Caf\xE9 Tools \x96 3.02"});
+    form->catalogue.l4.setLines({"S02Citadel of Ash"});
+    form->catalogue.l5.setLines({"X03Ch\xE2teau Noir"});
+    form->strip.SectionOpen = open;
+    form->RedrawTabStrip();
+    compareGolden(form->DXDraw1->backBuffer(), QString::fromLatin1(QTest::currentDataTag())
+                                                   .replace(QLatin1Char(' '), QLatin1Char('_')));
+    // The presented frame is the drawn one.
+    QCOMPARE(form->DXDraw1->frontBuffer(), form->DXDraw1->backBuffer());
+}
+
+void TestTabStrip::headerTwiceRestoresLayout()
+{
+    MainFormFixture form;
+    fillCatalogue(*form);
+    form->strip.SectionOpen = "10000";
+    form->RedrawTabStrip();
+    const Lines rows = form->strip.screenlist.lines();
+    const QImage strip = form->DXDraw1->backBuffer().copy();
+
+    form->SelectRow("Utilities");
+    QCOMPARE(form->strip.SectionOpen, QByteArray("11000"));
+    QCOMPARE(form->strip.SelectedEntry, QByteArray("Utilities"));
+    QVERIFY(form->strip.screenlist.lines() != rows);
+    QCOMPARE(form->scene.SectionHeaders[2].Y, 70 + 14 * 2 + 14);
+
+    form->SelectRow("Utilities");
+    QCOMPARE(form->strip.SectionOpen, QByteArray("10000"));
+    QCOMPARE(form->strip.screenlist.lines(), rows);
+    QCOMPARE(form->DXDraw1->backBuffer(), strip);
+    QVERIFY(!form->bouncer.isActive());
+}
+
+void TestTabStrip::captionsAreCaseSensitive()
+{
+    MainFormFixture form;
+    fillCatalogue(*form);
+    for (const QByteArray &name : {QByteArray("demos"), QByteArray("Demos "), QByteArray("*")}) {
+        form->SelectRow(name);
+        QCOMPARE(form->strip.SelectedEntry, name);
+        QCOMPARE(form->strip.SectionOpen, QByteArray("00000"));
+        QVERIFY(!form->bouncer.isActive());
+    }
+}
+
+void TestTabStrip::entryWithoutFeatureFile()
+{
+    MainFormFixture form({featureFile("Alpha", {{"*Demo Path", "a/setup.sh"}})});
+    form->page.fbox.setLines({"kept"});
+    form->strip.SelectedFeature = 0;
+    form->scene.PagePanel.X = 30;
+    form->SelectRow("D05Ghost");
+    QCOMPARE(form->strip.SelectedEntry, QByteArray("D05Ghost"));
+    QCOMPARE(form->strip.SelectedFeature, 0);
+    QCOMPARE(form->page.fbox.lines(), Lines{"kept"});
+    QVERIFY(!form->bouncer.isActive());
+    QVERIFY(!form->frame.PageClosing);
+
+    // The same click on an entry whose file exists chooses it.
+    form->SelectRow("D00Alpha");
+    QCOMPARE(form->strip.SelectedFeature, 0);
+    QCOMPARE(form->page.fbox.LineAt(1), QByteArray("Alpha"));
+    QVERIFY(form->bouncer.isActive());
+    QVERIFY(form.reporter.messages.isEmpty());
+}
+
+void TestTabStrip::clickOnTheStrip()
+{
+    MainFormFixture form;
+    fillCatalogue(*form);
+    form->RedrawTabStrip();
+    // A right click only records where it was pressed.
+    QTest::mouseClick(form->DXDraw1, Qt::RightButton, {}, QPoint(30, 22));
+    QCOMPARE(form->strip.TabPressY, 22);
+    QCOMPARE(form->strip.SectionOpen, QByteArray("00000"));
+    QTest::mouseClick(form->DXDraw1, Qt::LeftButton, {}, QPoint(30, 22));
+    QCOMPARE(form->strip.SectionOpen, QByteArray("10000"));
+    // y 49 lies on the lower pixels of the first entry: the second is chosen.
+    QTest::mouseClick(form->DXDraw1, Qt::LeftButton, {}, QPoint(40, 49));
+    QCOMPARE(form->strip.SelectedEntry, QByteArray("D01Bravo"));
+    QTest::mouseClick(form->DXDraw1, Qt::LeftButton, {}, QPoint(40, 2));
+    QCOMPARE(form->strip.SelectedEntry, QByteArray("*"));
+}
+
+QTEST_MAIN(TestTabStrip)
+#include "test_tabstrip.moc"
