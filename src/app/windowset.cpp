@@ -55,6 +55,15 @@ void WindowSet::create(bool showWindows)
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &WindowSet::onApplicationStateChanged);
+    // The application may have become active while a message box of the
+    // loading ran its own loop; that activation counts once the loop runs.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+                onApplicationStateChanged(Qt::ApplicationActive);
+        },
+        Qt::QueuedConnection);
 }
 
 void WindowSet::onApplicationStateChanged(Qt::ApplicationState state)
