@@ -121,6 +121,12 @@ class XSession:
         nums = [int(float(v)) for v in re.findall(r"[\d.]+", out)[:3]]
         return tuple(nums)
 
+    def mean(self, png, x, y, w, h):
+        """Average colour of a rectangle of a screenshot."""
+        out = subprocess.run(["convert", png, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-scale", "1x1!",
+                              "-format", "%[pixel:p{0,0}]", "info:"], capture_output=True, text=True).stdout
+        return tuple(int(float(v)) for v in re.findall(r"[\d.]+", out)[:3])
+
     def crop_differs(self, png_a, png_b, x, y, w, h):
         """True when the two screenshots differ inside the rectangle."""
         out = subprocess.run(["compare", "-metric", "AE", "-extract", f"{w}x{h}+{x}+{y}", png_a, png_b, "null:"],

@@ -11,6 +11,11 @@ class StartupTest(E2ETest):
     def handed_over(self):
         return not self.x.windows(SPLASH) and self.x.windows(MAIN)
 
+    def splash_picture_shown(self, png, g):
+        # The top of the splash picture is a dark blue night sky.
+        r, _, b = self.x.mean(png, g["x"] + 250, g["y"] + 10, 100, 20)
+        return r < 60 and b > r + 10
+
     def test_splash_then_main_window_after_five_seconds(self):
         app = self.start()
         splash = app.wait_window(SPLASH)
@@ -18,9 +23,16 @@ class StartupTest(E2ETest):
         started = time.monotonic()
         g = self.x.geometry(splash)
         self.assertEqual((g["width"], g["height"]), (639, 482))
-        # The main window exists but is out of sight until the hand-over.
-        self.assertTrue(self.x.all_windows(MAIN))
-        self.assertFalse(self.x.windows(MAIN))
+        # The main window exists but is out of sight until the hand-over:
+        # wholly covered by the splash, which stays on top.
+        mains = self.x.all_windows(MAIN)
+        self.assertTrue(mains)
+        for w in mains:
+            under = self.x.geometry(w)
+            if under["mapped"]:
+                self.assertEqual((under["x"], under["y"]), (g["x"], g["y"]))
+        shot = self.x.home + "/before.png"
+        self.assertTrue(wait_for(lambda: self.splash_picture_shown(self.x.screenshot(shot), g), 3))
         self.assertTrue(wait_for(self.handed_over, 12), "no hand-over")
         elapsed = time.monotonic() - started
         self.assertGreater(elapsed, 4.0)
