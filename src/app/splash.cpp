@@ -102,6 +102,7 @@ void TForm6::handOver()
 {
     TMainForm *main = m_windows->main;
     main->move(pos());
+    main->show();
     hide();
     term.stop();
     main->raise();
