@@ -11,7 +11,8 @@ QFont surfaceFont(int pixelSize) {
 
 void drawSurfaceText(QImage &buffer, int x, int y, const QString &text, const QFont &font,
                      QRgb colour) {
-    if (buffer.isNull() || text.isEmpty()) return;
+    // A cell starting right of or below the buffer leaves no pixel on it.
+    if (buffer.isNull() || text.isEmpty() || x >= buffer.width() || y >= buffer.height()) return;
     QPainter painter(&buffer);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setFont(font);

@@ -13,12 +13,10 @@ using Lines = QList<QByteArray>;
 // A feature file with all eleven valued keys ("*NONE" unless given), then
 // the extra lines (flags and text blocks).
 inline Lines featureFile(const QByteArray &title, const QMap<QByteArray, QByteArray> &values = {},
-                         const Lines &extra = {})
-{
-    static const char *const keys[] = {"*FeatureImage", "*FeatureMovie",  "*FeatureURL",
-                                       "*Demo Path",    "*Patches Path",  "*Tools Path",
-                                       "*MapsGif",      "*InterviewMoviePath", "*StrategyGif",
-                                       "*AVMoviePath"};
+                         const Lines &extra = {}) {
+    static const char *const keys[] = {
+        "*FeatureImage", "*FeatureMovie", "*FeatureURL",         "*Demo Path",   "*Patches Path",
+        "*Tools Path",   "*MapsGif",      "*InterviewMoviePath", "*StrategyGif", "*AVMoviePath"};
     Lines lines{"*FeatureTitle", title};
     for (const char *key : keys)
         lines << key << values.value(key, "*NONE");
@@ -27,8 +25,7 @@ inline Lines featureFile(const QByteArray &title, const QMap<QByteArray, QByteAr
 
 class MainFormFixture {
 public:
-    explicit MainFormFixture(const QList<Lines> &features = {})
-    {
+    explicit MainFormFixture(const QList<Lines> &features = {}) {
         disc.writeLines("Engine/Control/Default.txt", {"*CDMUSIC", "no", "*USEGRID", "no"});
         disc.writeLines("Engine/Control/Ctr.txt",
                         {"*spritecount", QByteArray::number(features.size()), "*xmethod", "-1",
@@ -49,8 +46,7 @@ public:
     std::unique_ptr<TMainForm> form;
 
 private:
-    void setUpPictures()
-    {
+    void setUpPictures() {
         SceneState &scene = form->scene;
         // Header pictures: a coloured bar on the white key, a notch marks
         // the expanded state.
@@ -58,8 +54,8 @@ private:
             QImage img(110, 18, QImage::Format_RGB32);
             img.fill(qRgb(255, 255, 255));
             const int k = i % 5;
-            const QRgb bar = i < 5 ? qRgb(40 + 40 * k, 60, 160 - 20 * k)
-                                   : qRgb(200, 120 + 20 * k, 40);
+            const QRgb bar =
+                i < 5 ? qRgb(40 + 40 * k, 60, 160 - 20 * k) : qRgb(200, 120 + 20 * k, 40);
             for (int y = 2; y < 16; ++y)
                 for (int x = 2; x < 96 - (i < 5 ? 0 : 8); ++x)
                     img.setPixel(x, y, bar);

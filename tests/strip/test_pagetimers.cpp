@@ -3,14 +3,12 @@
 #include <QtTest>
 
 namespace {
-Lines block(const QByteArray &begin, const QByteArray &text, const QByteArray &end)
-{
+Lines block(const QByteArray &begin, const QByteArray &text, const QByteArray &end) {
     return {begin, text, end};
 }
 
 // Every text block of a feature, each holding one line naming it.
-Lines allBlocks()
-{
+Lines allBlocks() {
     return block("*FeatureTextBegin", "description", "*FeatureTextEnd") +
            block("*DemoTextBegin", "demo text", "*DemoTextEnd") +
            block("*PatchesTextBegin", "patches text", "*PatchesTextEnd") +
@@ -22,8 +20,7 @@ Lines allBlocks()
 }
 
 // 0: every action; 1: tools only; 2: no action; 3: maps without AV movie.
-QList<Lines> fixtureFeatures()
-{
+QList<Lines> fixtureFeatures() {
     return {featureFile("Full",
                         {{"*FeatureImage", "full.bmp"},
                          {"*Demo Path", "full/setup.sh"},
@@ -58,11 +55,12 @@ private slots:
     void texter();
 };
 
-void TestPageTimers::timersStartStopped()
-{
+void TestPageTimers::timersStartStopped() {
     MainFormFixture form;
-    const std::pair<QTimer *, int> timers[] = {{&form->bouncer, 500},   {&form->bouncer2, 200},
-                                               {&form->tabber, 400},    {&form->decellerator, 100},
+    const std::pair<QTimer *, int> timers[] = {{&form->bouncer, 500},
+                                               {&form->bouncer2, 200},
+                                               {&form->tabber, 400},
+                                               {&form->decellerator, 100},
                                                {&form->texter, 1}};
     for (const auto &[timer, interval] : timers) {
         QVERIFY(!timer->isActive());
@@ -71,8 +69,7 @@ void TestPageTimers::timersStartStopped()
     }
 }
 
-void TestPageTimers::pageChangeFromTheStrip()
-{
+void TestPageTimers::pageChangeFromTheStrip() {
     MainFormFixture form(fixtureFeatures());
     form->frame.OpenedFromSprite = true;
     form->SelectRow("D00Full");
@@ -101,8 +98,7 @@ void TestPageTimers::pageChangeFromTheStrip()
     QCOMPARE(form->textbox2->toPlainText(), QStringLiteral("demo text"));
 }
 
-void TestPageTimers::entryChosenWhilePageOnScreen_data()
-{
+void TestPageTimers::entryChosenWhilePageOnScreen_data() {
     QTest::addColumn<int>("panelX");
     QTest::addColumn<bool>("pageChange");
     QTest::addColumn<bool>("closing");
@@ -113,8 +109,7 @@ void TestPageTimers::entryChosenWhilePageOnScreen_data()
     QTest::newRow("page standing open") << 30 << true << true << false;
 }
 
-void TestPageTimers::entryChosenWhilePageOnScreen()
-{
+void TestPageTimers::entryChosenWhilePageOnScreen() {
     QFETCH(int, panelX);
     QFETCH(bool, pageChange);
     QFETCH(bool, closing);
@@ -148,8 +143,7 @@ void TestPageTimers::entryChosenWhilePageOnScreen()
     QCOMPARE(form->scene.PageBanner.Picture, form->scene.BannerList.at(3));
 }
 
-void TestPageTimers::pageChangeFromASprite()
-{
+void TestPageTimers::pageChangeFromASprite() {
     MainFormFixture form(fixtureFeatures());
     form->frame.OpenedFromSprite = true;
     form->page.fbox.LoadLines(QStringLiteral("Database/Control/featur1.txt"));
@@ -181,8 +175,7 @@ void TestPageTimers::pageChangeFromASprite()
     QVERIFY(!form->bouncer2.isActive());
 }
 
-void TestPageTimers::kindLetters_data()
-{
+void TestPageTimers::kindLetters_data() {
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<int>("feature");
     QTest::addColumn<bool>("fromSprite");
@@ -191,8 +184,7 @@ void TestPageTimers::kindLetters_data()
     QTest::addColumn<bool>("spriteAfter");
     const QString before = QStringLiteral("before");
     QTest::newRow("demo") << QByteArray("D00Full") << 0 << false << "demo text" << 0 << false;
-    QTest::newRow("preview") << QByteArray("P00Full") << 0 << false << "description" << -1
-                             << false;
+    QTest::newRow("preview") << QByteArray("P00Full") << 0 << false << "description" << -1 << false;
     QTest::newRow("strategy keeps sprite flag")
         << QByteArray("S00Full") << 0 << true << "strategy text" << 5 << true;
     QTest::newRow("strategy from strip")
@@ -201,24 +193,23 @@ void TestPageTimers::kindLetters_data()
         << QByteArray("U00Full") << 0 << false << "patches text" << 1 << false;
     QTest::newRow("utility with tools only")
         << QByteArray("U01Tools") << 1 << false << "tools text" << 2 << false;
-    QTest::newRow("utility with neither") << QByteArray("U02Nothing") << 2 << false << before
-                                          << -1 << false;
-    QTest::newRow("xtra with AV movie") << QByteArray("X00Full") << 0 << false << "av text" << -1
-                                        << false;
+    QTest::newRow("utility with neither")
+        << QByteArray("U02Nothing") << 2 << false << before << -1 << false;
+    QTest::newRow("xtra with AV movie")
+        << QByteArray("X00Full") << 0 << false << "av text" << -1 << false;
     QTest::newRow("xtra with maps only")
         << QByteArray("X03Maps") << 3 << false << "maps text" << -1 << false;
     // A caption clicked after the entry, before bouncer fired.
-    QTest::newRow("Demos caption") << QByteArray("Demos") << 0 << false << "demo text" << 0
-                                   << false;
-    QTest::newRow("Utilities caption") << QByteArray("Utilities") << 0 << true << "description"
-                                       << -1 << false;
-    QTest::newRow("Xtras caption") << QByteArray("Xtras") << 3 << false << "maps text" << -1
-                                   << false;
+    QTest::newRow("Demos caption")
+        << QByteArray("Demos") << 0 << false << "demo text" << 0 << false;
+    QTest::newRow("Utilities caption")
+        << QByteArray("Utilities") << 0 << true << "description" << -1 << false;
+    QTest::newRow("Xtras caption")
+        << QByteArray("Xtras") << 3 << false << "maps text" << -1 << false;
     QTest::newRow("blank row") << QByteArray("*") << 0 << true << "description" << -1 << true;
 }
 
-void TestPageTimers::kindLetters()
-{
+void TestPageTimers::kindLetters() {
     QFETCH(QByteArray, entry);
     QFETCH(int, feature);
     QFETCH(bool, fromSprite);
@@ -243,16 +234,14 @@ void TestPageTimers::kindLetters()
     QVERIFY(form.reporter.messages.isEmpty());
 }
 
-void TestPageTimers::decelleratorDecay_data()
-{
+void TestPageTimers::decelleratorDecay_data() {
     QTest::addColumn<int>("speed");
     QTest::newRow("drifting right") << 17;
     QTest::newRow("drifting left") << -17;
     QTest::newRow("standing") << 0;
 }
 
-void TestPageTimers::decelleratorDecay()
-{
+void TestPageTimers::decelleratorDecay() {
     QFETCH(int, speed);
     MainFormFixture form;
     form->frame.PointerOffView = true;
@@ -269,8 +258,7 @@ void TestPageTimers::decelleratorDecay()
     QCOMPARE(form->frame.DriftSpeed, 0);
 }
 
-void TestPageTimers::decelleratorStopsWhenPointerReturns()
-{
+void TestPageTimers::decelleratorStopsWhenPointerReturns() {
     MainFormFixture form;
     form->frame.PointerOffView = true;
     form->frame.DriftSpeed = -10;
@@ -284,8 +272,7 @@ void TestPageTimers::decelleratorStopsWhenPointerReturns()
     QCOMPARE(form->frame.DriftSpeed, -8);
 }
 
-void TestPageTimers::texter_data()
-{
+void TestPageTimers::texter_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("scrollBar");
     QTest::newRow("empty") << QString() << false;
@@ -293,13 +280,11 @@ void TestPageTimers::texter_data()
     QTest::newRow("five lines") << "one\ntwo\nthree\nfour\nfive" << true;
     QTest::newRow("five with an empty line") << "one\n\nthree\nfour\nfive" << true;
     // One paragraph the box wraps onto more than four lines.
-    QTest::newRow("long paragraph") << QStringLiteral("A hovercraft racer on flooded canals. ")
-                                           .repeated(12)
-                                    << true;
+    QTest::newRow("long paragraph")
+        << QStringLiteral("A hovercraft racer on flooded canals. ").repeated(12) << true;
 }
 
-void TestPageTimers::texter()
-{
+void TestPageTimers::texter() {
     QFETCH(QString, text);
     QFETCH(bool, scrollBar);
     MainFormFixture form;

@@ -5,8 +5,7 @@
 namespace {
 // Compares the strip's back buffer with a committed picture; with
 // QRAX_UPDATE_GOLDEN=1 the picture is rewritten instead.
-void compareGolden(const QImage &actual, const QString &name)
-{
+void compareGolden(const QImage &actual, const QString &name) {
     const QString file = QStringLiteral(QRAX_SOURCE_DIR "/tests/strip/golden/%1.png").arg(name);
     if (qEnvironmentVariableIntValue("QRAX_UPDATE_GOLDEN") == 1) {
         QVERIFY(actual.save(file));
@@ -18,15 +17,14 @@ void compareGolden(const QImage &actual, const QString &name)
     if (got != expected.convertToFormat(QImage::Format_RGB32)) {
         const QString saved = QDir::tempPath() + QStringLiteral("/%1.actual.png").arg(name);
         got.save(saved);
-        QFAIL(qPrintable(QStringLiteral("strip differs from %1 (actual saved as %2)")
-                             .arg(file, saved)));
+        QFAIL(qPrintable(
+            QStringLiteral("strip differs from %1 (actual saved as %2)").arg(file, saved)));
     }
 }
 
 // Demos: two entries; Utilities: one; Previews: empty; Strategies and Xtras:
 // one each.
-void fillCatalogue(TMainForm &form)
-{
+void fillCatalogue(TMainForm &form) {
     form.catalogue.l1.setLines({"D00Alpha", "D01Bravo"});
     form.catalogue.l2.setLines({"U01Bravo"});
     form.catalogue.l3.ClearLines();
@@ -35,8 +33,7 @@ void fillCatalogue(TMainForm &form)
 }
 
 // The rows first..last (inclusive) hold name, every other row "*".
-Lines rowsWith(QList<std::tuple<int, int, QByteArray>> runs)
-{
+Lines rowsWith(QList<std::tuple<int, int, QByteArray>> runs) {
     Lines rows(90, "*");
     for (const auto &[first, last, name] : runs)
         for (int r = first; r <= last; ++r)
@@ -62,15 +59,13 @@ private slots:
     void clickOnTheStrip();
 };
 
-void TestTabStrip::startUpRowMap()
-{
+void TestTabStrip::startUpRowMap() {
     MainFormFixture form;
     QCOMPARE(form->strip.screenlist.lines(), Lines(90, "*"));
     QCOMPARE(form->strip.SectionOpen, QByteArray("00000"));
 }
 
-void TestTabStrip::mapRows_data()
-{
+void TestTabStrip::mapRows_data() {
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("bottom");
     QTest::addColumn<int>("first");
@@ -86,8 +81,7 @@ void TestTabStrip::mapRows_data()
     QTest::newRow("header") << 20 << 36 << 5 << 9;
 }
 
-void TestTabStrip::mapRows()
-{
+void TestTabStrip::mapRows() {
     QFETCH(int, top);
     QFETCH(int, bottom);
     QFETCH(int, first);
@@ -99,8 +93,7 @@ void TestTabStrip::mapRows()
              first < 0 ? Lines(90, "*") : rowsWith({{first, last, "name"}}));
 }
 
-void TestTabStrip::rowMap_data()
-{
+void TestTabStrip::rowMap_data() {
     QTest::addColumn<QByteArray>("open");
     QTest::addColumn<Lines>("rows");
     const Lines collapsed = rowsWith({{5, 9, "Demos"},
@@ -119,29 +112,26 @@ void TestTabStrip::rowMap_data()
                                                  {24, 28, "Previews"},
                                                  {30, 34, "Strategies"},
                                                  {37, 41, "Xtras"}});
-    QTest::newRow("demos and utilities expanded")
-        << QByteArray("11000")
-        << rowsWith({{5, 9, "Demos"},
-                     {10, 11, "D00Alpha"},
-                     {12, 16, "D01Bravo"},
-                     {18, 22, "Utilities"},
-                     {23, 26, "U01Bravo"},
-                     {28, 32, "Previews"},
-                     {34, 38, "Strategies"},
-                     {40, 44, "Xtras"}});
+    QTest::newRow("demos and utilities expanded") << QByteArray("11000")
+                                                  << rowsWith({{5, 9, "Demos"},
+                                                               {10, 11, "D00Alpha"},
+                                                               {12, 16, "D01Bravo"},
+                                                               {18, 22, "Utilities"},
+                                                               {23, 26, "U01Bravo"},
+                                                               {28, 32, "Previews"},
+                                                               {34, 38, "Strategies"},
+                                                               {40, 44, "Xtras"}});
     QTest::newRow("empty section expanded") << QByteArray("00100") << collapsed;
-    QTest::newRow("last section expanded")
-        << QByteArray("00001")
-        << rowsWith({{5, 9, "Demos"},
-                     {11, 15, "Utilities"},
-                     {17, 21, "Previews"},
-                     {23, 27, "Strategies"},
-                     {30, 34, "Xtras"},
-                     {35, 38, "X03Delta"}});
+    QTest::newRow("last section expanded") << QByteArray("00001")
+                                           << rowsWith({{5, 9, "Demos"},
+                                                        {11, 15, "Utilities"},
+                                                        {17, 21, "Previews"},
+                                                        {23, 27, "Strategies"},
+                                                        {30, 34, "Xtras"},
+                                                        {35, 38, "X03Delta"}});
 }
 
-void TestTabStrip::rowMap()
-{
+void TestTabStrip::rowMap() {
     QFETCH(QByteArray, open);
     QFETCH(Lines, rows);
     MainFormFixture form;
@@ -151,8 +141,7 @@ void TestTabStrip::rowMap()
     QCOMPARE(form->strip.screenlist.lines(), rows);
 }
 
-void TestTabStrip::linesBelowTheStripAreNotMapped()
-{
+void TestTabStrip::linesBelowTheStripAreNotMapped() {
     MainFormFixture form;
     Lines many;
     for (int j = 0; j < 30; ++j)
@@ -172,34 +161,33 @@ void TestTabStrip::linesBelowTheStripAreNotMapped()
     QVERIFY(!rows.contains("Xtras"));
 }
 
-void TestTabStrip::pixels_data()
-{
+void TestTabStrip::pixels_data() {
     QTest::addColumn<QByteArray>("open");
     QTest::newRow("all collapsed") << QByteArray("00000");
     QTest::newRow("demos expanded") << QByteArray("10000");
     QTest::newRow("demos and utilities expanded") << QByteArray("11000");
 }
 
-void TestTabStrip::pixels()
-{
+void TestTabStrip::pixels() {
     QFETCH(QByteArray, open);
     MainFormFixture form;
     // Titles with digits, spaces and Windows-1252 letters.
-    form->catalogue.l1.setLines({"D00Thunderkeel", "D01Grid Runner '99", "D02\xDC"
-                                                                         "ber Kart 64"});
+    form->catalogue.l1.setLines({"D00Thunderkeel", "D01Grid Runner '99",
+                                 "D02\xDC"
+                                 "ber Kart 64"});
     form->catalogue.l2.setLines({"U01Grid Runner '99", "U05Caf\xE9 Tools \x96 3.02"});
     form->catalogue.l4.setLines({"S02Citadel of Ash"});
     form->catalogue.l5.setLines({"X03Ch\xE2teau Noir"});
     form->strip.SectionOpen = open;
     form->RedrawTabStrip();
-    compareGolden(form->DXDraw1->backBuffer(), QString::fromLatin1(QTest::currentDataTag())
-                                                   .replace(QLatin1Char(' '), QLatin1Char('_')));
+    compareGolden(
+        form->DXDraw1->backBuffer(),
+        QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
     // The presented frame is the drawn one.
     QCOMPARE(form->DXDraw1->frontBuffer(), form->DXDraw1->backBuffer());
 }
 
-void TestTabStrip::headerTwiceRestoresLayout()
-{
+void TestTabStrip::headerTwiceRestoresLayout() {
     MainFormFixture form;
     fillCatalogue(*form);
     form->strip.SectionOpen = "10000";
@@ -220,8 +208,7 @@ void TestTabStrip::headerTwiceRestoresLayout()
     QVERIFY(!form->bouncer.isActive());
 }
 
-void TestTabStrip::captionsAreCaseSensitive()
-{
+void TestTabStrip::captionsAreCaseSensitive() {
     MainFormFixture form;
     fillCatalogue(*form);
     for (const QByteArray &name : {QByteArray("demos"), QByteArray("Demos "), QByteArray("*")}) {
@@ -232,8 +219,7 @@ void TestTabStrip::captionsAreCaseSensitive()
     }
 }
 
-void TestTabStrip::entryWithoutFeatureFile()
-{
+void TestTabStrip::entryWithoutFeatureFile() {
     MainFormFixture form({featureFile("Alpha", {{"*Demo Path", "a/setup.sh"}})});
     form->page.fbox.setLines({"kept"});
     form->strip.SelectedFeature = 0;
@@ -253,8 +239,7 @@ void TestTabStrip::entryWithoutFeatureFile()
     QVERIFY(form.reporter.messages.isEmpty());
 }
 
-void TestTabStrip::clickOnTheStrip()
-{
+void TestTabStrip::clickOnTheStrip() {
     MainFormFixture form;
     fillCatalogue(*form);
     form->RedrawTabStrip();

@@ -1,0 +1,94 @@
+// strip_bench [--redraws N]: CPU time of one tab strip redraw with all five
+// sections open and 27 entries in each (most of them clipped below the
+// strip), beside the floor measured in the same run: one plain copy of the
+// strip's RGB32 buffer.
+#include "app/mainform.h"
+#include "platform/discpath.h"
+#include "platform/errorreporter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+class PrintingReporter : public ErrorReporter {
+public:
+    void show(const QString &text) override {
+        std::fprintf(stderr, "strip_bench: %s\n", qPrintable(text));
+    }
+};
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int redraws = 2000;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--redraws")) redraws = args[++i].toInt();
+
+    QTemporaryDir disc;
+    writeFile(disc.path() + "/Engine/Control/Default.txt", "*CDMUSIC\r\nno\r\n*USEGRID\r\nno\r\n");
+    writeFile(disc.path() + "/Engine/Control/Ctr.txt", "*spritecount\r\n0\r\n");
+    QDir::setCurrent(disc.path());
+    DiscPath::clearCache();
+    PrintingReporter reporter;
+    SetErrorReporter(&reporter);
+
+    TMainForm form(nullptr);
+    for (int i = 0; i < 10; ++i) {
+        QImage header(110, 18, QImage::Format_RGB32);
+        header.fill(i < 5 ? qRgb(60, 80, 160) : qRgb(200, 140, 40));
+        form.scene.LabelList.item(i).setPicture(header);
+        form.scene.LabelList.item(i).prepare();
+    }
+    form.scene.TabBackSurface = QImage(kStripWidth, kStripHeight, QImage::Format_RGB32);
+    form.scene.TabBackSurface.fill(qRgb(30, 40, 70));
+    const char kinds[] = "DUPSX";
+    for (int k = 1; k <= 5; ++k) {
+        QList<QByteArray> lines;
+        for (int n = 0; n < kMaxFeatures; ++n)
+            lines << kinds[k - 1] + QByteArray::number(n).rightJustified(2, '0') +
+                         "Feature title " + QByteArray::number(n);
+        form.catalogue.section(k).setLines(lines);
+    }
+    form.strip.SectionOpen = "11111";
+
+    form.RedrawTabStrip();
+    double start = cpuSeconds();
+    for (int i = 0; i < redraws; ++i)
+        form.RedrawTabStrip();
+    const double redraw = (cpuSeconds() - start) / redraws;
+
+    // Floor: one plain copy of the strip's pixels.
+    const QImage &src = form.DXDraw1->backBuffer();
+    QImage dst(src.size(), src.format());
+    const int floorRuns = redraws * 20;
+    start = cpuSeconds();
+    for (int i = 0; i < floorRuns; ++i) {
+        std::memcpy(dst.bits(), src.constBits(), static_cast<size_t>(src.sizeInBytes()));
+        asm volatile("" : : "r"(dst.constBits()) : "memory");
+    }
+    const double floorCost = (cpuSeconds() - start) / floorRuns;
+
+    std::printf("tab strip redraw, all sections open, 5 x 27 entries: %.1f us\n", redraw * 1e6);
+    std::printf("floor (one copy of the 121x357 buffer): %.2f us\n", floorCost * 1e6);
+    std::printf("ratio: %.0f\n", redraw / floorCost);
+    return 0;
+}
