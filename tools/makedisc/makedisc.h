@@ -11,4 +11,6 @@ void writeBmp(const QString &root, const QString &path, const QImage &image, int
               bool rle = false);
 // Every picture of the disc.
 void buildPictures(const QString &root);
+// The animated GIF banners.
+void buildBanners(const QString &root);
 } // namespace makedisc
