@@ -7,17 +7,20 @@
 #include <stdexcept>
 
 namespace {
-void put16(QByteArray &b, quint16 v) {
+void put16(QByteArray &b, quint16 v)
+{
     b.append(static_cast<char>(v & 0xFF));
     b.append(static_cast<char>(v >> 8));
 }
-void put32(QByteArray &b, quint32 v) {
+void put32(QByteArray &b, quint32 v)
+{
     for (int i = 0; i < 4; ++i)
         b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 // BI_RLE8 encoding of one row of palette indices (runs and literal runs).
-void encodeRle8Row(QByteArray &out, const uchar *row, int w) {
+void encodeRle8Row(QByteArray &out, const uchar *row, int w)
+{
     int x = 0;
     while (x < w) {
         int run = 1;
@@ -57,14 +60,15 @@ void encodeRle8Row(QByteArray &out, const uchar *row, int w) {
 
 namespace makedisc {
 
-void writeBmp(const QString &root, const QString &path, const QImage &source, int bits, bool rle) {
+void writeBmp(const QString &root, const QString &path, const QImage &source, int bits, bool rle)
+{
     const QString file = root + QLatin1Char('/') + path;
     QDir().mkpath(QFileInfo(file).absolutePath());
 
     QImage image;
     if (bits == 8) {
-        image =
-            source.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+        image = source.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither |
+                                                                    Qt::AvoidDither);
         if (image.colorCount() < 256) {
             QList<QRgb> table = image.colorTable();
             while (table.size() < 256)
