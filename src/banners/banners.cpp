@@ -6,7 +6,8 @@
 
 namespace {
 
-QByteArray entryKey(qint64 n) {
+QByteArray entryKey(qint64 n)
+{
     return '*' + QByteArray::number(n);
 }
 
@@ -14,7 +15,8 @@ QByteArray entryKey(qint64 n) {
 // when there is none. One pass over the lines: a key line is "*" and a
 // decimal number without leading zeros, and only digits and the asterisk
 // occur in it, so letter case plays no part.
-int highestEntry(const ControlList &list, int count) {
+int highestEntry(const ControlList &list, int count)
+{
     const qint64 limit = list.LineCount();
     qint64 highest = -1;
     for (const QByteArray &line : list.lines()) {
@@ -33,7 +35,8 @@ int highestEntry(const ControlList &list, int count) {
 
 } // namespace
 
-void TMainForm::createBannerControls() {
+void TMainForm::createBannerControls()
+{
     const auto makeSlot = [this](int x, void (TMainForm::*handler)()) {
         auto *view = new GifBanner(this);
         view->setGeometry(x, 445, 130, 30);
@@ -54,7 +57,8 @@ void TMainForm::createBannerControls() {
     GIFImage1->stackUnder(DXDraw1);
 }
 
-void TMainForm::LoadBanners() {
+void TMainForm::LoadBanners()
+{
     ControlList *lists[4] = {nullptr, &banners.gban1ctl, &banners.gban2ctl, &banners.gban3ctl};
     GifBanner *views[4] = {nullptr, gban1, gban2, gban3};
 
@@ -91,18 +95,22 @@ void TMainForm::LoadBanners() {
     gban1->setPainting(true);
 }
 
-void TMainForm::gban1Click() {
+void TMainForm::gban1Click()
+{
     OpenTarget(banners.BannerTarget[1]);
 }
 
-void TMainForm::gban2Click() {
+void TMainForm::gban2Click()
+{
     OpenTarget(banners.BannerTarget[2]);
 }
 
-void TMainForm::gban3Click() {
+void TMainForm::gban3Click()
+{
     OpenTarget(banners.BannerTarget[3]);
 }
 
-void TMainForm::GIFImage1Click() {
+void TMainForm::GIFImage1Click()
+{
     OpenTarget(QByteArrayLiteral(QRAX_MAGAZINE_URL));
 }

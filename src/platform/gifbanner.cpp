@@ -7,7 +7,8 @@
 
 GifBanner::GifBanner(QWidget *parent) : QWidget(parent) {}
 
-void GifBanner::load(const QString &path) {
+void GifBanner::load(const QString &path)
+{
     clear();
     if (!QFileInfo(path).isFile()) return;
     auto *movie = new QMovie(path, QByteArray(), this);
@@ -27,14 +28,16 @@ void GifBanner::load(const QString &path) {
     update();
 }
 
-void GifBanner::clear() {
+void GifBanner::clear()
+{
     if (!m_movie) return;
     delete m_movie;
     m_movie = nullptr;
     update();
 }
 
-void GifBanner::onFinished() {
+void GifBanner::onFinished()
+{
     if (!m_endless || !m_movie) return;
     // A still picture, or a file whose frames stop decoding at once, would
     // only spin: those stay on their last frame.
@@ -43,13 +46,15 @@ void GifBanner::onFinished() {
     m_movie->start();
 }
 
-void GifBanner::setPainting(bool on) {
+void GifBanner::setPainting(bool on)
+{
     if (m_painting == on) return;
     m_painting = on;
     update();
 }
 
-void GifBanner::paintEvent(QPaintEvent *) {
+void GifBanner::paintEvent(QPaintEvent *)
+{
     if (!m_painting || !m_movie) return;
     const QPixmap frame = m_movie->currentPixmap();
     if (frame.isNull()) return;
@@ -57,11 +62,13 @@ void GifBanner::paintEvent(QPaintEvent *) {
     painter.drawPixmap(rect(), frame);
 }
 
-void GifBanner::mousePressEvent(QMouseEvent *event) {
+void GifBanner::mousePressEvent(QMouseEvent *event)
+{
     if (event->button() == Qt::LeftButton) m_leftDown = true;
 }
 
-void GifBanner::mouseReleaseEvent(QMouseEvent *event) {
+void GifBanner::mouseReleaseEvent(QMouseEvent *event)
+{
     if (event->button() != Qt::LeftButton || !m_leftDown) return;
     m_leftDown = false;
     if (rect().contains(event->position().toPoint())) emit clicked();

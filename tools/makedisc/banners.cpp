@@ -15,14 +15,16 @@
 namespace makedisc {
 namespace {
 
-QFont bannerFont(int pixels) {
+QFont bannerFont(int pixels)
+{
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(pixels);
     f.setBold(true);
     return f;
 }
 
-void writeGif(const QString &root, const QString &path, const QList<GifFrame> &frames, int repeat) {
+void writeGif(const QString &root, const QString &path, const QList<GifFrame> &frames, int repeat)
+{
     const QString file = root + QLatin1Char('/') + path;
     QDir().mkpath(QFileInfo(file).absolutePath());
     QFile out(file);
@@ -31,7 +33,8 @@ void writeGif(const QString &root, const QString &path, const QList<GifFrame> &f
 }
 
 // Text sliding in from the right over a gradient, then held.
-QList<GifFrame> slidingText(QSize size, const QString &text, QColor from, QColor to, QColor ink) {
+QList<GifFrame> slidingText(QSize size, const QString &text, QColor from, QColor to, QColor ink)
+{
     QList<GifFrame> frames;
     const int steps = 10;
     for (int i = 0; i <= steps; ++i) {
@@ -52,7 +55,8 @@ QList<GifFrame> slidingText(QSize size, const QString &text, QColor from, QColor
 }
 
 // Two lines of text taking turns, with a border that changes colour.
-QList<GifFrame> blinking(QSize size, const QString &first, const QString &second, QColor back) {
+QList<GifFrame> blinking(QSize size, const QString &first, const QString &second, QColor back)
+{
     QList<GifFrame> frames;
     const QColor borders[] = {QColor(255, 204, 0), QColor(255, 102, 0), QColor(255, 255, 255)};
     for (int i = 0; i < 6; ++i) {
@@ -71,7 +75,8 @@ QList<GifFrame> blinking(QSize size, const QString &first, const QString &second
 }
 
 // A bright band sweeping over the text.
-QList<GifFrame> sweep(QSize size, const QString &text, QColor back, QColor ink) {
+QList<GifFrame> sweep(QSize size, const QString &text, QColor back, QColor ink)
+{
     QList<GifFrame> frames;
     const int steps = 12;
     for (int i = 0; i < steps; ++i) {
@@ -94,7 +99,8 @@ QList<GifFrame> sweep(QSize size, const QString &text, QColor back, QColor ink) 
 }
 
 // Stripes scrolling past a label, like a loading bar.
-QList<GifFrame> stripes(QSize size, const QString &text, QColor a, QColor b) {
+QList<GifFrame> stripes(QSize size, const QString &text, QColor a, QColor b)
+{
     QList<GifFrame> frames;
     const int period = 16;
     for (int i = 0; i < period; i += 2) {
@@ -123,7 +129,8 @@ QList<GifFrame> stripes(QSize size, const QString &text, QColor a, QColor b) {
 
 } // namespace
 
-void buildBanners(const QString &root) {
+void buildBanners(const QString &root)
+{
     const QSize slot(130, 30);
     const QSize large(260, 60); // stretched down to the slot
     const QSize small(65, 15);  // stretched up to the slot

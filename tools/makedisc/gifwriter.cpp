@@ -6,7 +6,8 @@
 namespace makedisc {
 namespace {
 
-void put16(QByteArray &b, int v) {
+void put16(QByteArray &b, int v)
+{
     b.append(static_cast<char>(v & 0xFF));
     b.append(static_cast<char>((v >> 8) & 0xFF));
 }
@@ -14,7 +15,8 @@ void put16(QByteArray &b, int v) {
 // Packs variable-width codes least significant bit first.
 class BitPacker {
 public:
-    void write(unsigned code, int bits) {
+    void write(unsigned code, int bits)
+    {
         m_acc |= code << m_count;
         m_count += bits;
         while (m_count >= 8) {
@@ -23,7 +25,8 @@ public:
             m_count -= 8;
         }
     }
-    QByteArray finish() {
+    QByteArray finish()
+    {
         if (m_count > 0) m_bytes.append(static_cast<char>(m_acc & 0xFF));
         m_acc = 0;
         m_count = 0;
@@ -38,7 +41,8 @@ private:
 
 // LZW with 8-bit pixels: codes of 9 to 12 bits, a clear code when the table
 // is full.
-QByteArray compress(const uchar *pixels, qsizetype count) {
+QByteArray compress(const uchar *pixels, qsizetype count)
+{
     constexpr int minCodeSize = 8;
     constexpr unsigned clearCode = 1u << minCodeSize;
     constexpr unsigned endCode = clearCode + 1;
@@ -80,7 +84,8 @@ QByteArray compress(const uchar *pixels, qsizetype count) {
     return out.finish();
 }
 
-void putSubBlocks(QByteArray &b, const QByteArray &data) {
+void putSubBlocks(QByteArray &b, const QByteArray &data)
+{
     for (qsizetype at = 0; at < data.size(); at += 255) {
         const qsizetype n = std::min<qsizetype>(255, data.size() - at);
         b.append(static_cast<char>(n));
@@ -91,7 +96,8 @@ void putSubBlocks(QByteArray &b, const QByteArray &data) {
 
 } // namespace
 
-QList<QRgb> gifPalette() {
+QList<QRgb> gifPalette()
+{
     QList<QRgb> colours;
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
@@ -102,7 +108,8 @@ QList<QRgb> gifPalette() {
     return colours;
 }
 
-QByteArray encodeGif(const QList<GifFrame> &frames, int repeat) {
+QByteArray encodeGif(const QList<GifFrame> &frames, int repeat)
+{
     if (frames.isEmpty()) throw std::runtime_error("a GIF needs at least one frame");
     const QSize size = frames.first().image.size();
     const QList<QRgb> palette = gifPalette();

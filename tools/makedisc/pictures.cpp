@@ -6,14 +6,16 @@
 namespace makedisc {
 namespace {
 
-QFont font(int pixels, bool bold = false) {
+QFont font(int pixels, bool bold = false)
+{
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(pixels);
     f.setBold(bold);
     return f;
 }
 
-QImage creditsPicture() {
+QImage creditsPicture()
+{
     QImage img(320, 240, QImage::Format_RGB32);
     QPainter p(&img);
     QLinearGradient g(0, 0, 0, 240);
@@ -36,7 +38,8 @@ QImage creditsPicture() {
     return img;
 }
 
-QImage launcherBackground() {
+QImage launcherBackground()
+{
     QImage img(337, 249, QImage::Format_RGB32);
     QPainter p(&img);
     QLinearGradient g(0, 0, 337, 249);
@@ -51,7 +54,8 @@ QImage launcherBackground() {
 
 } // namespace
 
-void buildPictures(const QString &root) {
+void buildPictures(const QString &root)
+{
     writeBmp(root, QStringLiteral("Engine/Images/credits.bmp"), creditsPicture(), 24);
     writeBmp(root, QStringLiteral("Engine/Images/shellbg.bmp"), launcherBackground(), 8, true);
     buildBanners(root);
