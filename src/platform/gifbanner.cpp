@@ -12,11 +12,6 @@ void GifBanner::load(const QString &path)
     clear();
     if (!QFileInfo(path).isFile()) return;
     auto *movie = new QMovie(path, QByteArray(), this);
-    if (!movie->isValid()) {
-        delete movie;
-        return;
-    }
-    m_movie = movie;
     connect(movie, &QMovie::frameChanged, this, [this] {
         ++m_framesThisRun;
         update();
@@ -24,7 +19,14 @@ void GifBanner::load(const QString &path)
     // Queued: the movie has fully stopped before it is started again.
     connect(movie, &QMovie::finished, this, &GifBanner::onFinished, Qt::QueuedConnection);
     m_framesThisRun = 0;
+    // Starting shows the first frame at once; a file whose first frame does
+    // not decode counts as no picture.
     movie->start();
+    if (!movie->isValid() || movie->currentImage().isNull()) {
+        delete movie;
+        return;
+    }
+    m_movie = movie;
     update();
 }
 
