@@ -16,6 +16,8 @@ void writeMinimalDisc(const FixtureDisc &disc)
     disc.writeLines("Engine/Control/Ctr.txt", {"*spritecount", "0"});
     disc.writeBitmap("Engine/Images/credits.bmp", 320, 240);
     disc.writeBitmap("Engine/Images/shellbg.bmp", 337, 249);
+    for (int k = 1; k <= 3; ++k)
+        disc.writeLines(QStringLiteral("Database/Control/gban%1.txt").arg(k), {"*1", "b.gif", "x"});
 }
 } // namespace
 

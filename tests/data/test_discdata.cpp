@@ -30,9 +30,23 @@ struct Loaded {
     Catalogue sections;
 };
 
+// Banner files of one entry each, beside the feature files: the banners are
+// set up after the catalogue and, so, draw nothing.
+void writeBannerFiles()
+{
+    const QString folder = DiscPath::resolve(QStringLiteral("Database/Control"));
+    QDir().mkpath(folder);
+    for (int k = 1; k <= 3; ++k) {
+        QFile f(folder + QStringLiteral("/gban%1.txt").arg(k));
+        if (!f.exists() && f.open(QIODevice::WriteOnly)) f.write("*1\r\nb.gif\r\nx\r\n");
+    }
+    DiscPath::clearCache();
+}
+
 // Runs the loading steps of the disc in the working directory.
 Loaded load()
 {
+    writeBannerFiles();
     RecordingReporter reporter;
     TMainForm form(nullptr);
     Loaded result;
