@@ -6,7 +6,7 @@
 
 namespace {
 
-QByteArray entryKey(qint64 n)
+QByteArray entryKey(int n)
 {
     return '*' + QByteArray::number(n);
 }
