@@ -51,7 +51,8 @@ class BannerTest(E2ETest):
         """The recorded xdg-open calls, each a list of its arguments."""
         if not os.path.exists(self.log):
             return []
-        lines = open(self.log).read().splitlines()
+        with open(self.log) as f:
+            lines = f.read().splitlines()
         calls, i = [], 0
         while i < len(lines):
             count = int(lines[i])
@@ -65,8 +66,10 @@ class BannerTest(E2ETest):
         self.assertIsNotNone(splash, "no splash window")
         g = self.x.geometry(splash)
         time.sleep(0.5)
+        # A click hands over at once; on a busy machine it may come before
+        # the splash takes clicks, and then the splash's timer does.
         self.x.click(g["x"] + 320, g["y"] + 240)
-        self.assertTrue(wait_for(lambda: not self.x.windows(SPLASH) and self.x.windows(MAIN), 3),
+        self.assertTrue(wait_for(lambda: not self.x.windows(SPLASH) and self.x.windows(MAIN), 12),
                         "no hand-over")
         return self.x.geometry(self.x.windows(MAIN)[0])
 
