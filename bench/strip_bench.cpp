@@ -15,13 +15,15 @@
 #include <ctime>
 
 namespace {
-double cpuSeconds() {
+double cpuSeconds()
+{
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes) {
+void writeFile(const QString &path, const QByteArray &bytes)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
@@ -29,13 +31,15 @@ void writeFile(const QString &path, const QByteArray &bytes) {
 
 class PrintingReporter : public ErrorReporter {
 public:
-    void show(const QString &text) override {
+    void show(const QString &text) override
+    {
         std::fprintf(stderr, "strip_bench: %s\n", qPrintable(text));
     }
 };
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int redraws = 2000;

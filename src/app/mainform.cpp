@@ -61,6 +61,7 @@ TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), w
 
     createControls();
     createStripControls();
+    createBannerControls();
     // The main view's surface is ready before the creation handler runs.
     DXDrawInitialize();
     FormCreate();
@@ -155,6 +156,9 @@ void TMainForm::FormCreate()
         BuildCatalogue();
         ResetRowMap();
         frame.TabStripDirty = true;
+        // Moves into the scene set-up, which calls it between its picture
+        // loading and the background sprites.
+        LoadBanners();
     });
 }
 

@@ -28,7 +28,8 @@ constexpr TextMode kActionModes[] = {
     {"av", "*AVTextBegin", "*AVTextEnd"},
 };
 
-QString joinedText(const ControlList &list) {
+QString joinedText(const ControlList &list)
+{
     QString text;
     for (int i = 0; i < list.LineCount(); ++i) {
         if (i > 0) text += QLatin1Char('\n');
@@ -38,7 +39,8 @@ QString joinedText(const ControlList &list) {
 }
 } // namespace
 
-QImage DefaultFeaturePicture() {
+QImage DefaultFeaturePicture()
+{
     // A silver disc on a dark bevelled tile: a neutral stand-in picture.
     QImage img(105, 105, QImage::Format_RGB32);
     img.fill(QColor(52, 56, 66));
@@ -65,7 +67,8 @@ QImage DefaultFeaturePicture() {
     return img;
 }
 
-int TextBoxLineCount(const QPlainTextEdit *box) {
+int TextBoxLineCount(const QPlainTextEdit *box)
+{
     const QTextDocument *doc = box->document();
     const qreal width = box->width() - 2 * box->frameWidth() - 2 * doc->documentMargin();
     QTextOption option;
@@ -84,12 +87,14 @@ int TextBoxLineCount(const QPlainTextEdit *box) {
     return count;
 }
 
-void TMainForm::HidePageText() {
+void TMainForm::HidePageText()
+{
     textbox2->hide();
     textbox2->move(textbox2->x(), -200);
 }
 
-void TMainForm::CopyTextBlock(const QByteArray &beginKey, const QByteArray &endKey) {
+void TMainForm::CopyTextBlock(const QByteArray &beginKey, const QByteArray &endKey)
+{
     const ControlList &fbox = page.fbox;
     const int b = fbox.FindLine(beginKey) + 1;
     const int e = fbox.FindLine(endKey);
@@ -97,7 +102,8 @@ void TMainForm::CopyTextBlock(const QByteArray &beginKey, const QByteArray &endK
         page.textbox.AddLine(fbox.LineAt(i));
 }
 
-void TMainForm::LoadFeaturePicture() {
+void TMainForm::LoadFeaturePicture()
+{
     const QString path =
         QStringLiteral("Database\\Images\\") + fromCp1252(page.fbox.ValueOf("*FeatureImage"));
     PictureItem &item = scene.Imagelist3.item(9);
@@ -106,7 +112,8 @@ void TMainForm::LoadFeaturePicture() {
     item.prepare();
 }
 
-void TMainForm::LoadPageData() {
+void TMainForm::LoadPageData()
+{
     QByteArray &flags = page.ActionFlags;
     flags = "111111111";
     if (frame.OpenedFromSprite) {
@@ -147,7 +154,8 @@ void TMainForm::LoadPageData() {
     if (page.FeatureURL == kNone) flags[7] = '0';
 }
 
-void TMainForm::LoadPageText(const QByteArray &mode) {
+void TMainForm::LoadPageText(const QByteArray &mode)
+{
     ControlList &textbox = page.textbox;
     if (mode == "fimage") {
         LoadFeaturePicture();

@@ -1,6 +1,7 @@
 #include "app/mainform.h"
 
-void TMainForm::RunAction(int n) {
+void TMainForm::RunAction(int n)
+{
     static const char *const kModes[] = {"demos",      "patches",  "tools", "maps",
                                          "interviews", "strategy", "av"};
     frame.HoverTarget = n;

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-QFont surfaceFont(int pixelSize) {
+QFont surfaceFont(int pixelSize)
+{
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoAntialias);
@@ -10,7 +11,8 @@ QFont surfaceFont(int pixelSize) {
 }
 
 void drawSurfaceText(QImage &buffer, int x, int y, const QString &text, const QFont &font,
-                     QRgb colour) {
+                     QRgb colour)
+{
     // A cell starting right of or below the buffer leaves no pixel on it.
     if (buffer.isNull() || text.isEmpty() || x >= buffer.width() || y >= buffer.height()) return;
     QPainter painter(&buffer);

@@ -2,7 +2,8 @@
 #include "page/pagetext.h"
 #include "render/entries.h"
 
-void TMainForm::BeginPageChange() {
+void TMainForm::BeginPageChange()
+{
     if (scene.PagePanel.X >= 30) {
         frame.PageClosing = true;
         frame.PageOpen = false;
@@ -11,7 +12,8 @@ void TMainForm::BeginPageChange() {
     }
 }
 
-void TMainForm::bouncer2Timer() {
+void TMainForm::bouncer2Timer()
+{
     if (scene.PagePanel.X >= -scene.PagePanel.width()) return;
     bouncer2.stop();
     frame.SpritesAway = true;
@@ -20,7 +22,8 @@ void TMainForm::bouncer2Timer() {
     LoadPageData();
 }
 
-void TMainForm::bouncerTimer() {
+void TMainForm::bouncerTimer()
+{
     if (scene.PagePanel.X >= -scene.PagePanel.width()) return;
     bouncer.stop();
     frame.SpritesAway = true;
@@ -73,12 +76,12 @@ void TMainForm::bouncerTimer() {
         LoadPageText(page.fbox.ValueOf("*AVMoviePath") != none ? QByteArray("av")
                                                                : QByteArray("maps"));
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-void TMainForm::decelleratorTimer() {
+void TMainForm::decelleratorTimer()
+{
     if (frame.PointerOffView && frame.DriftSpeed > 0)
         --frame.DriftSpeed;
     else if (frame.PointerOffView && frame.DriftSpeed < 0)
@@ -87,7 +90,8 @@ void TMainForm::decelleratorTimer() {
         decellerator.stop();
 }
 
-void TMainForm::texterTimer() {
+void TMainForm::texterTimer()
+{
     texter.stop();
     textbox2->setVerticalScrollBarPolicy(TextBoxLineCount(textbox2) < 5 ? Qt::ScrollBarAlwaysOff
                                                                         : Qt::ScrollBarAlwaysOn);

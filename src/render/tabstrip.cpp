@@ -20,7 +20,8 @@ constexpr int kRowHeight = 4;
 const QByteArray kCaptions[5] = {"Demos", "Utilities", "Previews", "Strategies", "Xtras"};
 } // namespace
 
-void TMainForm::createStripControls() {
+void TMainForm::createStripControls()
+{
     const auto setUp = [this](QTimer &timer, int interval, void (TMainForm::*handler)()) {
         timer.setInterval(interval);
         timer.setTimerType(Qt::PreciseTimer);
@@ -38,13 +39,15 @@ void TMainForm::createStripControls() {
     Image1 = DefaultFeaturePicture();
 }
 
-void TMainForm::ResetRowMap() {
+void TMainForm::ResetRowMap()
+{
     strip.screenlist.ClearLines();
     for (int r = 0; r <= kStripHeight / kRowHeight; ++r)
         strip.screenlist.AddLine("*");
 }
 
-void TMainForm::MapRows(int top, int bottom, const QByteArray &name) {
+void TMainForm::MapRows(int top, int bottom, const QByteArray &name)
+{
     if (top < 1 || bottom < 1) return;
     const int r0 = top / kRowHeight;
     const int r1 = bottom / kRowHeight;
@@ -55,7 +58,8 @@ void TMainForm::MapRows(int top, int bottom, const QByteArray &name) {
     strip.screenlist.setLines(rows);
 }
 
-void TMainForm::DrawSectionLines(int section, int x, int y) {
+void TMainForm::DrawSectionLines(int section, int x, int y)
+{
     const ControlList &lines = catalogue.section(section);
     const QFont font = surfaceFont(kTextPixels);
     for (int j = 0; j < lines.LineCount(); ++j) {
@@ -67,7 +71,8 @@ void TMainForm::DrawSectionLines(int section, int x, int y) {
     }
 }
 
-void TMainForm::RedrawTabStrip() {
+void TMainForm::RedrawTabStrip()
+{
     DXDraw1->copyKeyed(scene.TabBackSurface);
     int acc = 0;
     for (int k = 1; k <= 5; ++k) {
@@ -87,15 +92,18 @@ void TMainForm::RedrawTabStrip() {
     DXDraw1->present();
 }
 
-void TMainForm::DXDraw1MouseDown(Qt::MouseButton, int, int y) {
+void TMainForm::DXDraw1MouseDown(Qt::MouseButton, int, int y)
+{
     strip.TabPressY = y;
 }
 
-void TMainForm::DXDraw1Click() {
+void TMainForm::DXDraw1Click()
+{
     SelectRow(strip.screenlist.LineAt(strip.TabPressY / kRowHeight));
 }
 
-void TMainForm::SelectRow(const QByteArray &name) {
+void TMainForm::SelectRow(const QByteArray &name)
+{
     int k = 0;
     for (int i = 0; i < 5; ++i)
         if (name == kCaptions[i]) k = i + 1;
@@ -126,7 +134,8 @@ void TMainForm::SelectRow(const QByteArray &name) {
     bouncer.start();
 }
 
-void TMainForm::tabberTimer() {
+void TMainForm::tabberTimer()
+{
     tabber.stop();
     RunAction(strip.PendingLauncher);
     strip.PendingLauncher = -1;

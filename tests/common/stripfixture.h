@@ -13,7 +13,8 @@ using Lines = QList<QByteArray>;
 // A feature file with all eleven valued keys ("*NONE" unless given), then
 // the extra lines (flags and text blocks).
 inline Lines featureFile(const QByteArray &title, const QMap<QByteArray, QByteArray> &values = {},
-                         const Lines &extra = {}) {
+                         const Lines &extra = {})
+{
     static const char *const keys[] = {
         "*FeatureImage", "*FeatureMovie", "*FeatureURL",         "*Demo Path",   "*Patches Path",
         "*Tools Path",   "*MapsGif",      "*InterviewMoviePath", "*StrategyGif", "*AVMoviePath"};
@@ -25,7 +26,8 @@ inline Lines featureFile(const QByteArray &title, const QMap<QByteArray, QByteAr
 
 class MainFormFixture {
 public:
-    explicit MainFormFixture(const QList<Lines> &features = {}) {
+    explicit MainFormFixture(const QList<Lines> &features = {})
+    {
         disc.writeLines("Engine/Control/Default.txt", {"*CDMUSIC", "no", "*USEGRID", "no"});
         disc.writeLines("Engine/Control/Ctr.txt",
                         {"*spritecount", QByteArray::number(features.size()), "*xmethod", "-1",
@@ -46,7 +48,8 @@ public:
     std::unique_ptr<TMainForm> form;
 
 private:
-    void setUpPictures() {
+    void setUpPictures()
+    {
         SceneState &scene = form->scene;
         // Header pictures: a coloured bar on the white key, a notch marks
         // the expanded state.

@@ -20,7 +20,8 @@ private slots:
     void sampleDiscFeatures();
 };
 
-void TestPageText::textBox() {
+void TestPageText::textBox()
+{
     MainFormFixture form;
     QPlainTextEdit *box = form->textbox2;
     QVERIFY(box->isReadOnly());
@@ -36,7 +37,8 @@ void TestPageText::textBox() {
     QVERIFY(form->Image1.pixel(52, 30) != form->Image1.pixel(2, 2));
 }
 
-void TestPageText::loadPageText_data() {
+void TestPageText::loadPageText_data()
+{
     QTest::addColumn<Lines>("file");
     QTest::addColumn<QByteArray>("mode");
     QTest::addColumn<QString>("text");
@@ -91,7 +93,8 @@ void TestPageText::loadPageText_data() {
                             << QByteArray("fimage") << previous << false;
 }
 
-void TestPageText::loadPageText() {
+void TestPageText::loadPageText()
+{
     QFETCH(Lines, file);
     QFETCH(QByteArray, mode);
     QFETCH(QString, text);
@@ -110,7 +113,8 @@ void TestPageText::loadPageText() {
     QVERIFY(form.reporter.messages.isEmpty());
 }
 
-void TestPageText::actionFlags_data() {
+void TestPageText::actionFlags_data()
+{
     using Values = QMap<QByteArray, QByteArray>;
     QTest::addColumn<Values>("values");
     QTest::addColumn<QByteArray>("flags");
@@ -132,7 +136,8 @@ void TestPageText::actionFlags_data() {
         << Values{{"*FeatureMovie", "f.avi"}} << QByteArray("000000001") << false;
 }
 
-void TestPageText::actionFlags() {
+void TestPageText::actionFlags()
+{
     using Values = QMap<QByteArray, QByteArray>;
     QFETCH(Values, values);
     QFETCH(QByteArray, flags);
@@ -156,7 +161,8 @@ void TestPageText::actionFlags() {
     QCOMPARE(form->page.FeatureURL, values.value("*FeatureURL", "*NONE"));
 }
 
-void TestPageText::descriptionFromASprite() {
+void TestPageText::descriptionFromASprite()
+{
     MainFormFixture form;
     const Lines described = featureFile("F", {}, {"*FeatureTextBegin", "desc", "*FeatureTextEnd"});
     const Lines none = featureFile("F", {}, {"*FeatureTextBegin", "*NONE", "*FeatureTextEnd"});
@@ -175,7 +181,8 @@ void TestPageText::descriptionFromASprite() {
     QCOMPARE(form->textbox2->toPlainText(), QString());
 }
 
-void TestPageText::featurePicture_data() {
+void TestPageText::featurePicture_data()
+{
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("builtIn");
@@ -185,7 +192,8 @@ void TestPageText::featurePicture_data() {
     QTest::newRow("no picture") << QByteArray("*NONE") << QSize(105, 105) << true;
 }
 
-void TestPageText::featurePicture() {
+void TestPageText::featurePicture()
+{
     QFETCH(QByteArray, image);
     QFETCH(QSize, size);
     QFETCH(bool, builtIn);
@@ -209,21 +217,24 @@ void TestPageText::featurePicture() {
     QVERIFY(form.reporter.messages.isEmpty());
 }
 
-void TestPageText::undecodablePicture() {
+void TestPageText::undecodablePicture()
+{
     MainFormFixture form;
     form.disc.write(QStringLiteral("Database/Images/broken.bmp"), "not a bitmap");
     form->page.fbox.setLines(featureFile("F", {{"*FeatureImage", "broken.bmp"}}));
     QVERIFY_THROWS_EXCEPTION(QraxError, form->LoadFeaturePicture());
 }
 
-void TestPageText::valueOnTheLastLine() {
+void TestPageText::valueOnTheLastLine()
+{
     MainFormFixture form;
     form->page.fbox.setLines({"*FeatureTitle", "T", "*FeatureMovie"});
     QVERIFY_THROWS_EXCEPTION(QraxError, form->LoadPageData());
 }
 
 // Every feature of the sample disc opens with all its texts without an error.
-void TestPageText::sampleDiscFeatures() {
+void TestPageText::sampleDiscFeatures()
+{
     MainFormFixture form;
     const QString disc = QStringLiteral(QRAX_SOURCE_DIR "/disc");
     QDir::setCurrent(disc);

@@ -3,12 +3,14 @@
 #include <QtTest>
 
 namespace {
-Lines block(const QByteArray &begin, const QByteArray &text, const QByteArray &end) {
+Lines block(const QByteArray &begin, const QByteArray &text, const QByteArray &end)
+{
     return {begin, text, end};
 }
 
 // Every text block of a feature, each holding one line naming it.
-Lines allBlocks() {
+Lines allBlocks()
+{
     return block("*FeatureTextBegin", "description", "*FeatureTextEnd") +
            block("*DemoTextBegin", "demo text", "*DemoTextEnd") +
            block("*PatchesTextBegin", "patches text", "*PatchesTextEnd") +
@@ -20,7 +22,8 @@ Lines allBlocks() {
 }
 
 // 0: every action; 1: tools only; 2: no action; 3: maps without AV movie.
-QList<Lines> fixtureFeatures() {
+QList<Lines> fixtureFeatures()
+{
     return {featureFile("Full",
                         {{"*FeatureImage", "full.bmp"},
                          {"*Demo Path", "full/setup.sh"},
@@ -55,7 +58,8 @@ private slots:
     void texter();
 };
 
-void TestPageTimers::timersStartStopped() {
+void TestPageTimers::timersStartStopped()
+{
     MainFormFixture form;
     const std::pair<QTimer *, int> timers[] = {{&form->bouncer, 500},
                                                {&form->bouncer2, 200},
@@ -69,7 +73,8 @@ void TestPageTimers::timersStartStopped() {
     }
 }
 
-void TestPageTimers::pageChangeFromTheStrip() {
+void TestPageTimers::pageChangeFromTheStrip()
+{
     MainFormFixture form(fixtureFeatures());
     form->frame.OpenedFromSprite = true;
     form->SelectRow("D00Full");
@@ -98,7 +103,8 @@ void TestPageTimers::pageChangeFromTheStrip() {
     QCOMPARE(form->textbox2->toPlainText(), QStringLiteral("demo text"));
 }
 
-void TestPageTimers::entryChosenWhilePageOnScreen_data() {
+void TestPageTimers::entryChosenWhilePageOnScreen_data()
+{
     QTest::addColumn<int>("panelX");
     QTest::addColumn<bool>("pageChange");
     QTest::addColumn<bool>("closing");
@@ -109,7 +115,8 @@ void TestPageTimers::entryChosenWhilePageOnScreen_data() {
     QTest::newRow("page standing open") << 30 << true << true << false;
 }
 
-void TestPageTimers::entryChosenWhilePageOnScreen() {
+void TestPageTimers::entryChosenWhilePageOnScreen()
+{
     QFETCH(int, panelX);
     QFETCH(bool, pageChange);
     QFETCH(bool, closing);
@@ -143,7 +150,8 @@ void TestPageTimers::entryChosenWhilePageOnScreen() {
     QCOMPARE(form->scene.PageBanner.Picture, form->scene.BannerList.at(3));
 }
 
-void TestPageTimers::pageChangeFromASprite() {
+void TestPageTimers::pageChangeFromASprite()
+{
     MainFormFixture form(fixtureFeatures());
     form->frame.OpenedFromSprite = true;
     form->page.fbox.LoadLines(QStringLiteral("Database/Control/featur1.txt"));
@@ -175,7 +183,8 @@ void TestPageTimers::pageChangeFromASprite() {
     QVERIFY(!form->bouncer2.isActive());
 }
 
-void TestPageTimers::kindLetters_data() {
+void TestPageTimers::kindLetters_data()
+{
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<int>("feature");
     QTest::addColumn<bool>("fromSprite");
@@ -209,7 +218,8 @@ void TestPageTimers::kindLetters_data() {
     QTest::newRow("blank row") << QByteArray("*") << 0 << true << "description" << -1 << true;
 }
 
-void TestPageTimers::kindLetters() {
+void TestPageTimers::kindLetters()
+{
     QFETCH(QByteArray, entry);
     QFETCH(int, feature);
     QFETCH(bool, fromSprite);
@@ -234,14 +244,16 @@ void TestPageTimers::kindLetters() {
     QVERIFY(form.reporter.messages.isEmpty());
 }
 
-void TestPageTimers::decelleratorDecay_data() {
+void TestPageTimers::decelleratorDecay_data()
+{
     QTest::addColumn<int>("speed");
     QTest::newRow("drifting right") << 17;
     QTest::newRow("drifting left") << -17;
     QTest::newRow("standing") << 0;
 }
 
-void TestPageTimers::decelleratorDecay() {
+void TestPageTimers::decelleratorDecay()
+{
     QFETCH(int, speed);
     MainFormFixture form;
     form->frame.PointerOffView = true;
@@ -258,7 +270,8 @@ void TestPageTimers::decelleratorDecay() {
     QCOMPARE(form->frame.DriftSpeed, 0);
 }
 
-void TestPageTimers::decelleratorStopsWhenPointerReturns() {
+void TestPageTimers::decelleratorStopsWhenPointerReturns()
+{
     MainFormFixture form;
     form->frame.PointerOffView = true;
     form->frame.DriftSpeed = -10;
@@ -272,7 +285,8 @@ void TestPageTimers::decelleratorStopsWhenPointerReturns() {
     QCOMPARE(form->frame.DriftSpeed, -8);
 }
 
-void TestPageTimers::texter_data() {
+void TestPageTimers::texter_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("scrollBar");
     QTest::newRow("empty") << QString() << false;
@@ -284,7 +298,8 @@ void TestPageTimers::texter_data() {
         << QStringLiteral("A hovercraft racer on flooded canals. ").repeated(12) << true;
 }
 
-void TestPageTimers::texter() {
+void TestPageTimers::texter()
+{
     QFETCH(QString, text);
     QFETCH(bool, scrollBar);
     MainFormFixture form;

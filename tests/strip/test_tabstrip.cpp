@@ -5,7 +5,8 @@
 namespace {
 // Compares the strip's back buffer with a committed picture; with
 // QRAX_UPDATE_GOLDEN=1 the picture is rewritten instead.
-void compareGolden(const QImage &actual, const QString &name) {
+void compareGolden(const QImage &actual, const QString &name)
+{
     const QString file = QStringLiteral(QRAX_SOURCE_DIR "/tests/strip/golden/%1.png").arg(name);
     if (qEnvironmentVariableIntValue("QRAX_UPDATE_GOLDEN") == 1) {
         QVERIFY(actual.save(file));
@@ -24,7 +25,8 @@ void compareGolden(const QImage &actual, const QString &name) {
 
 // Demos: two entries; Utilities: one; Previews: empty; Strategies and Xtras:
 // one each.
-void fillCatalogue(TMainForm &form) {
+void fillCatalogue(TMainForm &form)
+{
     form.catalogue.l1.setLines({"D00Alpha", "D01Bravo"});
     form.catalogue.l2.setLines({"U01Bravo"});
     form.catalogue.l3.ClearLines();
@@ -33,7 +35,8 @@ void fillCatalogue(TMainForm &form) {
 }
 
 // The rows first..last (inclusive) hold name, every other row "*".
-Lines rowsWith(QList<std::tuple<int, int, QByteArray>> runs) {
+Lines rowsWith(QList<std::tuple<int, int, QByteArray>> runs)
+{
     Lines rows(90, "*");
     for (const auto &[first, last, name] : runs)
         for (int r = first; r <= last; ++r)
@@ -59,13 +62,15 @@ private slots:
     void clickOnTheStrip();
 };
 
-void TestTabStrip::startUpRowMap() {
+void TestTabStrip::startUpRowMap()
+{
     MainFormFixture form;
     QCOMPARE(form->strip.screenlist.lines(), Lines(90, "*"));
     QCOMPARE(form->strip.SectionOpen, QByteArray("00000"));
 }
 
-void TestTabStrip::mapRows_data() {
+void TestTabStrip::mapRows_data()
+{
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("bottom");
     QTest::addColumn<int>("first");
@@ -81,7 +86,8 @@ void TestTabStrip::mapRows_data() {
     QTest::newRow("header") << 20 << 36 << 5 << 9;
 }
 
-void TestTabStrip::mapRows() {
+void TestTabStrip::mapRows()
+{
     QFETCH(int, top);
     QFETCH(int, bottom);
     QFETCH(int, first);
@@ -93,7 +99,8 @@ void TestTabStrip::mapRows() {
              first < 0 ? Lines(90, "*") : rowsWith({{first, last, "name"}}));
 }
 
-void TestTabStrip::rowMap_data() {
+void TestTabStrip::rowMap_data()
+{
     QTest::addColumn<QByteArray>("open");
     QTest::addColumn<Lines>("rows");
     const Lines collapsed = rowsWith({{5, 9, "Demos"},
@@ -131,7 +138,8 @@ void TestTabStrip::rowMap_data() {
                                                         {35, 38, "X03Delta"}});
 }
 
-void TestTabStrip::rowMap() {
+void TestTabStrip::rowMap()
+{
     QFETCH(QByteArray, open);
     QFETCH(Lines, rows);
     MainFormFixture form;
@@ -141,7 +149,8 @@ void TestTabStrip::rowMap() {
     QCOMPARE(form->strip.screenlist.lines(), rows);
 }
 
-void TestTabStrip::linesBelowTheStripAreNotMapped() {
+void TestTabStrip::linesBelowTheStripAreNotMapped()
+{
     MainFormFixture form;
     Lines many;
     for (int j = 0; j < 30; ++j)
@@ -161,14 +170,16 @@ void TestTabStrip::linesBelowTheStripAreNotMapped() {
     QVERIFY(!rows.contains("Xtras"));
 }
 
-void TestTabStrip::pixels_data() {
+void TestTabStrip::pixels_data()
+{
     QTest::addColumn<QByteArray>("open");
     QTest::newRow("all collapsed") << QByteArray("00000");
     QTest::newRow("demos expanded") << QByteArray("10000");
     QTest::newRow("demos and utilities expanded") << QByteArray("11000");
 }
 
-void TestTabStrip::pixels() {
+void TestTabStrip::pixels()
+{
     QFETCH(QByteArray, open);
     MainFormFixture form;
     // Titles with digits, spaces and Windows-1252 letters.
@@ -187,7 +198,8 @@ void TestTabStrip::pixels() {
     QCOMPARE(form->DXDraw1->frontBuffer(), form->DXDraw1->backBuffer());
 }
 
-void TestTabStrip::headerTwiceRestoresLayout() {
+void TestTabStrip::headerTwiceRestoresLayout()
+{
     MainFormFixture form;
     fillCatalogue(*form);
     form->strip.SectionOpen = "10000";
@@ -208,7 +220,8 @@ void TestTabStrip::headerTwiceRestoresLayout() {
     QVERIFY(!form->bouncer.isActive());
 }
 
-void TestTabStrip::captionsAreCaseSensitive() {
+void TestTabStrip::captionsAreCaseSensitive()
+{
     MainFormFixture form;
     fillCatalogue(*form);
     for (const QByteArray &name : {QByteArray("demos"), QByteArray("Demos "), QByteArray("*")}) {
@@ -219,7 +232,8 @@ void TestTabStrip::captionsAreCaseSensitive() {
     }
 }
 
-void TestTabStrip::entryWithoutFeatureFile() {
+void TestTabStrip::entryWithoutFeatureFile()
+{
     MainFormFixture form({featureFile("Alpha", {{"*Demo Path", "a/setup.sh"}})});
     form->page.fbox.setLines({"kept"});
     form->strip.SelectedFeature = 0;
@@ -239,7 +253,8 @@ void TestTabStrip::entryWithoutFeatureFile() {
     QVERIFY(form.reporter.messages.isEmpty());
 }
 
-void TestTabStrip::clickOnTheStrip() {
+void TestTabStrip::clickOnTheStrip()
+{
     MainFormFixture form;
     fillCatalogue(*form);
     form->RedrawTabStrip();

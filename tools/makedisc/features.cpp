@@ -12,7 +12,8 @@
 namespace makedisc {
 namespace {
 
-QFont titleFont(int pixels, bool italic = false) {
+QFont titleFont(int pixels, bool italic = false)
+{
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(pixels);
     f.setBold(true);
@@ -20,7 +21,8 @@ QFont titleFont(int pixels, bool italic = false) {
     return f;
 }
 
-void sky(QPainter &p, const QRect &r, QColor top, QColor bottom) {
+void sky(QPainter &p, const QRect &r, QColor top, QColor bottom)
+{
     QLinearGradient g(0, 0, 0, r.height());
     g.setColorAt(0, top);
     g.setColorAt(1, bottom);
@@ -28,7 +30,8 @@ void sky(QPainter &p, const QRect &r, QColor top, QColor bottom) {
 }
 
 void caption(QPainter &p, const QRect &r, const QString &text, QColor colour, int pixels,
-             bool italic = false) {
+             bool italic = false)
+{
     p.setFont(titleFont(pixels, italic));
     p.setPen(QColor(0, 0, 0, 160));
     p.drawText(r.translated(2, 2), Qt::AlignHCenter | Qt::AlignBottom, text);
@@ -36,7 +39,8 @@ void caption(QPainter &p, const QRect &r, const QString &text, QColor colour, in
     p.drawText(r, Qt::AlignHCenter | Qt::AlignBottom, text);
 }
 
-void hovercraft(QPainter &p, QSize s) {
+void hovercraft(QPainter &p, QSize s)
+{
     sky(p, QRect(QPoint(0, 0), s), QColor(255, 150, 60), QColor(60, 20, 80));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 50, 90));
@@ -59,7 +63,8 @@ void hovercraft(QPainter &p, QSize s) {
             16);
 }
 
-void grid(QPainter &p, QSize s) {
+void grid(QPainter &p, QSize s)
+{
     p.fillRect(QRect(QPoint(0, 0), s), QColor(5, 5, 20));
     p.setPen(QPen(QColor(0, 200, 255), 1));
     const int cx = s.width() / 2, hy = s.height() / 3;
@@ -77,7 +82,8 @@ void grid(QPainter &p, QSize s) {
             13);
 }
 
-void pinball(QPainter &p, QSize s) {
+void pinball(QPainter &p, QSize s)
+{
     sky(p, QRect(QPoint(0, 0), s), QColor(120, 0, 140), QColor(20, 0, 40));
     for (int i = 0; i < 3; ++i) {
         QRadialGradient g(QPointF(30 + i * 38 - 5, 50 + (i % 2) * 25 - 5), 18);
@@ -94,7 +100,8 @@ void pinball(QPainter &p, QSize s) {
             15, true);
 }
 
-void chateau(QPainter &p, QSize s) {
+void chateau(QPainter &p, QSize s)
+{
     sky(p, QRect(QPoint(0, 0), s), QColor(30, 30, 60), QColor(120, 90, 110));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(240, 240, 210));
@@ -115,7 +122,8 @@ void chateau(QPainter &p, QSize s) {
             QColor(230, 200, 150), 15, true);
 }
 
-void editor(QPainter &p, QSize s) {
+void editor(QPainter &p, QSize s)
+{
     p.fillRect(QRect(QPoint(0, 0), s), QColor(30, 40, 30));
     p.setPen(QColor(60, 90, 60));
     for (int x = 0; x < s.width(); x += 10)
@@ -130,7 +138,8 @@ void editor(QPainter &p, QSize s) {
     caption(p, QRect(0, 2, s.width(), 24), QStringLiteral("SKUNKWORKS"), QColor(180, 255, 120), 14);
 }
 
-void drivers(QPainter &p, QSize s) {
+void drivers(QPainter &p, QSize s)
+{
     sky(p, QRect(QPoint(0, 0), s), QColor(0, 60, 120), QColor(0, 10, 40));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 110, 60));
@@ -144,7 +153,8 @@ void drivers(QPainter &p, QSize s) {
             12);
 }
 
-void warships(QPainter &p, QSize s) {
+void warships(QPainter &p, QSize s)
+{
     sky(p, QRect(QPoint(0, 0), s), QColor(150, 160, 170), QColor(80, 90, 100));
     p.fillRect(0, s.height() * 2 / 3, s.width(), s.height(), QColor(40, 60, 70));
     p.setPen(Qt::NoPen);
@@ -162,7 +172,8 @@ void warships(QPainter &p, QSize s) {
             QColor(250, 220, 160), 13);
 }
 
-void karts(QPainter &p, QSize s) {
+void karts(QPainter &p, QSize s)
+{
     sky(p, QRect(QPoint(0, 0), s), QColor(90, 190, 255), QColor(200, 240, 255));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(80, 180, 60));
@@ -180,7 +191,8 @@ void karts(QPainter &p, QSize s) {
             true);
 }
 
-void cavern(QPainter &p, QSize s) {
+void cavern(QPainter &p, QSize s)
+{
     p.fillRect(QRect(QPoint(0, 0), s), QColor(8, 6, 4));
     QRadialGradient g(QPointF(s.width() / 2, s.height() / 2 + 10), 60);
     g.setColorAt(0, QColor(255, 200, 100));
@@ -195,7 +207,8 @@ void cavern(QPainter &p, QSize s) {
             QColor(220, 170, 90), 14);
 }
 
-void neon(QPainter &p, QSize s) {
+void neon(QPainter &p, QSize s)
+{
     sky(p, QRect(QPoint(0, 0), s), QColor(20, 0, 50), QColor(255, 90, 0));
     p.setPen(Qt::NoPen);
     int x = 0, i = 0;
@@ -215,7 +228,8 @@ void neon(QPainter &p, QSize s) {
             20, true);
 }
 
-void citadel(QPainter &p, QSize s) {
+void citadel(QPainter &p, QSize s)
+{
     sky(p, QRect(QPoint(0, 0), s), QColor(60, 10, 0), QColor(200, 80, 20));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(25, 15, 15));
@@ -229,7 +243,8 @@ void citadel(QPainter &p, QSize s) {
             QColor(255, 190, 120), 14);
 }
 
-void cafe(QPainter &p, QSize s) {
+void cafe(QPainter &p, QSize s)
+{
     sky(p, QRect(QPoint(0, 0), s), QColor(250, 230, 190), QColor(220, 180, 130));
     p.setPen(QPen(QColor(40, 30, 30), 4));
     p.setBrush(Qt::NoBrush);
@@ -258,7 +273,8 @@ struct FeatureArt {
 
 } // namespace
 
-void buildFeaturePictures(const QString &root) {
+void buildFeaturePictures(const QString &root)
+{
     const FeatureArt art[] = {
         {0, {160, 120}, 24, hovercraft}, {1, {150, 130}, 8, grid},
         {2, {160, 150}, 24, pinball},    {3, {200, 150}, 24, chateau},

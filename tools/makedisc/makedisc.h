@@ -13,4 +13,6 @@ void writeBmp(const QString &root, const QString &path, const QImage &image, int
 void buildFeaturePictures(const QString &root);
 // Every picture of the disc.
 void buildPictures(const QString &root);
+// The animated GIF banners.
+void buildBanners(const QString &root);
 } // namespace makedisc
