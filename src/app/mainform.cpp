@@ -57,6 +57,7 @@ TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), w
 
     musicstarter.setInterval(1000);
     musicstarter.setTimerType(Qt::PreciseTimer);
+    SetUpMusicTimers();
 
     createControls();
     // The main view's surface is ready before the creation handler runs.
@@ -190,6 +191,14 @@ void TMainForm::DXTimerActivate()
 void TMainForm::DXTimerDeactivate()
 {
     DXTimer.setActive(false);
+    if (!video.VideoPlaying) {
+        // The position is kept for the next start.
+        StopMusic();
+    } else {
+        // The feature video's player is stopped here; its picture stays in
+        // the panel.
+        video.VideoPlaying = false;
+    }
 }
 
 void TMainForm::DXDrawInitialize()

@@ -173,6 +173,12 @@ public:
     // --- feature page (page/) ---
 
     // --- background music (sound/) ---
+    void StartMusic();
+    void StopMusic();
+    void musicstarterTimer();
+    void soundeyTimer();
+    // Intervals and handlers of the music timers (constructor).
+    void SetUpMusicTimers();
 
     // --- banners and web links (banners/) ---
 
@@ -210,6 +216,7 @@ public:
     // --- controls and timers of the tab strip and page ---
 
     // --- controls and timers of the music ---
+    QTimer soundey;
 
     // --- controls of the banners ---
 
