@@ -1,0 +1,109 @@
+"""Background music through a real sound server, and without one.
+
+Each case runs the program on the sample disc under a private X server. The
+sound case starts its own PulseAudio daemon with a null sink and records the
+sink's monitor; the other has no sound server at all."""
+
+import os
+import shutil
+import subprocess
+import time
+import unittest
+
+from harness import E2ETest, ERROR_BOX, MAIN, SPLASH, wait_for
+
+START_DELAY = 1.0  # the music starts one second after activation
+PLAY_SECONDS = 2.0
+
+
+def stop(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def rms_amplitude(wav):
+    out = subprocess.run(["sox", wav, "-n", "stat"], capture_output=True, text=True).stderr
+    for line in out.splitlines():
+        if line.startswith("RMS     amplitude:"):
+            return float(line.split(":")[1])
+    raise AssertionError("sox could not read the recording:\n" + out)
+
+
+class MusicAudioTest(E2ETest):
+
+    def setUp(self):
+        super().setUp()
+        for tool in ("pulseaudio", "pactl", "pacat", "parec", "sox"):
+            self.assertIsNotNone(shutil.which(tool), tool + " missing (scripts/deps.sh)")
+        # The session's HOME and XDG_RUNTIME_DIR are private to this test; a
+        # server is never started behind its back.
+        os.makedirs(os.path.join(self.x.home, ".config", "pulse"), exist_ok=True)
+        with open(os.path.join(self.x.home, ".config", "pulse", "client.conf"), "w") as conf:
+            conf.write("autospawn = no\n")
+        self.socket = os.path.join(self.x.home, "pulse", "native")
+        self.x.env["PULSE_SERVER"] = "unix:" + self.socket
+        self.x.env.pop("QRAX_NO_AUDIO", None)
+        self.env = self.x.env
+        self.helpers = []
+        self.server = False
+
+    def tearDown(self):
+        if self.app:
+            self.app.stop()
+            self.app = None
+        for helper in self.helpers:
+            stop(helper)
+        if self.server:
+            subprocess.run(["pulseaudio", "-k"], env=self.env, capture_output=True)
+        super().tearDown()
+
+    def server_up(self):
+        return subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0
+
+    def start_server(self):
+        subprocess.run(["pulseaudio", "-D", "--exit-idle-time=-1", "-n",
+                        "--load=module-null-sink sink_name=nullsink",
+                        "--load=module-native-protocol-unix"],
+                       env=self.env, check=True, capture_output=True)
+        self.server = True
+        self.assertTrue(wait_for(self.server_up, 10), "sound server did not start")
+        # The null sink runs in real time only while a low-latency stream is
+        # attached.
+        with open("/dev/zero", "rb") as zero:
+            self.helpers.append(subprocess.Popen(
+                ["pacat", "--latency-msec=20", "-d", "nullsink"], env=self.env, stdin=zero))
+
+    def start_program(self):
+        self.start()
+        self.assertIsNotNone(self.app.wait_window(SPLASH), "no splash window")
+
+    def test_music_is_heard(self):
+        self.start_server()
+        recording = os.path.join(self.x.home, "monitor.wav")
+        parec = subprocess.Popen(["parec", "--latency-msec=20", "-d", "nullsink.monitor",
+                                  "--file-format=wav", recording], env=self.env)
+        self.helpers.append(parec)
+        self.start_program()
+        time.sleep(START_DELAY + PLAY_SECONDS + 0.5)
+        self.assertTrue(self.app.running())
+        stop(parec)
+        rms = rms_amplitude(recording)
+        print("monitor RMS amplitude: %.4f" % rms)
+        self.assertGreater(rms, 0.01, "the null sink's monitor stayed silent")
+
+    def test_runs_silently_without_a_sound_server(self):
+        self.assertFalse(os.path.exists(self.socket))
+        self.start_program()
+        time.sleep(START_DELAY + 1.5)
+        self.assertTrue(self.app.running(), self.app.stop())
+        self.assertFalse(self.x.windows(ERROR_BOX), "an error box was shown")
+        self.assertTrue(self.x.windows(SPLASH) or self.x.windows(MAIN))
+
+
+if __name__ == "__main__":
+    unittest.main()
