@@ -55,6 +55,7 @@ class MusicAudioTest(E2ETest):
     def tearDown(self):
         if self.app:
             self.app.stop()
+            self.app.proc.stdout.close()
             self.app = None
         for helper in self.helpers:
             stop(helper)
@@ -100,9 +101,12 @@ class MusicAudioTest(E2ETest):
         self.assertFalse(os.path.exists(self.socket))
         self.start_program()
         time.sleep(START_DELAY + 1.5)
-        self.assertTrue(self.app.running(), self.app.stop())
+        self.assertTrue(self.app.running(), "the program ended")
         self.assertFalse(self.x.windows(ERROR_BOX), "an error box was shown")
-        self.assertTrue(self.x.windows(SPLASH) or self.x.windows(MAIN))
+        # The hand-over comes and the main window stays up.
+        self.assertTrue(wait_for(lambda: self.x.windows(MAIN) and not self.x.windows(SPLASH), 10))
+        time.sleep(0.5)
+        self.assertTrue(self.app.running())
 
 
 if __name__ == "__main__":
