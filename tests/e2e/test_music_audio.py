@@ -4,6 +4,7 @@ Each case runs the program on the sample disc under a private X server. The
 sound case starts its own PulseAudio daemon with a null sink and records the
 sink's monitor; the other has no sound server at all."""
 
+import itertools
 import os
 import shutil
 import subprocess
@@ -26,8 +27,11 @@ def stop(process):
             process.wait()
 
 
-def rms_amplitude(wav):
-    out = subprocess.run(["sox", wav, "-n", "stat"], capture_output=True, text=True).stderr
+def rms_amplitude(wav, start=None, length=None):
+    """RMS amplitude of a recording, or of length seconds from start."""
+    trim = ["trim", "%.3f" % start, "%.3f" % length] if start is not None else []
+    out = subprocess.run(["sox", wav, "-n"] + trim + ["stat"], capture_output=True,
+                         text=True).stderr
     for line in out.splitlines():
         if line.startswith("RMS     amplitude:"):
             return float(line.split(":")[1])
@@ -79,23 +83,67 @@ class MusicAudioTest(E2ETest):
             self.helpers.append(subprocess.Popen(
                 ["pacat", "--latency-msec=20", "-d", "nullsink"], env=self.env, stdin=zero))
 
+    def record(self):
+        """Records the null sink's monitor until self.parec is stopped."""
+        recording = os.path.join(self.x.home, "monitor.wav")
+        self.parec = subprocess.Popen(["parec", "--latency-msec=20", "-d", "nullsink.monitor",
+                                       "--file-format=wav", recording], env=self.env)
+        self.helpers.append(self.parec)
+        # Sound flows before the program starts.
+        self.assertTrue(wait_for(lambda: os.path.exists(recording)
+                                 and os.path.getsize(recording) > 8000, 10))
+        return recording
+
     def start_program(self):
         self.start()
         self.assertIsNotNone(self.app.wait_window(SPLASH), "no splash window")
 
     def test_music_is_heard(self):
         self.start_server()
-        recording = os.path.join(self.x.home, "monitor.wav")
-        parec = subprocess.Popen(["parec", "--latency-msec=20", "-d", "nullsink.monitor",
-                                  "--file-format=wav", recording], env=self.env)
-        self.helpers.append(parec)
+        recording = self.record()
         self.start_program()
         time.sleep(START_DELAY + PLAY_SECONDS + 0.5)
         self.assertTrue(self.app.running())
-        stop(parec)
+        stop(self.parec)
         rms = rms_amplitude(recording)
         print("monitor RMS amplitude: %.4f" % rms)
         self.assertGreater(rms, 0.01, "the null sink's monitor stayed silent")
+
+    def test_music_pauses_while_inactive(self):
+        self.start_server()
+        recording = self.record()
+        self.start_program()
+        main = self.app.wait_window(MAIN)
+        self.assertIsNotNone(main)
+        time.sleep(START_DELAY + 1.5)
+        # Another program's window takes the activation away ...
+        other = subprocess.Popen(["xmessage", "-geometry", "+700+600", "another program"],
+                                 env=self.env)
+        self.helpers.append(other)
+        window = wait_for(lambda: self.x.windows("xmessage"), 10)
+        self.assertTrue(window, "no other window")
+        self.x.run(["xdotool", "windowactivate", "--sync", str(window[0])], check=True)
+        time.sleep(2.0)
+        # ... and coming back starts the music again a second later.
+        self.x.run(["xdotool", "windowactivate", "--sync", str(main)], check=True)
+        time.sleep(START_DELAY + 1.5)
+        stop(self.parec)
+
+        # Quarter seconds of the recording from the first music on: music,
+        # a pause of the inactive time plus the start delay, music again.
+        step = 0.25
+        length = float(subprocess.run(["soxi", "-D", recording], capture_output=True,
+                                      text=True).stdout)
+        loud = [rms_amplitude(recording, i * step, step) > 0.01 for i in range(int(length / step))]
+        runs = [(key, len(list(group))) for key, group in itertools.groupby(loud)]
+        if runs and not runs[0][0]:
+            runs.pop(0)
+        print("music/silence runs in quarter seconds:", runs)
+        self.assertGreaterEqual(len(runs), 3, "no pause with music before and after it")
+        self.assertEqual([key for key, _ in runs[:3]], [True, False, True])
+        self.assertGreaterEqual(runs[0][1] * step, 1.0)
+        self.assertGreaterEqual(runs[1][1] * step, 2.0)
+        self.assertGreaterEqual(runs[2][1] * step, 1.0)
 
     def test_runs_silently_without_a_sound_server(self):
         self.assertFalse(os.path.exists(self.socket))
