@@ -1,8 +1,8 @@
 """Background music through a real sound server, and without one.
 
 Each case runs the program on the sample disc under a private X server. The
-sound case starts its own PulseAudio daemon with a null sink and records the
-sink's monitor; the other has no sound server at all."""
+cases with sound start their own PulseAudio daemon with a null sink and record
+the sink's monitor; the last has no sound server at all."""
 
 import itertools
 import os
