@@ -61,6 +61,7 @@ TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), w
     SetUpMusicTimers();
 
     createControls();
+    createBannerControls();
     // The main view's surface is ready before the creation handler runs.
     DXDrawInitialize();
     FormCreate();
@@ -154,6 +155,9 @@ void TMainForm::FormCreate()
         LoadSettings();
         BuildCatalogue();
         frame.TabStripDirty = true;
+        // Moves into the scene set-up, which calls it between its picture
+        // loading and the background sprites.
+        LoadBanners();
     });
 }
 

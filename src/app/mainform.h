@@ -5,6 +5,7 @@
 #include "data/controllist.h"
 #include "platform/drawsurface.h"
 #include "platform/frametimer.h"
+#include "platform/gifbanner.h"
 #include "platform/pictures.h"
 #include "render/sceneitem.h"
 
@@ -181,7 +182,13 @@ public:
     void SetUpMusicTimers();
 
     // --- banners and web links (banners/) ---
-
+    void LoadBanners();
+    void gban1Click();
+    void gban2Click();
+    void gban3Click();
+    void GIFImage1Click();
+    // Creates the banner slots and the magazine link area.
+    void createBannerControls();
 
     // --- state, public so that handlers of every subsystem and the tests
     //     reach it by its designed name ---
@@ -219,7 +226,11 @@ public:
     QTimer soundey;
 
     // --- controls of the banners ---
-
+    GifBanner *gban1 = nullptr;
+    GifBanner *gban2 = nullptr;
+    GifBanner *gban3 = nullptr;
+    // The magazine link: an invisible click area over the top of the left bar.
+    GifBanner *GIFImage1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

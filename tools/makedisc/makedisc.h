@@ -14,4 +14,6 @@ void writeBmp(const QString &root, const QString &path, const QImage &image, int
 void buildPictures(const QString &root);
 // The background music tracks.
 void buildMusic(const QString &root);
+// The animated GIF banners.
+void buildBanners(const QString &root);
 } // namespace makedisc
