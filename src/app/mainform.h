@@ -193,6 +193,12 @@ public:
     void RunAction(int n);
 
     // --- background music (sound/) ---
+    void StartMusic();
+    void StopMusic();
+    void musicstarterTimer();
+    void soundeyTimer();
+    // Intervals and handlers of the music timers (constructor).
+    void SetUpMusicTimers();
 
     // --- banners and web links (banners/) ---
     void LoadBanners();
@@ -242,6 +248,7 @@ public:
     void createStripControls();
 
     // --- controls and timers of the music ---
+    QTimer soundey;
 
     // --- controls of the banners ---
     GifBanner *gban1 = nullptr;
