@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class TForm6;
 class WindowSet;
@@ -72,8 +73,8 @@ struct SceneState {
     std::array<SceneItem, 3> BgSprites{};
     std::array<SceneItem, 8> ActionButtons{};
     std::array<SceneItem, 8> ActionCaptions{};
-    SceneItem PlayControl, PageBanner, ControlBar, PauseControl, StopControl, PagePanel,
-        RewControl, FfwControl, ListTopMarker, ListBottomMarker, FeaturePicture;
+    SceneItem PlayControl, PageBanner, ControlBar, PauseControl, StopControl, PagePanel, RewControl,
+        FfwControl, ListTopMarker, ListBottomMarker, FeaturePicture;
 
     QImage GridSurface;
     QImage TabBackSurface;
@@ -98,6 +99,18 @@ struct FrameState {
     bool OpenedFromSprite = true;
     bool VideoControlsOn = false;
     bool TabStripDirty = false;
+};
+
+// Calls the scene set-up and the frame make into rooms that are built on their
+// own (banners, tab strip, page text, page timers). Each room sets its call
+// when the window is made; a call left unset does nothing.
+struct RenderCalls {
+    std::function<void()> LoadBanners;
+    std::function<void()> RedrawTabStrip;
+    std::function<void(const QByteArray &mode)> LoadPageText;
+    std::function<void()> startDecellerator;
+    std::function<void()> stopDecellerator;
+    std::function<void()> startTexter;
 };
 
 // Tab strip: row map and selection.
@@ -167,6 +180,18 @@ public:
     void BuildCatalogue();
 
     // --- scene and frame loop (render/) ---
+    void LoadScene();
+    static QRgb ColourFromName(const QByteArray &name);
+    void DXTimerTimer();
+    void DXDrawMouseMove(int X, int Y);
+    void FormMouseMove();
+    void botbarMouseMove();
+    void DXDraw1MouseMove();
+    // Puts play, rew and ffw under the page window and parks pause.
+    void PlaceVideoControls();
+    // Wires the views' pointer input and the frame timer to the handlers.
+    void connectSceneControls();
+    RenderCalls renderCalls;
 
     // --- tab strip and animation timers (render/) ---
 
@@ -175,7 +200,6 @@ public:
     // --- background music (sound/) ---
 
     // --- banners and web links (banners/) ---
-
 
     // --- state, public so that handlers of every subsystem and the tests
     //     reach it by its designed name ---
@@ -212,7 +236,6 @@ public:
     // --- controls and timers of the music ---
 
     // --- controls of the banners ---
-
 
 protected:
     void closeEvent(QCloseEvent *event) override;

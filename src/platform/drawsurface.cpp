@@ -4,11 +4,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 #include <cstring>
 
 DrawSurface::DrawSurface(int width, int height, QWidget *parent)
-    : QWidget(parent), m_buffer(width, height, QImage::Format_RGB32)
-{
+    : QWidget(parent), m_buffer(width, height, QImage::Format_RGB32) {
     m_buffer.fill(0);
     m_front = m_buffer;
     setFixedSize(width, height);
@@ -16,18 +16,15 @@ DrawSurface::DrawSurface(int width, int height, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-bool DrawSurface::canDraw() const
-{
+bool DrawSurface::canDraw() const {
     return isVisible() && !m_buffer.isNull();
 }
 
-void DrawSurface::fill(quint32 raw)
-{
+void DrawSurface::fill(quint32 raw) {
     m_buffer.fill(raw | 0xFF000000u);
 }
 
-void DrawSurface::copyKeyed(const QImage &surface)
-{
+void DrawSurface::copyKeyed(const QImage &surface) {
     if (surface.isNull()) return;
     const QImage src = surface.format() == QImage::Format_RGB32
                            ? surface
@@ -42,8 +39,7 @@ void DrawSurface::copyKeyed(const QImage &surface)
     }
 }
 
-void DrawSurface::draw(const PictureItem *item, int x, int y)
-{
+void DrawSurface::draw(const PictureItem *item, int x, int y) {
     if (!item) return;
     const QImage &img = item->drawable();
     if (img.isNull()) return;
@@ -64,34 +60,53 @@ void DrawSurface::draw(const PictureItem *item, int x, int y)
     }
 }
 
-void DrawSurface::present()
-{
-    m_front = m_buffer.copy();
+void DrawSurface::drawText(int x, int y, const QString &text, const QFont &font, QRgb colour) {
+    QFont plain = font;
+    plain.setStyleStrategy(QFont::NoAntialias);
+    QPainter painter(&m_buffer);
+    painter.setFont(plain);
+    painter.setPen(QColor::fromRgb(colour));
+    painter.drawText(QPoint(x, y + QFontMetrics(plain).ascent()), text);
+}
+
+void DrawSurface::present() {
+    // Copied into the kept front buffer: no allocation per frame.
+    if (m_front.size() != m_buffer.size() || m_front.format() != m_buffer.format())
+        m_front = QImage(m_buffer.size(), m_buffer.format());
+    std::memcpy(m_front.bits(), m_buffer.constBits(), static_cast<size_t>(m_buffer.sizeInBytes()));
+    ++m_presents;
     update();
 }
 
-void DrawSurface::paintEvent(QPaintEvent *)
-{
+void DrawSurface::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), m_front);
+    // Shown pixel for pixel, or scaled by a whole factor on a HiDPI screen so
+    // that every buffer pixel becomes a square of screen pixels.
+    const qreal dpr = devicePixelRatioF();
+    const int factor = std::max(1, static_cast<int>(dpr + 1e-6));
+    if (std::abs(dpr - factor) < 1e-6) {
+        painter.drawImage(QRect(QPoint(0, 0), m_front.size()), m_front);
+        return;
+    }
+    const QSizeF target(m_front.width() * factor / dpr, m_front.height() * factor / dpr);
+    const QPointF origin((width() - target.width()) / 2, (height() - target.height()) / 2);
+    painter.fillRect(rect(), Qt::black);
+    painter.drawImage(QRectF(origin, target), m_front);
 }
 
-void DrawSurface::mouseMoveEvent(QMouseEvent *event)
-{
+void DrawSurface::mouseMoveEvent(QMouseEvent *event) {
     const QPoint p = event->position().toPoint();
     emit mouseMoved(p.x(), p.y());
 }
 
-void DrawSurface::mousePressEvent(QMouseEvent *event)
-{
+void DrawSurface::mousePressEvent(QMouseEvent *event) {
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton) m_leftDown = true;
     emit mousePressed(event->button(), p.x(), p.y());
 }
 
-void DrawSurface::mouseReleaseEvent(QMouseEvent *event)
-{
+void DrawSurface::mouseReleaseEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton || !m_leftDown) return;
     m_leftDown = false;
     if (rect().contains(event->position().toPoint())) emit clicked();

@@ -27,8 +27,14 @@ public:
     // Draws a prepared picture at x, y, clipped at every edge; keyed pictures
     // leave their key-coloured pixels out.
     void draw(const PictureItem *item, int x, int y);
-    // Hands the finished frame to the screen (one repaint).
+    // Draws text with its top-left corner at x, y, without antialiasing and
+    // without a background.
+    void drawText(int x, int y, const QString &text, const QFont &font, QRgb colour);
+    // Hands the finished frame to the screen (one repaint). The back buffer
+    // keeps its pixels for the next frame.
     void present();
+    // Number of frames presented so far.
+    quint64 presentCount() const { return m_presents; }
 
 signals:
     void mouseMoved(int x, int y);
@@ -46,4 +52,5 @@ private:
     QImage m_buffer;
     QImage m_front;
     bool m_leftDown = false;
+    quint64 m_presents = 0;
 };
