@@ -9,32 +9,31 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 
-void ClickLabel::mousePressEvent(QMouseEvent *event) {
+void ClickLabel::mousePressEvent(QMouseEvent *event)
+{
     if (event->button() == Qt::LeftButton) m_down = true;
 }
 
-void ClickLabel::mouseReleaseEvent(QMouseEvent *event) {
+void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
+{
     if (event->button() != Qt::LeftButton || !m_down) return;
     m_down = false;
     if (rect().contains(event->position().toPoint())) emit clicked();
 }
 
-ControlList &CatalogueState::section(int k) {
+ControlList &CatalogueState::section(int k)
+{
     switch (k) {
-    case 1:
-        return l1;
-    case 2:
-        return l2;
-    case 3:
-        return l3;
-    case 4:
-        return l4;
-    default:
-        return l5;
+    case 1: return l1;
+    case 2: return l2;
+    case 3: return l3;
+    case 4: return l4;
+    default: return l5;
     }
 }
 
-SceneState::SceneState() {
+SceneState::SceneState()
+{
     // Normal sprite pictures 0-4 and 9 start without a key.
     for (int i : {0, 1, 2, 3, 4, 9})
         ImageList.item(i).transparent = false;
@@ -43,7 +42,8 @@ SceneState::SceneState() {
     Imagelist3.item(11).keyColour = qRgb(0, 0, 0);
 }
 
-TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), windows(windowSet) {
+TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), windows(windowSet)
+{
     setWindowTitle(QStringLiteral("QRAX: The Disc 2.99 - Disc 2"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -67,7 +67,8 @@ TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), w
 
 TMainForm::~TMainForm() = default;
 
-void TMainForm::createControls() {
+void TMainForm::createControls()
+{
     leftbar = new QLabel(this);
     leftbar->setGeometry(0, 0, 137, 497);
     leftbar->setMouseTracking(true);
@@ -129,7 +130,8 @@ void TMainForm::createControls() {
     videopanel->hide();
 }
 
-void TMainForm::FormCreate() {
+void TMainForm::FormCreate()
+{
     // Placed off the screen until the splash hands over.
     move(-800, 62);
 
@@ -158,26 +160,30 @@ void TMainForm::FormCreate() {
     });
 }
 
-void TMainForm::FormClose() {
+void TMainForm::FormClose()
+{
     DXDrawFinalize();
     if (windows) windows->quit();
 }
 
-void TMainForm::closeEvent(QCloseEvent *event) {
+void TMainForm::closeEvent(QCloseEvent *event)
+{
     event->accept();
     FormClose();
 }
 
 void TMainForm::FormActivate() {}
 
-void TMainForm::changeEvent(QEvent *event) {
+void TMainForm::changeEvent(QEvent *event)
+{
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
 }
 
 void TMainForm::keyPressEvent(QKeyEvent *) {}
 
-void TMainForm::DXTimerActivate() {
+void TMainForm::DXTimerActivate()
+{
     DXTimer.setActive(true);
     TForm6 *splash = windows ? windows->splash : nullptr;
     if (splash && splash->isVisible() && !splash->term.isActive()) splash->term.start();
@@ -186,22 +192,27 @@ void TMainForm::DXTimerActivate() {
     if (!musicstarter.isActive()) musicstarter.start();
 }
 
-void TMainForm::DXTimerDeactivate() {
+void TMainForm::DXTimerDeactivate()
+{
     DXTimer.setActive(false);
 }
 
-void TMainForm::DXDrawInitialize() {
+void TMainForm::DXDrawInitialize()
+{
     DXTimer.setEnabled(true);
 }
 
-void TMainForm::DXDrawFinalize() {
+void TMainForm::DXDrawFinalize()
+{
     DXTimer.setEnabled(false);
 }
 
-void TMainForm::Label2Click() {
+void TMainForm::Label2Click()
+{
     windows->credits->show();
 }
 
-void TMainForm::Label3Click() {
+void TMainForm::Label3Click()
+{
     windows->config->show();
 }

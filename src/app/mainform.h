@@ -73,8 +73,8 @@ struct SceneState {
     std::array<SceneItem, 3> BgSprites{};
     std::array<SceneItem, 8> ActionButtons{};
     std::array<SceneItem, 8> ActionCaptions{};
-    SceneItem PlayControl, PageBanner, ControlBar, PauseControl, StopControl, PagePanel, RewControl,
-        FfwControl, ListTopMarker, ListBottomMarker, FeaturePicture;
+    SceneItem PlayControl, PageBanner, ControlBar, PauseControl, StopControl, PagePanel,
+        RewControl, FfwControl, ListTopMarker, ListBottomMarker, FeaturePicture;
 
     QImage GridSurface;
     QImage TabBackSurface;
@@ -201,6 +201,7 @@ public:
 
     // --- banners and web links (banners/) ---
 
+
     // --- state, public so that handlers of every subsystem and the tests
     //     reach it by its designed name ---
     WindowSet *windows;
@@ -236,6 +237,7 @@ public:
     // --- controls and timers of the music ---
 
     // --- controls of the banners ---
+
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -8,7 +8,8 @@
 #include <cstring>
 
 DrawSurface::DrawSurface(int width, int height, QWidget *parent)
-    : QWidget(parent), m_buffer(width, height, QImage::Format_RGB32) {
+    : QWidget(parent), m_buffer(width, height, QImage::Format_RGB32)
+{
     m_buffer.fill(0);
     m_front = m_buffer;
     setFixedSize(width, height);
@@ -16,15 +17,18 @@ DrawSurface::DrawSurface(int width, int height, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-bool DrawSurface::canDraw() const {
+bool DrawSurface::canDraw() const
+{
     return isVisible() && !m_buffer.isNull();
 }
 
-void DrawSurface::fill(quint32 raw) {
+void DrawSurface::fill(quint32 raw)
+{
     m_buffer.fill(raw | 0xFF000000u);
 }
 
-void DrawSurface::copyKeyed(const QImage &surface) {
+void DrawSurface::copyKeyed(const QImage &surface)
+{
     if (surface.isNull()) return;
     const QImage src = surface.format() == QImage::Format_RGB32
                            ? surface
@@ -39,7 +43,8 @@ void DrawSurface::copyKeyed(const QImage &surface) {
     }
 }
 
-void DrawSurface::draw(const PictureItem *item, int x, int y) {
+void DrawSurface::draw(const PictureItem *item, int x, int y)
+{
     if (!item) return;
     const QImage &img = item->drawable();
     if (img.isNull()) return;
@@ -60,7 +65,8 @@ void DrawSurface::draw(const PictureItem *item, int x, int y) {
     }
 }
 
-void DrawSurface::drawText(int x, int y, const QString &text, const QFont &font, QRgb colour) {
+void DrawSurface::drawText(int x, int y, const QString &text, const QFont &font, QRgb colour)
+{
     QFont plain = font;
     plain.setStyleStrategy(QFont::NoAntialias);
     QPainter painter(&m_buffer);
@@ -69,7 +75,8 @@ void DrawSurface::drawText(int x, int y, const QString &text, const QFont &font,
     painter.drawText(QPoint(x, y + QFontMetrics(plain).ascent()), text);
 }
 
-void DrawSurface::present() {
+void DrawSurface::present()
+{
     // Copied into the kept front buffer: no allocation per frame.
     if (m_front.size() != m_buffer.size() || m_front.format() != m_buffer.format())
         m_front = QImage(m_buffer.size(), m_buffer.format());
@@ -78,7 +85,8 @@ void DrawSurface::present() {
     update();
 }
 
-void DrawSurface::paintEvent(QPaintEvent *) {
+void DrawSurface::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // Shown pixel for pixel, or scaled by a whole factor on a HiDPI screen so
@@ -95,18 +103,21 @@ void DrawSurface::paintEvent(QPaintEvent *) {
     painter.drawImage(QRectF(origin, target), m_front);
 }
 
-void DrawSurface::mouseMoveEvent(QMouseEvent *event) {
+void DrawSurface::mouseMoveEvent(QMouseEvent *event)
+{
     const QPoint p = event->position().toPoint();
     emit mouseMoved(p.x(), p.y());
 }
 
-void DrawSurface::mousePressEvent(QMouseEvent *event) {
+void DrawSurface::mousePressEvent(QMouseEvent *event)
+{
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton) m_leftDown = true;
     emit mousePressed(event->button(), p.x(), p.y());
 }
 
-void DrawSurface::mouseReleaseEvent(QMouseEvent *event) {
+void DrawSurface::mouseReleaseEvent(QMouseEvent *event)
+{
     if (event->button() != Qt::LeftButton || !m_leftDown) return;
     m_leftDown = false;
     if (rect().contains(event->position().toPoint())) emit clicked();
