@@ -37,6 +37,7 @@ public:
     PictureItem &item(int index) { return *m_items.at(static_cast<size_t>(index)); }
     const PictureItem &item(int index) const { return *m_items.at(static_cast<size_t>(index)); }
     PictureItem *at(int index) { return m_items.at(static_cast<size_t>(index)).get(); }
+    const PictureItem *at(int index) const { return m_items.at(static_cast<size_t>(index)).get(); }
     int count() const { return static_cast<int>(m_items.size()); }
 
 private:
