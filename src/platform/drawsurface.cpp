@@ -35,11 +35,29 @@ void DrawSurface::copyKeyed(const QImage &surface)
                            : surface.convertToFormat(QImage::Format_RGB32);
     const int w = std::min(src.width(), m_buffer.width());
     const int h = std::min(src.height(), m_buffer.height());
+    // Whether the surface holds key pixels at all is worked out once per
+    // picture; without any, rows are copied whole.
+    if (src.cacheKey() != m_keyScanKey) {
+        m_keyScanKey = src.cacheKey();
+        m_keyScanHasKey = false;
+        for (int y = 0; y < src.height() && !m_keyScanHasKey; ++y) {
+            const auto *s = reinterpret_cast<const quint32 *>(src.constScanLine(y));
+            for (int x = 0; x < src.width(); ++x)
+                if (!(s[x] & 0x00FFFFFFu)) {
+                    m_keyScanHasKey = true;
+                    break;
+                }
+        }
+    }
     for (int y = 0; y < h; ++y) {
         const auto *s = reinterpret_cast<const quint32 *>(src.constScanLine(y));
         auto *d = reinterpret_cast<quint32 *>(m_buffer.scanLine(y));
+        if (!m_keyScanHasKey) {
+            std::memcpy(d, s, static_cast<size_t>(w) * 4);
+            continue;
+        }
         for (int x = 0; x < w; ++x)
-            if (s[x] & 0x00FFFFFFu) d[x] = s[x];
+            d[x] = (s[x] & 0x00FFFFFFu) ? s[x] : d[x];
     }
 }
 
@@ -60,8 +78,9 @@ void DrawSurface::draw(const PictureItem *item, int x, int y)
             std::memcpy(d + sx, s + sx, static_cast<size_t>(ex - sx) * 4);
             continue;
         }
+        // Key pixels were made fully transparent (0) when prepared.
         for (int col = sx; col < ex; ++col)
-            if (s[col]) d[col] = s[col];
+            d[col] = s[col] ? s[col] : d[col];
     }
 }
 

@@ -53,4 +53,6 @@ private:
     QImage m_front;
     bool m_leftDown = false;
     quint64 m_presents = 0;
+    qint64 m_keyScanKey = 0;
+    bool m_keyScanHasKey = true;
 };
