@@ -4,6 +4,7 @@
 #include "app/windowset.h"
 #include "dialogs/config.h"
 #include "dialogs/credits.h"
+#include "page/launcher.h"
 #include "platform/errorreporter.h"
 
 #include <QCloseEvent>
@@ -172,7 +173,10 @@ void TMainForm::closeEvent(QCloseEvent *event)
     FormClose();
 }
 
-void TMainForm::FormActivate() {}
+void TMainForm::FormActivate()
+{
+    if (launcher.LauncherShown && windows && windows->maps->isVisible()) windows->maps->close();
+}
 
 void TMainForm::changeEvent(QEvent *event)
 {

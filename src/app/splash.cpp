@@ -102,7 +102,6 @@ void TForm6::handOver()
 {
     TMainForm *main = m_windows->main;
     main->move(pos());
-    main->setWindowState(Qt::WindowNoState);
     main->show();
     hide();
     term.stop();

@@ -35,10 +35,10 @@ void WindowSet::create(bool showWindows)
     main = new TMainForm(this);
     creationOrder << QStringLiteral("TMainForm");
     if (showWindows) {
-        // Shown, but kept out of sight (iconified at its off-screen place)
-        // until the splash hands over: window managers keep part of a window
-        // placed off the screen in view.
-        main->setWindowState(Qt::WindowMinimized);
+        // Shown, but out of sight until the hand-over: it stands exactly
+        // under the splash, which stays on top. (Window managers keep part
+        // of a window placed off the screen in view.)
+        main->move(splash->pos());
         main->show();
     }
 
@@ -55,6 +55,15 @@ void WindowSet::create(bool showWindows)
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &WindowSet::onApplicationStateChanged);
+    // The application may have become active while a message box of the
+    // loading ran its own loop; that activation counts once the loop runs.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+                onApplicationStateChanged(Qt::ApplicationActive);
+        },
+        Qt::QueuedConnection);
 }
 
 void WindowSet::onApplicationStateChanged(Qt::ApplicationState state)

@@ -1,0 +1,1 @@
+qrax_test(test_startup ${CMAKE_CURRENT_LIST_DIR}/test_startup.cpp)

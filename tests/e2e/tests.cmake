@@ -1,0 +1,9 @@
+# End-to-end tests: the real binary under a private Xvfb with openbox.
+find_program(PYTHON3 python3 REQUIRED)
+file(GLOB e2e_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/test_*.py)
+foreach(script ${e2e_tests})
+  get_filename_component(name ${script} NAME_WE)
+  add_test(NAME e2e_${name} COMMAND ${PYTHON3} ${script})
+  set_tests_properties(e2e_${name} PROPERTIES LABELS e2e TIMEOUT 300
+    ENVIRONMENT "QRAX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QRAX_BIN=$<TARGET_FILE:qrax>;QRAX_SAMPLE_DISC=${QRAX_SAMPLE_DISC};PYTHONDONTWRITEBYTECODE=1")
+endforeach()

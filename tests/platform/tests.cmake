@@ -1,0 +1,1 @@
+qrax_test(test_platformbase ${CMAKE_CURRENT_LIST_DIR}/test_platformbase.cpp)
