@@ -16,6 +16,7 @@ void writeMinimalDisc(const FixtureDisc &disc)
     disc.writeLines("Engine/Control/Ctr.txt", {"*spritecount", "0"});
     disc.writeBitmap("Engine/Images/credits.bmp", 320, 240);
     disc.writeBitmap("Engine/Images/shellbg.bmp", 337, 249);
+    writeSceneFiles();
 }
 } // namespace
 

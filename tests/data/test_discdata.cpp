@@ -33,6 +33,7 @@ struct Loaded {
 // Runs the loading steps of the disc in the working directory.
 Loaded load()
 {
+    writeSceneFiles();
     RecordingReporter reporter;
     TMainForm form(nullptr);
     Loaded result;
