@@ -11,7 +11,6 @@ DrawSurface::DrawSurface(int width, int height, QWidget *parent)
     : QWidget(parent), m_buffer(width, height, QImage::Format_RGB32)
 {
     m_buffer.fill(0);
-    m_front = m_buffer;
     setFixedSize(width, height);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -96,10 +95,8 @@ void DrawSurface::drawText(int x, int y, const QString &text, const QFont &font,
 
 void DrawSurface::present()
 {
-    // Copied into the kept front buffer: no allocation per frame.
-    if (m_front.size() != m_buffer.size() || m_front.format() != m_buffer.format())
-        m_front = QImage(m_buffer.size(), m_buffer.format());
-    std::memcpy(m_front.bits(), m_buffer.constBits(), static_cast<size_t>(m_buffer.sizeInBytes()));
+    // Paints run between handlers, when the back buffer holds a finished
+    // frame, so the screen is painted from it without another copy.
     ++m_presents;
     update();
 }
@@ -113,13 +110,13 @@ void DrawSurface::paintEvent(QPaintEvent *)
     const qreal dpr = devicePixelRatioF();
     const int factor = std::max(1, static_cast<int>(dpr + 1e-6));
     if (std::abs(dpr - factor) < 1e-6) {
-        painter.drawImage(QRect(QPoint(0, 0), m_front.size()), m_front);
+        painter.drawImage(QRect(QPoint(0, 0), m_buffer.size()), m_buffer);
         return;
     }
-    const QSizeF target(m_front.width() * factor / dpr, m_front.height() * factor / dpr);
+    const QSizeF target(m_buffer.width() * factor / dpr, m_buffer.height() * factor / dpr);
     const QPointF origin((width() - target.width()) / 2, (height() - target.height()) / 2);
     painter.fillRect(rect(), Qt::black);
-    painter.drawImage(QRectF(origin, target), m_front);
+    painter.drawImage(QRectF(origin, target), m_buffer);
 }
 
 void DrawSurface::mouseMoveEvent(QMouseEvent *event)

@@ -15,7 +15,8 @@ public:
     // False until the widget is shown with a valid buffer.
     bool canDraw() const;
     QImage &backBuffer() { return m_buffer; }
-    const QImage &frontBuffer() const { return m_front; }
+    // What the screen shows: the back buffer as last presented.
+    const QImage &frontBuffer() const { return m_buffer; }
     int surfaceWidth() const { return m_buffer.width(); }
     int surfaceHeight() const { return m_buffer.height(); }
 
@@ -50,7 +51,6 @@ protected:
 
 private:
     QImage m_buffer;
-    QImage m_front;
     bool m_leftDown = false;
     quint64 m_presents = 0;
     qint64 m_keyScanKey = 0;
