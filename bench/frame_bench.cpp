@@ -23,13 +23,15 @@
 
 namespace {
 
-double cpuSeconds() {
+double cpuSeconds()
+{
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-bool copyTree(const QString &from, const QString &to) {
+bool copyTree(const QString &from, const QString &to)
+{
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
@@ -42,7 +44,8 @@ bool copyTree(const QString &from, const QString &to) {
 
 class SilentReporter : public ErrorReporter {
 public:
-    void show(const QString &text) override {
+    void show(const QString &text) override
+    {
         std::fprintf(stderr, "frame_bench: %s\n", qPrintable(text));
         failed = true;
     }
@@ -50,13 +53,15 @@ public:
 };
 
 // The clipped rectangle of a picture drawn at x, y on the view.
-QRect visible(const SceneItem &item, int x, int y) {
+QRect visible(const SceneItem &item, int x, int y)
+{
     return QRect(x, y, item.width(), item.height()) & QRect(0, 0, kViewWidth, kViewHeight);
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QString source = QStringLiteral(QRAX_SAMPLE_DISC_DIR);

@@ -12,8 +12,7 @@ int main(int argc, char **argv)
     app.setQuitOnLastWindowClosed(false);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1 && !QDir::setCurrent(args.at(1))) {
-        std::fprintf(stderr, "qrax: cannot change to the disc folder %s\n",
-                     qPrintable(args.at(1)));
+        std::fprintf(stderr, "qrax: cannot change to the disc folder %s\n", qPrintable(args.at(1)));
         return 2;
     }
     WindowSet windows;

@@ -60,6 +60,7 @@ TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), w
     musicstarter.setTimerType(Qt::PreciseTimer);
 
     createControls();
+    createBannerControls();
     connectSceneControls();
     // The main view's surface is ready before the creation handler runs.
     DXDrawInitialize();

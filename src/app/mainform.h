@@ -5,6 +5,7 @@
 #include "data/controllist.h"
 #include "platform/drawsurface.h"
 #include "platform/frametimer.h"
+#include "platform/gifbanner.h"
 #include "platform/pictures.h"
 #include "render/sceneitem.h"
 
@@ -101,11 +102,10 @@ struct FrameState {
     bool TabStripDirty = false;
 };
 
-// Calls the scene set-up and the frame make into rooms that are built on their
-// own (banners, tab strip, page text, page timers). Each room sets its call
-// when the window is made; a call left unset does nothing.
+// Calls the frame makes into rooms that are built on their own (tab strip,
+// page text, page timers). Each room sets its call when the window is made;
+// a call left unset does nothing.
 struct RenderCalls {
-    std::function<void()> LoadBanners;
     std::function<void()> RedrawTabStrip;
     std::function<void(const QByteArray &mode)> LoadPageText;
     std::function<void()> startDecellerator;
@@ -200,7 +200,13 @@ public:
     // --- background music (sound/) ---
 
     // --- banners and web links (banners/) ---
-
+    void LoadBanners();
+    void gban1Click();
+    void gban2Click();
+    void gban3Click();
+    void GIFImage1Click();
+    // Creates the banner slots and the magazine link area.
+    void createBannerControls();
 
     // --- state, public so that handlers of every subsystem and the tests
     //     reach it by its designed name ---
@@ -237,7 +243,11 @@ public:
     // --- controls and timers of the music ---
 
     // --- controls of the banners ---
-
+    GifBanner *gban1 = nullptr;
+    GifBanner *gban2 = nullptr;
+    GifBanner *gban3 = nullptr;
+    // The magazine link: an invisible click area over the top of the left bar.
+    GifBanner *GIFImage1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -84,7 +84,8 @@ QImage TForm6::SplashPicture()
     p.setFont(sub);
     p.setPen(QColor(255, 230, 200));
     p.drawText(QRect(44, 420, 560, 30), Qt::AlignLeft,
-               QStringLiteral("Demos  \u2022  Patches  \u2022  Previews  \u2022  Strategies  \u2022  Xtras"));
+               QStringLiteral(
+                   "Demos  \u2022  Patches  \u2022  Previews  \u2022  Strategies  \u2022  Xtras"));
     p.end();
     // A 256-colour picture, as the disc's own splash was.
     return img.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither)

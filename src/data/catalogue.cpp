@@ -28,10 +28,10 @@ void TMainForm::BuildCatalogue()
         if (vahe.ValueOf("*Demo Path") != none) catalogue.l1.AddLine(entry('D'));
         if (vahe.ValueOf("*Patches Path") != none || vahe.ValueOf("*Tools Path") != none)
             catalogue.l2.AddLine(entry('U'));
-        const bool preview = (!vahe.HasLine("*NOTPREVIEW") &&
-                              vahe.ValueOf("*FeatureImage") != none &&
-                              vahe.ValueOf("*Demo Path") == none) ||
-                             vahe.HasLine("*PREVIEWME");
+        const bool preview =
+            (!vahe.HasLine("*NOTPREVIEW") && vahe.ValueOf("*FeatureImage") != none &&
+             vahe.ValueOf("*Demo Path") == none) ||
+            vahe.HasLine("*PREVIEWME");
         if (preview) catalogue.l3.AddLine(entry('P'));
         if (vahe.ValueOf("*StrategyGif") != none) catalogue.l4.AddLine(entry('S'));
         if (vahe.ValueOf("*AVMoviePath") != none || vahe.ValueOf("*MapsGif") != none)

@@ -1,5 +1,5 @@
-#include "app/mainform.h"
 #include "data/settings.h"
+#include "app/mainform.h"
 
 #include <QDir>
 #include <QFileInfo>

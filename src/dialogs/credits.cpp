@@ -20,7 +20,8 @@ Tcredits::Tcredits(WindowSet *windows) : m_windows(windows)
 void Tcredits::FormCreate()
 {
     RunGuarded([this] {
-        cimage->setPixmap(QPixmap::fromImage(LoadBitmap(QStringLiteral("Engine\\Images\\credits.bmp"))));
+        cimage->setPixmap(
+            QPixmap::fromImage(LoadBitmap(QStringLiteral("Engine\\Images\\credits.bmp"))));
     });
 }
 

@@ -8,7 +8,9 @@
 class QraxError : public std::runtime_error {
 public:
     explicit QraxError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
     const QString &message() const { return m_message; }
 
 private:

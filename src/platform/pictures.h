@@ -9,8 +9,8 @@
 
 class PictureItem {
 public:
-    QImage picture;            // as loaded
-    bool transparent = false;  // key switch: pixels of keyColour are not drawn
+    QImage picture;           // as loaded
+    bool transparent = false; // key switch: pixels of keyColour are not drawn
     QRgb keyColour = qRgb(0, 0, 0);
     bool systemMemory = false; // kept for the record; no effect here
 

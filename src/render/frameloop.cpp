@@ -15,12 +15,14 @@ constexpr int kHidden = -100;
 constexpr int kLeaderGap = 40;
 
 // Strictly inside an item's rectangle.
-bool inside(const SceneItem &item, int px, int py) {
+bool inside(const SceneItem &item, int px, int py)
+{
     return item.X < px && px < item.X + item.width() && item.Y < py && py < item.Y + item.height();
 }
 
 // Keeps the first item of a row at least a gap left of the second.
-void gapRule(SceneItem &first, const SceneItem &second) {
+void gapRule(SceneItem &first, const SceneItem &second)
+{
     if (first.X + first.width() > second.X - kLeaderGap)
         first.X = second.X - first.width() - kLeaderGap;
 }
@@ -31,7 +33,8 @@ public:
     PointerWatch(TMainForm *form) : QObject(form), m_form(form) {}
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override {
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
         if (event->type() == QEvent::MouseMove) {
             if (watched == m_form->botbar)
                 m_form->botbarMouseMove();
@@ -49,7 +52,8 @@ private:
 
 } // namespace
 
-void TMainForm::connectSceneControls() {
+void TMainForm::connectSceneControls()
+{
     connect(DXDraw, &DrawSurface::mouseMoved, this, &TMainForm::DXDrawMouseMove);
     auto *watch = new PointerWatch(this);
     installEventFilter(watch);
@@ -59,25 +63,30 @@ void TMainForm::connectSceneControls() {
     connect(&DXTimer, &FrameTimer::tick, this, &TMainForm::DXTimerTimer);
 }
 
-void TMainForm::DXDrawMouseMove(int X, int Y) {
+void TMainForm::DXDrawMouseMove(int X, int Y)
+{
     frame.PointerOffView = false;
     frame.PointerX = X;
     frame.PointerY = Y;
 }
 
-void TMainForm::FormMouseMove() {
+void TMainForm::FormMouseMove()
+{
     frame.PointerOffView = true;
 }
 
-void TMainForm::botbarMouseMove() {
+void TMainForm::botbarMouseMove()
+{
     frame.PointerOffView = true;
 }
 
-void TMainForm::DXDraw1MouseMove() {
+void TMainForm::DXDraw1MouseMove()
+{
     frame.PointerOffView = true;
 }
 
-void TMainForm::PlaceVideoControls() {
+void TMainForm::PlaceVideoControls()
+{
     SceneState &s = scene;
     s.PauseControl.X = kHidden;
     s.PlayControl.X = s.PagePanel.X + 219;
@@ -87,7 +96,8 @@ void TMainForm::PlaceVideoControls() {
     s.PauseControl.Y = s.PlayControl.Y = s.RewControl.Y = s.FfwControl.Y = y;
 }
 
-void TMainForm::DXTimerTimer() {
+void TMainForm::DXTimerTimer()
+{
     // 1. Nothing at all while either view cannot be drawn.
     if (!DXDraw->canDraw() || !DXDraw1->canDraw()) return;
 

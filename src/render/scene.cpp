@@ -9,7 +9,8 @@
 namespace {
 
 // Loads a picture file into an entry, through the hidden picture holder.
-PictureItem &loadEntry(::ImageList &list, int index, const QString &file) {
+PictureItem &loadEntry(::ImageList &list, int index, const QString &file)
+{
     const QImage listloader = LoadBitmap(file);
     PictureItem &entry = list.item(index);
     entry.setPicture(listloader);
@@ -18,7 +19,8 @@ PictureItem &loadEntry(::ImageList &list, int index, const QString &file) {
 
 // Key rule of "*xpr" n for a normal sprite picture: "opaque" switches the
 // key off, a colour name only changes the key colour.
-void applyNormalKey(PictureItem &entry, const QByteArray &value) {
+void applyNormalKey(PictureItem &entry, const QByteArray &value)
+{
     if (value == "opaque")
         entry.transparent = false;
     else
@@ -27,7 +29,8 @@ void applyNormalKey(PictureItem &entry, const QByteArray &value) {
 
 // Key rule for highlighted sprite pictures and background sprites: a colour
 // name also switches the key on.
-void applyKey(PictureItem &entry, const QByteArray &value) {
+void applyKey(PictureItem &entry, const QByteArray &value)
+{
     if (value == "opaque") {
         entry.transparent = false;
     } else {
@@ -37,14 +40,16 @@ void applyKey(PictureItem &entry, const QByteArray &value) {
 }
 
 // A picture keyed by its own top-left pixel.
-void keyByCorner(PictureItem &entry) {
+void keyByCorner(PictureItem &entry)
+{
     entry.transparent = true;
     entry.keyColour = entry.topLeft();
 }
 
 } // namespace
 
-QRgb TMainForm::ColourFromName(const QByteArray &name) {
+QRgb TMainForm::ColourFromName(const QByteArray &name)
+{
     static const struct {
         const char *name;
         QRgb colour;
@@ -65,7 +70,8 @@ QRgb TMainForm::ColourFromName(const QByteArray &name) {
     return qRgb(0, 0, 0);
 }
 
-void TMainForm::LoadScene() {
+void TMainForm::LoadScene()
+{
     SceneState &s = scene;
     const int count = settings.FeatureCount;
 
@@ -203,7 +209,7 @@ void TMainForm::LoadScene() {
     }
 
     // 16. The banners draw from the same random sequence, so they come here.
-    if (renderCalls.LoadBanners) renderCalls.LoadBanners();
+    LoadBanners();
 
     // 17. Background sprite row.
     for (int n = 0; n < 3; ++n) {

@@ -16,6 +16,8 @@ void writeMinimalDisc(const FixtureDisc &disc)
     disc.writeLines("Engine/Control/Ctr.txt", {"*spritecount", "0"});
     disc.writeBitmap("Engine/Images/credits.bmp", 320, 240);
     disc.writeBitmap("Engine/Images/shellbg.bmp", 337, 249);
+    for (int k = 1; k <= 3; ++k)
+        disc.writeLines(QStringLiteral("Database/Control/gban%1.txt").arg(k), {"*1", "b.gif", "x"});
     writeSceneFiles();
 }
 } // namespace
@@ -37,8 +39,8 @@ void TestStartup::windowsInOrderWithTheirLooks()
     RecordingReporter reporter;
     WindowSet windows;
     windows.create(false);
-    QCOMPARE(windows.creationOrder,
-             (QStringList{"TForm6", "TMainForm", "Tcredits", "Tconfig", "Ttom", "Tmaps", "Tplayform"}));
+    QCOMPARE(windows.creationOrder, (QStringList{"TForm6", "TMainForm", "Tcredits", "Tconfig",
+                                                 "Ttom", "Tmaps", "Tplayform"}));
     QCOMPARE(reporter.messages, QStringList{});
 
     QCOMPARE(windows.splash->windowTitle(), QStringLiteral("Loading... please wait."));
@@ -70,8 +72,9 @@ void TestStartup::windowsInOrderWithTheirLooks()
     QCOMPARE(windows.credits->windowTitle(), QStringLiteral("Halvorn Disc Credits"));
     QCOMPARE(windows.config->windowTitle(), QStringLiteral("Halvorn Disc Settings"));
     QVERIFY(windows.maps->windowFlags() & Qt::FramelessWindowHint);
-    for (QWidget *w : {static_cast<QWidget *>(windows.credits), static_cast<QWidget *>(windows.config),
-                       static_cast<QWidget *>(windows.tom), static_cast<QWidget *>(windows.maps)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(windows.credits), static_cast<QWidget *>(windows.config),
+          static_cast<QWidget *>(windows.tom), static_cast<QWidget *>(windows.maps)})
         QVERIFY(!w->isVisible());
 }
 

@@ -80,14 +80,12 @@ private:
 // something else but whose main window loads the whole scene.
 inline void writeSceneFiles()
 {
-    QStringList pictures{"Engine/Images/botbar.bmp",   "Engine/Images/leftbar.bmp",
-                         "Engine/Images/grid.bmp",     "Engine/Images/framebar.bmp",
-                         "Engine/Images/Window.bmp",   "Database/Images/th_yoshi.bmp",
-                         "Engine/Images/Ctrlbar.bmp",  "Engine/Images/pause.bmp",
-                         "Engine/Images/rew.bmp",      "Engine/Images/ffw.bmp",
-                         "Engine/Images/play.bmp",     "Engine/Images/topswipe.bmp",
-                         "Engine/Images/botswipe.bmp", "Engine/Images/stop.bmp",
-                         "Engine/Images/window2.bmp"};
+    QStringList pictures{
+        "Engine/Images/botbar.bmp",   "Engine/Images/leftbar.bmp", "Engine/Images/grid.bmp",
+        "Engine/Images/framebar.bmp", "Engine/Images/Window.bmp",  "Database/Images/th_yoshi.bmp",
+        "Engine/Images/Ctrlbar.bmp",  "Engine/Images/pause.bmp",   "Engine/Images/rew.bmp",
+        "Engine/Images/ffw.bmp",      "Engine/Images/play.bmp",    "Engine/Images/topswipe.bmp",
+        "Engine/Images/botswipe.bmp", "Engine/Images/stop.bmp",    "Engine/Images/window2.bmp"};
     for (int n = 0; n < 27; ++n)
         pictures << QStringLiteral("Database/Images/ImageA%1.bmp").arg(n)
                  << QStringLiteral("Database/Images/ImageB%1.bmp").arg(n)
@@ -110,7 +108,8 @@ inline void writeSceneFiles()
         if (!img.save(file, "BMP")) qFatal("cannot write fixture %s", qPrintable(file));
     }
     for (int k = 1; k <= 3; ++k) {
-        const QString file = DiscPath::resolve(QStringLiteral("Database/Control/gban%1.txt").arg(k));
+        const QString file =
+            DiscPath::resolve(QStringLiteral("Database/Control/gban%1.txt").arg(k));
         if (QFileInfo::exists(file)) continue;
         QDir().mkpath(QFileInfo(file).absolutePath());
         QFile f(file);

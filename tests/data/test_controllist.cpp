@@ -156,7 +156,9 @@ void TestControlList::strToInt()
         QCOMPARE(parsed, value);
     } catch (const QraxError &e) {
         QVERIFY2(!valid, qPrintable(e.message()));
-        QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text)));
+        QCOMPARE(
+            e.message(),
+            QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(text)));
     }
 }
 

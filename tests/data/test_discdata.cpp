@@ -12,8 +12,8 @@ QByteArray featureFile(const QByteArray &title, const QMap<QByteArray, QByteArra
                        const Lines &extra = {})
 {
     const Lines keys = {"*FeatureImage", "*FeatureMovie", "*FeatureURL", "*Demo Path",
-                        "*Patches Path", "*Tools Path", "*MapsGif", "*InterviewMoviePath",
-                        "*StrategyGif", "*AVMoviePath"};
+                        "*Patches Path", "*Tools Path",   "*MapsGif",    "*InterviewMoviePath",
+                        "*StrategyGif",  "*AVMoviePath"};
     QByteArray text = "*FeatureTitle\r\n" + title + "\r\n";
     for (const QByteArray &key : keys)
         text += key + "\r\n" + values.value(key, "*NONE") + "\r\n";
@@ -30,9 +30,23 @@ struct Loaded {
     Catalogue sections;
 };
 
+// Banner files of one entry each, beside the feature files: the banners are
+// set up after the catalogue and, so, draw nothing.
+void writeBannerFiles()
+{
+    const QString folder = DiscPath::resolve(QStringLiteral("Database/Control"));
+    QDir().mkpath(folder);
+    for (int k = 1; k <= 3; ++k) {
+        QFile f(folder + QStringLiteral("/gban%1.txt").arg(k));
+        if (!f.exists() && f.open(QIODevice::WriteOnly)) f.write("*1\r\nb.gif\r\nx\r\n");
+    }
+    DiscPath::clearCache();
+}
+
 // Runs the loading steps of the disc in the working directory.
 Loaded load()
 {
+    writeBannerFiles();
     writeSceneFiles();
     RecordingReporter reporter;
     TMainForm form(nullptr);
@@ -86,18 +100,22 @@ void TestDiscData::switches_data()
     QTest::addColumn<bool>("useGrid");
     QTest::addColumn<QString>("error");
     QTest::newRow("both yes") << Lines{"*CDMUSIC", "yes", "*USEGRID", "yes"} << false << true << "";
-    QTest::newRow("other words") << Lines{"*CDMUSIC", "no", "*USEGRID", "on"} << true << false << "";
-    QTest::newRow("capital Yes") << Lines{"*CDMUSIC", "Yes", "*USEGRID", "YES"} << true << false << "";
-    QTest::newRow("trailing space") << Lines{"*CDMUSIC", "yes ", "*USEGRID", "yes "} << true << false << "";
-    QTest::newRow("keys any case") << Lines{"*cdmusic", "yes", "*UseGrid", "yes"} << false << true << "";
+    QTest::newRow("other words") << Lines{"*CDMUSIC", "no", "*USEGRID", "on"} << true << false
+                                 << "";
+    QTest::newRow("capital Yes") << Lines{"*CDMUSIC", "Yes", "*USEGRID", "YES"} << true << false
+                                 << "";
+    QTest::newRow("trailing space")
+        << Lines{"*CDMUSIC", "yes ", "*USEGRID", "yes "} << true << false << "";
+    QTest::newRow("keys any case")
+        << Lines{"*cdmusic", "yes", "*UseGrid", "yes"} << false << true << "";
     QTest::newRow("missing keys read the first line")
         << Lines{"yes", "*OTHER", "x"} << false << true << "";
-    QTest::newRow("missing keys, first line not yes") << Lines{"*OTHER", "yes"} << true << false << "";
+    QTest::newRow("missing keys, first line not yes")
+        << Lines{"*OTHER", "yes"} << true << false << "";
     QTest::newRow("key on the last line")
-        << Lines{"*CDMUSIC", "yes", "*USEGRID"} << false << false
-        << "List index out of bounds (3)";
-    QTest::newRow("empty settings file") << Lines{} << false << false
-                                         << "List index out of bounds (0)";
+        << Lines{"*CDMUSIC", "yes", "*USEGRID"} << false << false << "List index out of bounds (3)";
+    QTest::newRow("empty settings file")
+        << Lines{} << false << false << "List index out of bounds (0)";
 }
 
 void TestDiscData::switches()
@@ -154,8 +172,8 @@ void TestDiscData::featureCount_data()
     QTest::newRow("above the table") << QByteArray("40") << 27 << "";
     QTest::newRow("not a number") << QByteArray("many") << 0
                                   << "'many' is not a valid integer value.";
-    QTest::newRow("trailing space") << QByteArray("2 ") << 0
-                                    << "'2 ' is not a valid integer value.";
+    QTest::newRow("trailing space")
+        << QByteArray("2 ") << 0 << "'2 ' is not a valid integer value.";
 }
 
 void TestDiscData::featureCount()
@@ -191,20 +209,23 @@ void TestDiscData::sectionRules_data()
         << QByteArray("DP");
     QTest::newRow("patches only") << featureFile("T", Values{{"*Patches Path", "p"}})
                                   << QByteArray("U");
-    QTest::newRow("tools only") << featureFile("T", Values{{"*Tools Path", "t"}}) << QByteArray("U");
+    QTest::newRow("tools only") << featureFile("T", Values{{"*Tools Path", "t"}})
+                                << QByteArray("U");
     QTest::newRow("patches and tools listed once")
-        << featureFile("T", Values{{"*Patches Path", "p"}, {"*Tools Path", "t"}}) << QByteArray("U");
+        << featureFile("T", Values{{"*Patches Path", "p"}, {"*Tools Path", "t"}})
+        << QByteArray("U");
     QTest::newRow("strategy") << featureFile("T", Values{{"*StrategyGif", "s"}}) << QByteArray("S");
     QTest::newRow("maps only") << featureFile("T", Values{{"*MapsGif", "m"}}) << QByteArray("X");
     QTest::newRow("av movie") << featureFile("T", Values{{"*AVMoviePath", "m.avi"}})
                               << QByteArray("X");
     QTest::newRow("interview alone lists nothing")
         << featureFile("T", Values{{"*InterviewMoviePath", "i.avi"}}) << QByteArray("");
-    QTest::newRow("everything")
-        << featureFile("T", Values{{"*Demo Path", "d"}, {"*Patches Path", "p"},
-                                   {"*StrategyGif", "s"}, {"*MapsGif", "m"},
-                                   {"*FeatureImage", "a.bmp"}})
-        << QByteArray("DUSX");
+    QTest::newRow("everything") << featureFile("T", Values{{"*Demo Path", "d"},
+                                                           {"*Patches Path", "p"},
+                                                           {"*StrategyGif", "s"},
+                                                           {"*MapsGif", "m"},
+                                                           {"*FeatureImage", "a.bmp"}})
+                                << QByteArray("DUSX");
     QTest::newRow("none in other case is a value")
         << featureFile("T", Values{{"*Demo Path", "*none"}}) << QByteArray("D");
     QTest::newRow("missing valued keys read the first line")
@@ -227,8 +248,8 @@ void TestDiscData::sectionRules()
     for (int k = 0; k < 5; ++k) {
         const char kind = kinds[k];
         const QByteArray title = file.startsWith("*FeatureTitle\r\nT") ? "T" : "";
-        const Lines expected = sections.contains(kind) ? Lines{QByteArray(1, kind) + "00" + title}
-                                                       : Lines{};
+        const Lines expected =
+            sections.contains(kind) ? Lines{QByteArray(1, kind) + "00" + title} : Lines{};
         QCOMPARE(loaded.sections[k], expected);
     }
 }

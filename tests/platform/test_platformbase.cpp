@@ -72,15 +72,24 @@ void TestPlatformBase::errorBoxText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Cannot open file x.txt" << "Cannot open file x.txt.";
-    QTest::newRow("closing bracket sorts before the dot") << "List index out of bounds (3)" << "List index out of bounds (3)";
-    QTest::newRow("quote sorts before the dot") << "'x' is not a valid integer value" << "'x' is not a valid integer value.";
-    QTest::newRow("ends with quote") << "bad 'x'" << "bad 'x'";
-    QTest::newRow("ends with dot") << "Resource not found." << "Resource not found.";
-    QTest::newRow("ends with slash") << "path a/" << "path a/.";
-    QTest::newRow("ends with digit") << "code 5" << "code 5.";
-    QTest::newRow("ends with comma") << "a," << "a,";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Cannot open file x.txt"
+                            << "Cannot open file x.txt.";
+    QTest::newRow("closing bracket sorts before the dot") << "List index out of bounds (3)"
+                                                          << "List index out of bounds (3)";
+    QTest::newRow("quote sorts before the dot") << "'x' is not a valid integer value"
+                                                << "'x' is not a valid integer value.";
+    QTest::newRow("ends with quote") << "bad 'x'"
+                                     << "bad 'x'";
+    QTest::newRow("ends with dot") << "Resource not found."
+                                   << "Resource not found.";
+    QTest::newRow("ends with slash") << "path a/"
+                                     << "path a/.";
+    QTest::newRow("ends with digit") << "code 5"
+                                     << "code 5.";
+    QTest::newRow("ends with comma") << "a,"
+                                     << "a,";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestPlatformBase::errorBoxText()

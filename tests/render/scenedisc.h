@@ -25,7 +25,8 @@ struct SceneDiscOptions {
 
 // A picture of one colour with a border of another and a marker pixel at
 // (2, 2); the top-left pixel is the border colour.
-inline QImage scenePicture(QSize size, QRgb body, QRgb border, int borderWidth = 2) {
+inline QImage scenePicture(QSize size, QRgb body, QRgb border, int borderWidth = 2)
+{
     QImage img(size, QImage::Format_RGB32);
     img.fill(border);
     QPainter p(&img);
@@ -37,13 +38,15 @@ inline QImage scenePicture(QSize size, QRgb body, QRgb border, int borderWidth =
     return img;
 }
 
-inline QRgb spriteColour(int n, bool highlight) {
+inline QRgb spriteColour(int n, bool highlight)
+{
     const int h = (n * 47) % 360;
     QColor c = QColor::fromHsv(h, 200, highlight ? 255 : 170);
     return c.rgb();
 }
 
-inline void writeSceneDisc(const FixtureDisc &disc, const SceneDiscOptions &o) {
+inline void writeSceneDisc(const FixtureDisc &disc, const SceneDiscOptions &o)
+{
     disc.writeLines(QStringLiteral("Engine/Control/Default.txt"),
                     {"*CDMUSIC", "no", "*USEGRID", o.useGrid ? "yes" : "no"});
     QList<QByteArray> ctr{"*spritecount", QByteArray::number(o.featureCount),

@@ -9,7 +9,8 @@ namespace {
 
 // A 20x12 picture: a white key border round a two-colour body, so that a
 // shifted or unkeyed blit shows.
-PictureItem makePicture(bool keyed) {
+PictureItem makePicture(bool keyed)
+{
     QImage img(20, 12, QImage::Format_RGB32);
     img.fill(qRgb(255, 255, 255));
     for (int y = 2; y < 10; ++y)
@@ -23,7 +24,8 @@ PictureItem makePicture(bool keyed) {
     return item;
 }
 
-QImage pattern(int w, int h) {
+QImage pattern(int w, int h)
+{
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -43,7 +45,8 @@ private slots:
     void loadBitmap();
 };
 
-void TestDrawSurface::drawClipped_data() {
+void TestDrawSurface::drawClipped_data()
+{
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<bool>("keyed");
     for (bool keyed : {false, true}) {
@@ -60,7 +63,8 @@ void TestDrawSurface::drawClipped_data() {
 // Drawing matches QPainter compositing the prepared picture: key pixels
 // (transparent) leave the buffer alone, the rest replaces it, clipped at
 // every edge.
-void TestDrawSurface::drawClipped() {
+void TestDrawSurface::drawClipped()
+{
     QFETCH(QPoint, at);
     QFETCH(bool, keyed);
     DrawSurface view(64, 40);
@@ -77,7 +81,8 @@ void TestDrawSurface::drawClipped() {
     if (at == QPoint(10, 10)) QCOMPARE(view.backBuffer().pixel(22, 15) & 0xFFFFFF, 0u);
 }
 
-void TestDrawSurface::copyKeyed() {
+void TestDrawSurface::copyKeyed()
+{
     DrawSurface view(32, 16);
     view.fill(0x123456);
     QImage surface = pattern(40, 10); // wider than the view, less high
@@ -99,7 +104,8 @@ void TestDrawSurface::copyKeyed() {
     QCOMPARE(b.pixel(0, 12) & 0xFFFFFF, 0x654321u);
 }
 
-void TestDrawSurface::fillAndCanDraw() {
+void TestDrawSurface::fillAndCanDraw()
+{
     QWidget window;
     auto *view = new DrawSurface(30, 20, &window);
     QCOMPARE(view->size(), QSize(30, 20));
@@ -121,7 +127,8 @@ void TestDrawSurface::fillAndCanDraw() {
     QCOMPARE(view->presentCount(), before + 1);
 }
 
-void TestDrawSurface::loadBitmap() {
+void TestDrawSurface::loadBitmap()
+{
     FixtureDisc disc;
     QImage indexed(9, 5, QImage::Format_Indexed8);
     indexed.setColorTable({qRgb(255, 0, 255), qRgb(10, 20, 30)});

@@ -12,7 +12,8 @@ namespace {
 // A shown main window on a fixture disc, with counters on the calls the
 // frame makes into other rooms.
 struct Scene {
-    explicit Scene(const SceneDiscOptions &o = SceneDiscOptions{}, bool show = true) {
+    explicit Scene(const SceneDiscOptions &o = SceneDiscOptions{}, bool show = true)
+    {
         writeSceneDisc(disc, o);
         ResetRandomSeed();
         form = std::make_unique<TMainForm>(nullptr);
@@ -27,17 +28,20 @@ struct Scene {
     SceneState &s() { return form->scene; }
     FrameState &f() { return form->frame; }
     void pointer(int x, int y) { form->DXDrawMouseMove(x, y); }
-    void frames(int n) {
+    void frames(int n)
+    {
         for (int i = 0; i < n; ++i)
             form->DXTimerTimer();
     }
-    Ints spriteX() {
+    Ints spriteX()
+    {
         Ints out;
         for (int n = 0; n < form->settings.FeatureCount; ++n)
             out << s().Sprites[n].X;
         return out;
     }
-    Ints spriteY() {
+    Ints spriteY()
+    {
         Ints out;
         for (int n = 0; n < form->settings.FeatureCount; ++n)
             out << s().Sprites[n].Y;
@@ -46,7 +50,8 @@ struct Scene {
     Ints bgX() { return {s().BgSprites[0].X, s().BgSprites[1].X, s().BgSprites[2].X}; }
     Ints bgY() { return {s().BgSprites[0].Y, s().BgSprites[1].Y, s().BgSprites[2].Y}; }
     // Sprites far below the view: the page may slide, nothing covers it.
-    void spritesGone() {
+    void spritesGone()
+    {
         f().SpritesAway = true;
         for (SceneItem &sprite : s().Sprites)
             sprite.Y = 900;
@@ -59,13 +64,15 @@ struct Scene {
     QByteArrayList pageTexts;
 };
 
-bool updateGolden() {
+bool updateGolden()
+{
     return qEnvironmentVariableIntValue("QRAX_UPDATE_GOLDEN") == 1;
 }
 
 // Compares the main view's back buffer with a committed picture; with
 // QRAX_UPDATE_GOLDEN=1 the picture is written instead.
-void compareGolden(const QImage &buffer, const QString &name) {
+void compareGolden(const QImage &buffer, const QString &name)
+{
     const QString file =
         QStringLiteral(QRAX_SOURCE_DIR "/tests/render/golden/") + name + QStringLiteral(".png");
     const QImage actual = buffer.convertToFormat(QImage::Format_RGB32);
@@ -116,7 +123,8 @@ private slots:
 
 // Nothing moves or draws while a view cannot be drawn; without sprites the
 // page never moves.
-void TestFrameLoop::guard() {
+void TestFrameLoop::guard()
+{
     {
         Scene scene(SceneDiscOptions{}, false);
         const Ints before = scene.spriteX();
@@ -138,7 +146,8 @@ void TestFrameLoop::guard() {
     }
 }
 
-void TestFrameLoop::driftSpeed_data() {
+void TestFrameLoop::driftSpeed_data()
+{
     QTest::addColumn<int>("x");
     QTest::addColumn<bool>("offView");
     QTest::addColumn<int>("speed");
@@ -152,7 +161,8 @@ void TestFrameLoop::driftSpeed_data() {
     QTest::newRow("off the view keeps speed") << 517 << true << 9;
 }
 
-void TestFrameLoop::driftSpeed() {
+void TestFrameLoop::driftSpeed()
+{
     QFETCH(int, x);
     QFETCH(bool, offView);
     QFETCH(int, speed);
@@ -177,7 +187,8 @@ void TestFrameLoop::driftSpeed() {
 
 // The row has left on the left: it comes round, the leader skips its drift
 // step and keeps at least the leader gap; the background row likewise.
-void TestFrameLoop::wrapLeft() {
+void TestFrameLoop::wrapLeft()
+{
     Scene scene;
     scene.pointer(0, 5); // -17
     const int xs[] = {-200, -140, -60};
@@ -195,7 +206,8 @@ void TestFrameLoop::wrapLeft() {
 
 // The row has left on the right: the leader steps past the edge first, so
 // the wrap is seen by sprite 1, which then skips its step.
-void TestFrameLoop::wrapRight() {
+void TestFrameLoop::wrapRight()
+{
     Scene scene;
     scene.pointer(517, 5); // +17
     const int xs[] = {510, 570, 630};
@@ -213,7 +225,8 @@ void TestFrameLoop::wrapRight() {
     QCOMPARE(scene.bgX(), (Ints{-218, -133, -33}));
 }
 
-void TestFrameLoop::highlight() {
+void TestFrameLoop::highlight()
+{
     Scene scene;
     SceneState &s = scene.s();
     s.Sprites[2].X = 70;    // overlaps sprite 1 (60..100)
@@ -247,7 +260,8 @@ void TestFrameLoop::highlight() {
     QCOMPARE(scene.f().HoverSprite, 0);
 }
 
-void TestFrameLoop::hoverTarget_data() {
+void TestFrameLoop::hoverTarget_data()
+{
     // Placements "item:x:y" made before the frame, and the pointer.
     QTest::addColumn<QStringList>("places");
     QTest::addColumn<QPoint>("pointer");
@@ -275,7 +289,8 @@ void TestFrameLoop::hoverTarget_data() {
         << QStringList{"ffw:0:0", "picture:0:0"} << QPoint(5, 5) << 105;
 }
 
-void TestFrameLoop::hoverTarget() {
+void TestFrameLoop::hoverTarget()
+{
     QFETCH(QStringList, places);
     QFETCH(QPoint, pointer);
     QFETCH(int, target);
@@ -298,7 +313,8 @@ void TestFrameLoop::hoverTarget() {
 }
 
 // After a complete fly-out the return brings every sprite back exactly.
-void TestFrameLoop::flyOutAndBack() {
+void TestFrameLoop::flyOutAndBack()
+{
     Scene scene;
     scene.pointer(259, 5); // no drift
     const Ints startY = scene.spriteY(), startBg = scene.bgY();
@@ -317,7 +333,8 @@ void TestFrameLoop::flyOutAndBack() {
 }
 
 // A fly-out cut short leaves all but the leader 40 px lower.
-void TestFrameLoop::flyOutCutShort() {
+void TestFrameLoop::flyOutCutShort()
+{
     Scene scene;
     scene.pointer(259, 5);
     scene.f().SpritesAway = true;
@@ -329,7 +346,8 @@ void TestFrameLoop::flyOutCutShort() {
     QCOMPARE(scene.bgY(), (Ints{100, 140, 140}));
 }
 
-void TestFrameLoop::pageSlidesIn_data() {
+void TestFrameLoop::pageSlidesIn_data()
+{
     QTest::addColumn<int>("start");
     QTest::addColumn<bool>("fromSprite");
     QTest::addColumn<int>("rest");
@@ -341,7 +359,8 @@ void TestFrameLoop::pageSlidesIn_data() {
     QTest::newRow("from its slid-out place") << -351 << true << 33 << QByteArrayList{"init"};
 }
 
-void TestFrameLoop::pageSlidesIn() {
+void TestFrameLoop::pageSlidesIn()
+{
     QFETCH(int, start);
     QFETCH(bool, fromSprite);
     QFETCH(int, rest);
@@ -380,7 +399,8 @@ void TestFrameLoop::pageSlidesIn() {
     QCOMPARE(scene.texterStarts, starts);
 }
 
-void TestFrameLoop::pageSlidesOut_data() {
+void TestFrameLoop::pageSlidesOut_data()
+{
     QTest::addColumn<bool>("closing");
     QTest::addColumn<int>("bannerStart");
     QTest::addColumn<int>("panelEnd");
@@ -394,7 +414,8 @@ void TestFrameLoop::pageSlidesOut_data() {
     QTest::newRow("open flag cleared") << false << 38 << 29 << 34 << false;
 }
 
-void TestFrameLoop::pageSlidesOut() {
+void TestFrameLoop::pageSlidesOut()
+{
     QFETCH(bool, closing);
     QFETCH(int, bannerStart);
     QFETCH(int, panelEnd);
@@ -421,7 +442,8 @@ void TestFrameLoop::pageSlidesOut() {
     QCOMPARE(scene.form->videopanel->x(), -700);
 }
 
-void TestFrameLoop::actionList() {
+void TestFrameLoop::actionList()
+{
     Scene scene;
     SceneState &s = scene.s();
     scene.pointer(259, 5);
@@ -451,7 +473,8 @@ void TestFrameLoop::actionList() {
     QCOMPARE(QPoint(s.ListTopMarker.X, s.ListTopMarker.Y), QPoint(500, 25));
 }
 
-void TestFrameLoop::tabStrip() {
+void TestFrameLoop::tabStrip()
+{
     Scene scene;
     QVERIFY(scene.f().TabStripDirty);
     scene.frames(1);
@@ -470,7 +493,8 @@ void TestFrameLoop::tabStrip() {
 
 // Pointer moves over the window's other parts mark the pointer off the view;
 // a move over the view brings it back.
-void TestFrameLoop::pointerLeavesView() {
+void TestFrameLoop::pointerLeavesView()
+{
     Scene scene;
     TMainForm &form = *scene.form;
     const auto move = [](QWidget *w, QPoint p) {
@@ -489,7 +513,8 @@ void TestFrameLoop::pointerLeavesView() {
     }
 }
 
-void TestFrameLoop::goldenGrid() {
+void TestFrameLoop::goldenGrid()
+{
     Scene scene;
     SceneState &s = scene.s();
     // Background sprites under the sprites, sprite 1 over sprite 0 and
@@ -506,7 +531,8 @@ void TestFrameLoop::goldenGrid() {
     compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("scene-grid"));
 }
 
-void TestFrameLoop::goldenPlain() {
+void TestFrameLoop::goldenPlain()
+{
     SceneDiscOptions o;
     o.useGrid = false;
     o.spriteSizes = {{40, 30}, {60, 40}, {30, 50}};
@@ -516,7 +542,8 @@ void TestFrameLoop::goldenPlain() {
     compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("scene-plain"));
 }
 
-void TestFrameLoop::goldenPage() {
+void TestFrameLoop::goldenPage()
+{
     Scene scene;
     SceneState &s = scene.s();
     scene.spritesGone();

@@ -8,14 +8,16 @@ using Ints = QList<int>;
 
 namespace {
 
-Ints xs(const TMainForm &f, int count) {
+Ints xs(const TMainForm &f, int count)
+{
     Ints out;
     for (int n = 0; n < count; ++n)
         out << f.scene.Sprites[n].X;
     return out;
 }
 
-Ints ys(const TMainForm &f, int count) {
+Ints ys(const TMainForm &f, int count)
+{
     Ints out;
     for (int n = 0; n < count; ++n)
         out << f.scene.Sprites[n].Y;
@@ -40,7 +42,8 @@ private slots:
     void invalidMethod();
 };
 
-void TestScene::spriteLayout_data() {
+void TestScene::spriteLayout_data()
+{
     QTest::addColumn<QByteArray>("xmethod");
     QTest::addColumn<QByteArray>("ymethod");
     QTest::addColumn<QList<QSize>>("sizes");
@@ -71,7 +74,8 @@ void TestScene::spriteLayout_data() {
         << Ints{0, 120, 240, 360} << 289 << 289;
 }
 
-void TestScene::spriteLayout() {
+void TestScene::spriteLayout()
+{
     QFETCH(QByteArray, xmethod);
     QFETCH(QByteArray, ymethod);
     QFETCH(QList<QSize>, sizes);
@@ -107,7 +111,8 @@ void TestScene::spriteLayout() {
 // The whole start layout of a disc with every method random, worked out by
 // hand from the generator, with and without the banner set-up drawing a
 // number between the title banners and the background sprites.
-void TestScene::randomLayout() {
+void TestScene::randomLayout()
+{
     FixtureDisc disc;
     SceneDiscOptions o;
     o.xmethod = o.ymethod = o.bgymethod = "-1";
@@ -122,21 +127,21 @@ void TestScene::randomLayout() {
     QCOMPARE((Ints{bg[0].X, bg[1].X, bg[2].X}), (Ints{21, 121, 266}));
     QCOMPARE((Ints{bg[0].Y, bg[1].Y, bg[2].Y}), (Ints{85, 116, 194}));
 
+    // Three banner entries in the first slot: the banner set-up draws once.
+    disc.writeLines(QStringLiteral("Database/Control/gban1.txt"),
+                    {"*1", "a.gif", "a", "*2", "b.gif", "b", "*3", "c.gif", "c"});
     ResetRandomSeed();
-    int bannerDraws = 0;
-    form.renderCalls.LoadBanners = [&] {
-        ++bannerDraws;
-        RandomBelow(3);
-    };
-    form.LoadScene();
-    QCOMPARE(bannerDraws, 1);
-    QCOMPARE(xs(form, 3), (Ints{0, 60, 135}));
-    QCOMPARE(ys(form, 3), (Ints{90, 196, 206}));
-    QCOMPARE((Ints{bg[0].X, bg[1].X, bg[2].X}), (Ints{252, 352, 497}));
-    QCOMPARE((Ints{bg[0].Y, bg[1].Y, bg[2].Y}), (Ints{100, 116, 194}));
+    TMainForm drawing(nullptr);
+    QCOMPARE(reporter.messages, QStringList());
+    const auto &bg2 = drawing.scene.BgSprites;
+    QCOMPARE(xs(drawing, 3), (Ints{0, 60, 135}));
+    QCOMPARE(ys(drawing, 3), (Ints{90, 196, 206}));
+    QCOMPARE((Ints{bg2[0].X, bg2[1].X, bg2[2].X}), (Ints{252, 352, 497}));
+    QCOMPARE((Ints{bg2[0].Y, bg2[1].Y, bg2[2].Y}), (Ints{100, 116, 194}));
 }
 
-void TestScene::keyRules() {
+void TestScene::keyRules()
+{
     FixtureDisc disc;
     SceneDiscOptions o;
     o.featureCount = 11;
@@ -210,7 +215,8 @@ void TestScene::keyRules() {
     QVERIFY(!s.BannerList.item(0).systemMemory);
 }
 
-void TestScene::pageItemsAndButtons() {
+void TestScene::pageItemsAndButtons()
+{
     FixtureDisc disc;
     writeSceneDisc(disc, SceneDiscOptions{});
     RecordingReporter reporter;
@@ -255,7 +261,8 @@ void TestScene::pageItemsAndButtons() {
     QCOMPARE(form.leftbar->pixmap().size(), QSize(137, 497));
 }
 
-void TestScene::withoutGrid() {
+void TestScene::withoutGrid()
+{
     FixtureDisc disc;
     SceneDiscOptions o;
     o.useGrid = false;
@@ -268,7 +275,8 @@ void TestScene::withoutGrid() {
     QVERIFY(form.scene.BGSpriteList.item(2).hasPicture());
 }
 
-void TestScene::noFeatures() {
+void TestScene::noFeatures()
+{
     FixtureDisc disc;
     SceneDiscOptions o;
     o.featureCount = 0;
@@ -288,7 +296,8 @@ void TestScene::noFeatures() {
 }
 
 // The first missing picture stops the set-up; what came before stays.
-void TestScene::missingPictureStops() {
+void TestScene::missingPictureStops()
+{
     FixtureDisc disc;
     SceneDiscOptions o;
     o.missing = {QStringLiteral("Engine/Images/rew.bmp")};
@@ -306,7 +315,8 @@ void TestScene::missingPictureStops() {
     QCOMPARE(form.frame.LeaderHomeY, -1);
 }
 
-void TestScene::invalidMethod_data() {
+void TestScene::invalidMethod_data()
+{
     QTest::addColumn<QByteArray>("xmethod");
     QTest::addColumn<QByteArray>("ymethod");
     QTest::addColumn<QByteArray>("bgymethod");
@@ -321,7 +331,8 @@ void TestScene::invalidMethod_data() {
                                << QStringLiteral("'1.5' is not a valid integer value.") << true;
 }
 
-void TestScene::invalidMethod() {
+void TestScene::invalidMethod()
+{
     QFETCH(QByteArray, xmethod);
     QFETCH(QByteArray, ymethod);
     QFETCH(QByteArray, bgymethod);

@@ -67,8 +67,8 @@ void writeBmp(const QString &root, const QString &path, const QImage &source, in
 
     QImage image;
     if (bits == 8) {
-        image = source.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither |
-                                                                    Qt::AvoidDither);
+        image =
+            source.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
         if (image.colorCount() < 256) {
             QList<QRgb> table = image.colorTable();
             while (table.size() < 256)

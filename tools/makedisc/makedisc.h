@@ -11,6 +11,8 @@ void writeBmp(const QString &root, const QString &path, const QImage &image, int
               bool rle = false);
 // Every picture of the disc.
 void buildPictures(const QString &root);
+// The animated GIF banners.
+void buildBanners(const QString &root);
 // The pictures of the main view and the tab strip.
 void buildScenePictures(const QString &root);
 } // namespace makedisc

@@ -58,6 +58,7 @@ void buildPictures(const QString &root)
 {
     writeBmp(root, QStringLiteral("Engine/Images/credits.bmp"), creditsPicture(), 24);
     writeBmp(root, QStringLiteral("Engine/Images/shellbg.bmp"), launcherBackground(), 8, true);
+    buildBanners(root);
     buildScenePictures(root);
 }
 

@@ -16,7 +16,8 @@ const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
 const QColor kFuchsia(255, 0, 255);
 
-QFont font(int pixels, bool bold = true) {
+QFont font(int pixels, bool bold = true)
+{
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(pixels);
     f.setBold(bold);
@@ -33,23 +34,27 @@ const char *const kTitles[27] = {
     "Volcano Escape", "Zero Gravity"};
 
 // The key colour of feature n's sprites, as the disc control file names it.
-QColor spriteKey(int n) {
+QColor spriteKey(int n)
+{
     return n % 4 == 3 ? kFuchsia : kBlack;
 }
 
 // Features whose normal picture is always drawn without a key: their normal
 // pictures are whole rectangles.
-bool unkeyedNormal(int n) {
+bool unkeyedNormal(int n)
+{
     return n <= 4 || n == 9;
 }
 
-QColor featureHue(int n, int value = 200) {
+QColor featureHue(int n, int value = 200)
+{
     return QColor::fromHsv((n * 53 + 20) % 360, 170, value);
 }
 
 // A game-box style card: a framed gradient with a motif and the title's
 // initials. Highlighted cards are brighter, with a light rim.
-QImage spritePicture(int n, bool highlight) {
+QImage spritePicture(int n, bool highlight)
+{
     const int w = 72 + (n * 13) % 40;
     const int h = 56 + (n * 7) % 30;
     const QColor key = spriteKey(n);
@@ -102,7 +107,8 @@ QImage spritePicture(int n, bool highlight) {
 }
 
 // A feature's title banner on its page: the corner pixel is the key.
-QImage titleBanner(int n) {
+QImage titleBanner(int n)
+{
     QImage img(220, 28, QImage::Format_RGB32);
     img.fill(kFuchsia);
     QPainter p(&img);
@@ -128,7 +134,8 @@ QImage titleBanner(int n) {
     return img;
 }
 
-QImage gridPicture() {
+QImage gridPicture()
+{
     QImage img(518, 440, QImage::Format_RGB32);
     QPainter p(&img);
     QRadialGradient g(259, 200, 420);
@@ -147,7 +154,8 @@ QImage gridPicture() {
     return img;
 }
 
-QImage stripBackground() {
+QImage stripBackground()
+{
     QImage img(121, 357, QImage::Format_RGB32);
     QPainter p(&img);
     QLinearGradient g(0, 0, 121, 0);
@@ -162,7 +170,8 @@ QImage stripBackground() {
     return img;
 }
 
-QImage leftBar() {
+QImage leftBar()
+{
     QImage img(137, 497, QImage::Format_RGB32);
     QPainter p(&img);
     QLinearGradient g(0, 0, 137, 0);
@@ -184,7 +193,8 @@ QImage leftBar() {
     return img;
 }
 
-QImage bottomBar() {
+QImage bottomBar()
+{
     QImage img(518, 40, QImage::Format_RGB32);
     QPainter p(&img);
     QLinearGradient g(0, 0, 0, 40);
@@ -202,7 +212,8 @@ QImage bottomBar() {
 
 // Section header: closed headers point right, open ones down. White is the
 // key around the label.
-QImage sectionHeader(int k, bool open) {
+QImage sectionHeader(int k, bool open)
+{
     static const char *const names[5] = {"DEMOS", "UTILITIES", "PREVIEWS", "STRATEGIES", "XTRAS"};
     QImage img(110, 18, QImage::Format_RGB32);
     img.fill(kWhite);
@@ -223,7 +234,8 @@ QImage sectionHeader(int k, bool open) {
 // The page window; with video controls it has a control strip at the bottom.
 // 333 pixels wide: from its start it comes to rest at 33, where the page text
 // is loaded.
-QImage pageWindow(bool videoControls) {
+QImage pageWindow(bool videoControls)
+{
     const int w = 333, h = 290;
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(kFuchsia);
@@ -263,7 +275,8 @@ QImage pageWindow(bool videoControls) {
 }
 
 // A small control with a glyph; white is its key.
-QImage controlButton(const QString &glyph) {
+QImage controlButton(const QString &glyph)
+{
     QImage img(36, 22, QImage::Format_RGB32);
     img.fill(kWhite);
     QPainter p(&img);
@@ -276,7 +289,8 @@ QImage controlButton(const QString &glyph) {
     return img;
 }
 
-QImage controlBar() {
+QImage controlBar()
+{
     QImage img(250, 30, QImage::Format_RGB32);
     img.fill(kWhite);
     QPainter p(&img);
@@ -289,7 +303,8 @@ QImage controlBar() {
     return img;
 }
 
-QImage marker(bool top) {
+QImage marker(bool top)
+{
     QImage img(44, 12, QImage::Format_RGB32);
     img.fill(kWhite);
     QPainter p(&img);
@@ -302,7 +317,8 @@ QImage marker(bool top) {
     return img;
 }
 
-QImage backgroundSprite(int n) {
+QImage backgroundSprite(int n)
+{
     const int size = 70 + 25 * n;
     QImage img(size, size, QImage::Format_RGB32);
     img.fill(kBlack);
@@ -318,7 +334,8 @@ QImage backgroundSprite(int n) {
 
 // Action button k (0..7): a tab standing out from the right edge; a third
 // of it is in view.
-QImage actionButton(int k) {
+QImage actionButton(int k)
+{
     static const char *const glyphs[8] = {"D", "P", "U", "M", "I", "S", "AV", "W"};
     QImage img(132, 28, QImage::Format_RGB32);
     img.fill(kFuchsia);
@@ -334,7 +351,8 @@ QImage actionButton(int k) {
     return img;
 }
 
-QImage actionCaption(int k) {
+QImage actionCaption(int k)
+{
     static const char *const names[8] = {"DEMO",      "PATCHES",  "UTILITIES", "MAPS",
                                          "INTERVIEW", "STRATEGY", "AV MOVIE",  "WEB PAGE"};
     QImage img(96, 18, QImage::Format_RGB32);
@@ -349,7 +367,8 @@ QImage actionCaption(int k) {
     return img;
 }
 
-QImage standbyBanner() {
+QImage standbyBanner()
+{
     QImage img(220, 28, QImage::Format_RGB32);
     img.fill(kBlack);
     QPainter p(&img);
@@ -364,7 +383,8 @@ QImage standbyBanner() {
 
 } // namespace
 
-void buildScenePictures(const QString &root) {
+void buildScenePictures(const QString &root)
+{
     writeBmp(root, QStringLiteral("Engine/Images/botbar.bmp"), bottomBar(), 24);
     writeBmp(root, QStringLiteral("Engine/Images/leftbar.bmp"), leftBar(), 24);
     writeBmp(root, QStringLiteral("Engine/Images/grid.bmp"), gridPicture(), 24);

@@ -1,0 +1,47 @@
+#pragma once
+// An animated GIF picture control: the picture is stretched to the control and
+// animated by QMovie. A control whose painting is off, or that holds no
+// picture, shows what lies behind it and still reports clicks.
+#include <QWidget>
+
+class QMovie;
+
+class GifBanner : public QWidget {
+    Q_OBJECT
+public:
+    explicit GifBanner(QWidget *parent = nullptr);
+
+    // Loads and starts a GIF (a real file path). A missing or undecodable file
+    // leaves the control empty.
+    void load(const QString &path);
+    void clear();
+    bool hasPicture() const { return m_movie != nullptr; }
+    // The animation, or nullptr when empty.
+    QMovie *movie() const { return m_movie; }
+
+    // Off: the file's own repeat count decides (once without one, endlessly
+    // when it says 0). On: starts again whenever those repeats are over.
+    void setEndless(bool on) { m_endless = on; }
+    bool endless() const { return m_endless; }
+
+    void setPainting(bool on);
+    bool painting() const { return m_painting; }
+
+signals:
+    // A left press and release on the control.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void onFinished();
+
+    QMovie *m_movie = nullptr;
+    bool m_endless = false;
+    bool m_painting = true;
+    bool m_leftDown = false;
+    int m_framesThisRun = 0;
+};

@@ -1,0 +1,423 @@
+#include "app/mainform.h"
+#include "common/testutil.h"
+#include "data/random.h"
+#include "makedisc/gifwriter.h"
+#include "platform/errors.h"
+#include "platform/shell.h"
+
+#include <QMovie>
+#include <QtTest>
+
+using Lines = QList<QByteArray>;
+
+namespace {
+
+class RecordingShell : public Shell {
+public:
+    RecordingShell() : m_old(SetShell(this)) {}
+    ~RecordingShell() override { SetShell(m_old); }
+    void openAddress(const QString &address) override { calls << "open " + address; }
+    void runFile(const QString &discName) override { calls << "run " + discName; }
+    QStringList calls;
+
+private:
+    Shell *m_old;
+};
+
+// Entry n of a banner file: its key, picture and target lines.
+Lines entry(int n)
+{
+    const QByteArray num = QByteArray::number(n);
+    return {"*" + num, "pic" + num + ".gif", "target" + num};
+}
+
+Lines entries(int count)
+{
+    Lines lines;
+    for (int n = 1; n <= count; ++n)
+        lines += entry(n);
+    return lines;
+}
+
+QByteArray gif(const QList<QColor> &colours, int repeat, QSize size = {4, 4}, int delayCs = 2)
+{
+    QList<makedisc::GifFrame> frames;
+    for (const QColor &c : colours) {
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(c);
+        frames.append({img, delayCs});
+    }
+    return makedisc::encodeGif(frames, repeat);
+}
+
+} // namespace
+
+class TestBanners : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void entryCount_data();
+    void entryCount();
+    void pickedEntry_data();
+    void pickedEntry();
+    void drawsInSlotOrder();
+    void failures_data();
+    void failures();
+    void slotsOpenTheirTargets();
+    void linkAreaUnderTabStrip();
+    void firstSlotPaintsAtTheEnd();
+
+    void gifRoundTrip_data();
+    void gifRoundTrip();
+    void loopRule_data();
+    void loopRule();
+    void brokenGifStillClickable_data();
+    void brokenGifStillClickable();
+
+private:
+    // A form on the current fixture disc; its creation handler stops at the
+    // missing settings file, so nothing but the test calls LoadBanners.
+    std::unique_ptr<TMainForm> makeForm();
+
+    std::unique_ptr<FixtureDisc> m_disc;
+    std::unique_ptr<RecordingReporter> m_reporter;
+};
+
+void TestBanners::init()
+{
+    m_disc = std::make_unique<FixtureDisc>();
+    m_reporter = std::make_unique<RecordingReporter>();
+    for (int k = 1; k <= 3; ++k)
+        m_disc->writeLines(QStringLiteral("Database/Control/gban%1.txt").arg(k), entry(1));
+    ResetRandomSeed();
+}
+
+void TestBanners::cleanup()
+{
+    m_reporter.reset();
+    m_disc.reset();
+    ResetRandomSeed();
+}
+
+std::unique_ptr<TMainForm> TestBanners::makeForm()
+{
+    auto form = std::make_unique<TMainForm>(nullptr);
+    m_reporter->messages.clear();
+    return form;
+}
+
+void TestBanners::entryCount_data()
+{
+    QTest::addColumn<Lines>("lines");
+    QTest::addColumn<int>("count");
+    QTest::newRow("one entry") << entries(1) << 1;
+    QTest::newRow("two entries") << entries(2) << 2;
+    QTest::newRow("any order, other lines between")
+        << (Lines{"banner file"} + entry(3) + Lines{"--"} + entry(1) + entry(2)) << 3;
+    QTest::newRow("key beyond the line count")
+        << (entry(1) + entry(9)) << 1; // six lines, "*9" not counted
+    QTest::newRow("key equal to the line count") << (entry(1) + entry(2) + Lines{"*7"}) << 7;
+    QTest::newRow("keys compared whole") << (entry(1) + Lines{"*02", "*2 ", "* 2", "*2x"}) << 1;
+    QTest::newRow("no key line") << Lines{"a", "b", "c"} << 1;
+    QTest::newRow("only entry 0") << Lines{"*0", "a", "b"} << 1;
+}
+
+void TestBanners::entryCount()
+{
+    QFETCH(Lines, lines);
+    QFETCH(int, count);
+    m_disc->writeLines(QStringLiteral("Database/Control/gban1.txt"), lines);
+    auto form = makeForm();
+    RunGuarded([&] { form->LoadBanners(); });
+    QCOMPARE(form->banners.BannerEntryCount[1], count);
+}
+
+void TestBanners::pickedEntry_data()
+{
+    QTest::addColumn<Lines>("lines");
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QByteArray>("target");
+    QTest::newRow("one entry") << entries(1) << QByteArray("pic1.gif") << QByteArray("target1");
+    QTest::newRow("two entries") << entries(2) << QByteArray("pic1.gif") << QByteArray("target1");
+    QTest::newRow("key beyond the line count")
+        << (entry(9) + entry(1)) << QByteArray("pic1.gif") << QByteArray("target1");
+    QTest::newRow("key of the picked entry missing")
+        << (Lines{"first", "second"} + entry(2)) << QByteArray("first") << QByteArray("second");
+    QTest::newRow("lines kept as bytes")
+        << Lines{"*1", "Database\\Banners\\Caf\xe9.gif", "ftp:/x "}
+        << QByteArray("Database\\Banners\\Caf\xe9.gif") << QByteArray("ftp:/x ");
+}
+
+void TestBanners::pickedEntry()
+{
+    QFETCH(Lines, lines);
+    QFETCH(QByteArray, picture);
+    QFETCH(QByteArray, target);
+    m_disc->writeLines(QStringLiteral("Database/Control/gban2.txt"), lines);
+    auto form = makeForm();
+    // Whatever the generator gives.
+    for (quint32 seed : {0u, 1u, 0x7fffffffu, 0xffffffffu, 12345u}) {
+        ResetRandomSeed(seed);
+        form->LoadBanners();
+        QCOMPARE(form->banners.BannerPicture[2], picture);
+        QCOMPARE(form->banners.BannerTarget[2], target);
+    }
+    QVERIFY(m_reporter->messages.isEmpty());
+}
+
+void TestBanners::drawsInSlotOrder()
+{
+    // Three entries in slot 1, one in slot 2 (no draw), five in slot 3.
+    m_disc->writeLines(QStringLiteral("Database/Control/gban1.txt"), entries(3));
+    m_disc->writeLines(QStringLiteral("Database/Control/gban3.txt"), entries(5));
+    auto form = makeForm();
+    QSet<QByteArray> shown1, shown3;
+    for (quint32 seed = 0; seed < 200; ++seed) {
+        ResetRandomSeed(seed);
+        const int first = RandomBelow(3);
+        const int second = RandomBelow(5);
+        const int after = RandomBelow(1000);
+
+        ResetRandomSeed(seed);
+        form->LoadBanners();
+        QCOMPARE(form->banners.BannerTarget[1], "target" + QByteArray::number(qMax(first, 1)));
+        QCOMPARE(form->banners.BannerTarget[2], QByteArray("target1"));
+        QCOMPARE(form->banners.BannerTarget[3], "target" + QByteArray::number(qMax(second, 1)));
+        // Exactly two draws were taken.
+        QCOMPARE(RandomBelow(1000), after);
+        shown1 << form->banners.BannerTarget[1];
+        shown3 << form->banners.BannerTarget[3];
+    }
+    // The last entry of a file never shows; all the others do.
+    QCOMPARE(shown1, (QSet<QByteArray>{"target1", "target2"}));
+    QCOMPARE(shown3, (QSet<QByteArray>{"target1", "target2", "target3", "target4"}));
+}
+
+void TestBanners::failures_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<Lines>("lines");
+    QTest::addColumn<bool>("missingFile");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("draws");
+    QTest::newRow("file missing") << 3 << Lines{} << true
+                                  << QStringLiteral("Cannot open file Database\\Control\\gban3.txt")
+                                  << 0;
+    QTest::newRow("picture line missing")
+        << 2 << Lines{"x", "*1"} << false << QStringLiteral("List index out of bounds (2)") << 1;
+    QTest::newRow("target line missing")
+        << 2 << Lines{"*1", "pic"} << false << QStringLiteral("List index out of bounds (2)") << 1;
+    QTest::newRow("empty file") << 2 << Lines{} << false
+                                << QStringLiteral("List index out of bounds (0)") << 1;
+    QTest::newRow("picked key missing, one line")
+        << 2 << Lines{"*2"} << false << QStringLiteral("List index out of bounds (1)") << 1;
+}
+
+void TestBanners::failures()
+{
+    QFETCH(int, slot);
+    QFETCH(Lines, lines);
+    QFETCH(bool, missingFile);
+    QFETCH(QString, message);
+    QFETCH(int, draws);
+    m_disc->writeLines(QStringLiteral("Database/Control/gban1.txt"), entries(4));
+    const QString name = QStringLiteral("Database/Control/gban%1.txt").arg(slot);
+    if (missingFile)
+        m_disc->remove(name);
+    else
+        m_disc->writeLines(name, lines);
+    auto form = makeForm();
+
+    ResetRandomSeed(7);
+    QList<int> reference;
+    for (int i = 0; i < 2; ++i)
+        reference << RandomBelow(100);
+    ResetRandomSeed(7);
+    QString raised;
+    try {
+        form->LoadBanners();
+    } catch (const QraxError &e) {
+        raised = e.message();
+    }
+    QCOMPARE(raised, message);
+    // Every file is read before the first draw.
+    QCOMPARE(RandomBelow(100), reference.at(draws));
+    // The set-up stopped before the first slot was switched on.
+    QVERIFY(!form->gban1->painting());
+}
+
+void TestBanners::slotsOpenTheirTargets()
+{
+    m_disc->writeLines(QStringLiteral("Database/Control/gban1.txt"),
+                       {"*1", "Database\\Banners\\none.gif", "http://www.one.example/"});
+    m_disc->writeLines(QStringLiteral("Database/Control/gban2.txt"),
+                       {"*1", "Database\\Banners\\none.gif", "ftp://two.example/"});
+    m_disc->writeLines(QStringLiteral("Database/Control/gban3.txt"),
+                       {"*1", "Database\\Banners\\none.gif", "DEMO/SETUP.EXE"});
+    auto form = makeForm();
+    form->LoadBanners();
+    RecordingShell shell;
+
+    const struct {
+        GifBanner *slot;
+        QRect geometry;
+        QString call;
+    } expected[] = {
+        {form->gban1, {177, 445, 130, 30}, "open http://www.one.example/"},
+        {form->gban2, {314, 445, 130, 30}, "open ftp://two.example/"},
+        {form->gban3, {451, 445, 130, 30}, "run Exes/DEMO/SETUP.EXE"},
+        {form->GIFImage1, {0, 23, 121, 58}, "open " QRAX_MAGAZINE_URL},
+    };
+    for (const auto &e : expected) {
+        QCOMPARE(e.slot->geometry(), e.geometry);
+        // The GIF is missing: the slot is empty and clickable all the same.
+        QVERIFY(!e.slot->hasPicture());
+        shell.calls.clear();
+        QTest::mouseClick(e.slot, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(shell.calls, QStringList{e.call});
+    }
+    // A press that ends outside the slot is no click.
+    shell.calls.clear();
+    QTest::mousePress(form->gban2, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(form->gban2, Qt::LeftButton, {}, QPoint(10, 40));
+    QTest::mouseClick(form->gban2, Qt::RightButton, {}, QPoint(10, 10));
+    QVERIFY(shell.calls.isEmpty());
+}
+
+void TestBanners::linkAreaUnderTabStrip()
+{
+    auto form = makeForm();
+    QCOMPARE(form->childAt(0, 23), form->GIFImage1);
+    QCOMPARE(form->childAt(120, 79), form->GIFImage1);
+    QCOMPARE(form->childAt(60, 80), form->DXDraw1);
+    QCOMPARE(form->childAt(121, 50), form->DXDraw);
+    QCOMPARE(form->childAt(177, 445), form->gban1);
+    QCOMPARE(form->childAt(580, 474), form->gban3);
+}
+
+void TestBanners::firstSlotPaintsAtTheEnd()
+{
+    m_disc->write(QStringLiteral("Database/Banners/red.gif"), gif({Qt::red}, 0));
+    m_disc->write(QStringLiteral("Database/Banners/blue.gif"), gif({Qt::blue}, 0, {8, 2}));
+    m_disc->writeLines(QStringLiteral("Database/Control/gban1.txt"),
+                       {"*1", "database\\BANNERS\\red.gif", "x"});
+    m_disc->writeLines(QStringLiteral("Database/Control/gban2.txt"),
+                       {"*1", m_disc->path().toUtf8() + "/Database/Banners/blue.gif", "x"});
+    auto form = makeForm();
+    form->show();
+    const auto centre = [&](GifBanner *slot) {
+        return form->grab(slot->geometry()).toImage().pixelColor(65, 15);
+    };
+
+    QVERIFY(!form->gban1->painting());
+    QVERIFY(form->gban2->painting());
+    // Loaded but not painted: the bottom bar shows through.
+    form->gban1->load(m_disc->path() + QStringLiteral("/Database/Banners/red.gif"));
+    QVERIFY(form->gban1->hasPicture());
+    QCOMPARE_NE(centre(form->gban1), QColor(Qt::red));
+
+    form->LoadBanners();
+    QVERIFY(form->gban1->painting());
+    QVERIFY(form->gban1->endless());
+    QVERIFY(!form->gban2->endless());
+    // Paths in any letter case, relative or absolute; stretched to the slot.
+    QCOMPARE(centre(form->gban1), QColor(Qt::red));
+    QCOMPARE(centre(form->gban2), QColor(Qt::blue));
+    QCOMPARE(form->grab(form->gban2->geometry()).toImage().pixelColor(129, 29), QColor(Qt::blue));
+}
+
+void TestBanners::gifRoundTrip_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("one pixel") << QSize(1, 1);
+    QTest::newRow("widens the codes") << QSize(600, 1);
+    QTest::newRow("fills the code table") << QSize(130, 60);
+    QTest::newRow("several tables") << QSize(260, 120);
+}
+
+void TestBanners::gifRoundTrip()
+{
+    QFETCH(QSize, size);
+    const QList<QRgb> palette = makedisc::gifPalette();
+    QRandomGenerator rng(size.width() * 1000 + size.height());
+    QImage noise(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            noise.setPixel(x, y, palette.at(rng.bounded(palette.size())));
+    QImage plain(size, QImage::Format_RGB32);
+    plain.fill(palette.at(100));
+
+    QByteArray bytes = makedisc::encodeGif({{noise, 5}, {plain, 5}}, 3);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    QCOMPARE(reader.imageCount(), 2);
+    QCOMPARE(reader.loopCount(), 3);
+    QCOMPARE(reader.read().convertToFormat(QImage::Format_RGB32), noise);
+    QCOMPARE(reader.read().convertToFormat(QImage::Format_RGB32), plain);
+}
+
+void TestBanners::loopRule_data()
+{
+    QTest::addColumn<bool>("endless");
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<int>("plays"); // 0: goes on
+    QTest::newRow("no repeat block plays once") << false << makedisc::kGifNoRepeatBlock << 1;
+    QTest::newRow("repeat count 2") << false << 2 << 3;
+    QTest::newRow("repeat count 0 is endless") << false << 0 << 0;
+    QTest::newRow("endless slot, no repeat block") << true << makedisc::kGifNoRepeatBlock << 0;
+    QTest::newRow("endless slot, repeat count 1") << true << 1 << 0;
+}
+
+void TestBanners::loopRule()
+{
+    QFETCH(bool, endless);
+    QFETCH(int, repeat);
+    QFETCH(int, plays);
+    m_disc->write(QStringLiteral("b.gif"), gif({Qt::red, Qt::green, Qt::blue}, repeat));
+    GifBanner banner;
+    banner.setEndless(endless);
+    int starts = 0;
+    int finishes = 0;
+    banner.load(m_disc->path() + QStringLiteral("/b.gif"));
+    QVERIFY(banner.hasPicture());
+    connect(banner.movie(), &QMovie::frameChanged, this, [&](int frame) { starts += frame == 0; });
+    connect(banner.movie(), &QMovie::finished, this, [&] { ++finishes; });
+
+    if (plays > 0) {
+        QTRY_COMPARE_WITH_TIMEOUT(banner.movie()->state(), QMovie::NotRunning, 20000);
+        // Counted from the second play on (the first frame of the first play
+        // was shown before the counter was connected).
+        QCOMPARE(starts, plays - 1);
+        QCOMPARE(banner.movie()->currentFrameNumber(), 2);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(starts >= 4, 20000);
+        if (repeat != 0) QVERIFY(finishes >= 1); // started again after the file's own end
+    }
+}
+
+void TestBanners::brokenGifStillClickable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("not a picture") << QByteArray("GIF89a but not really");
+    QTest::newRow("bitmap named gif") << QByteArray("BM\0\0\0\0", 6);
+}
+
+void TestBanners::brokenGifStillClickable()
+{
+    QFETCH(QByteArray, bytes);
+    if (!bytes.isEmpty()) m_disc->write(QStringLiteral("b.gif"), bytes);
+    GifBanner banner;
+    banner.resize(130, 30);
+    banner.load(m_disc->path() + QStringLiteral("/b.gif"));
+    QVERIFY(!banner.hasPicture());
+    QSignalSpy clicks(&banner, &GifBanner::clicked);
+    QTest::mouseClick(&banner, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(clicks.count(), 1);
+}
+
+QTEST_MAIN(TestBanners)
+#include "test_banners.moc"

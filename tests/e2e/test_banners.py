@@ -1,0 +1,147 @@
+"""Banners and the magazine link under a real X server: clicks reach a
+recording xdg-open first on PATH, or start a program from the disc."""
+
+import os
+import stat
+import time
+import unittest
+
+from harness import E2ETest, SPLASH, MAIN, wait_for
+
+MAGAZINE_URL = os.environ.get("QRAX_MAGAZINE_URL", "http://www.magazine.example/")
+
+# Client positions of the banner slots and of the magazine link area.
+SLOTS = [(177, 445), (314, 445), (451, 445)]
+SLOT_SIZE = (130, 30)
+LINK_AREA = (0, 23, 121, 57)
+
+RECORDER = """#!/bin/sh
+# Records each call: the number of arguments, then the arguments.
+{ printf '%s\\n' "$#"; for a in "$@"; do printf '%s\\n' "$a"; done; } >> "$QRAX_XDG_LOG"
+"""
+
+MARKER = """#!/bin/sh
+printf '%s|%s' "$#" "$PWD" > marker-ran
+"""
+
+
+def banner_file(*entries):
+    """A banner file of (picture, target) entries, numbered from 1."""
+    lines = ["Banners of the test disc."]
+    for n, (picture, target) in enumerate(entries, 1):
+        lines += ["*%d" % n, picture, target]
+    return "\r\n".join(lines) + "\r\n"
+
+
+class BannerTest(E2ETest):
+
+    def setUp(self):
+        super().setUp()
+        bin_dir = os.path.join(self.x.home, "bin")
+        os.makedirs(bin_dir)
+        recorder = os.path.join(bin_dir, "xdg-open")
+        with open(recorder, "w") as f:
+            f.write(RECORDER)
+        os.chmod(recorder, stat.S_IRWXU)
+        self.log = os.path.join(self.x.home, "xdg-open.log")
+        self.env = {"PATH": bin_dir + os.pathsep + os.environ.get("PATH", ""),
+                    "QRAX_XDG_LOG": self.log}
+
+    def calls(self):
+        """The recorded xdg-open calls, each a list of its arguments."""
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log) as f:
+            lines = f.read().splitlines()
+        calls, i = [], 0
+        while i < len(lines):
+            count = int(lines[i])
+            calls.append(lines[i + 1:i + 1 + count])
+            i += 1 + count
+        return calls
+
+    def open_main_window(self):
+        app = self.start(self.env)
+        splash = app.wait_window(SPLASH)
+        self.assertIsNotNone(splash, "no splash window")
+        g = self.x.geometry(splash)
+        time.sleep(0.5)
+        # A click hands over at once; on a busy machine it may come before
+        # the splash takes clicks, and then the splash's timer does.
+        self.x.click(g["x"] + 320, g["y"] + 240)
+        self.assertTrue(wait_for(lambda: not self.x.windows(SPLASH) and self.x.windows(MAIN), 12),
+                        "no hand-over")
+        return self.x.geometry(self.x.windows(MAIN)[0])
+
+    def click_client(self, main, x, y):
+        self.x.click(main["x"] + x, main["y"] + y)
+
+    def test_each_slot_and_the_link_open_their_address(self):
+        # Two entries always show entry 1; a single entry shows itself.
+        self.disc.write("Database/Control/gban1.txt", banner_file(
+            ("Database\\Banners\\subscribe.gif", "http://one.example/first"),
+            ("Database\\Banners\\forum.gif", "http://one.example/never")))
+        self.disc.write("Database/Control/gban2.txt", banner_file(
+            ("Database\\Banners\\qdemo.gif", "ftp://two.example/pub/")))
+        self.disc.write("Database/Control/gban3.txt", banner_file(
+            ("Database\\Banners\\missing.gif", "http://three.example/a?b=1&c=$(x);d")))
+        main = self.open_main_window()
+
+        # The two slots with a GIF show it; the slot whose GIF is missing
+        # shows the bar behind it and is clickable all the same.
+        shot = self.x.screenshot(os.path.join(self.x.home, "banners.png"))
+        w, h = SLOT_SIZE
+        background = self.x.mean(shot, main["x"] + 600, main["y"] + 445, 30, 30)
+        for x, y in SLOTS[:2]:
+            self.assertNotEqual(self.x.mean(shot, main["x"] + x, main["y"] + y, w, h), background)
+
+        expected = []
+        for (x, y), target in zip(SLOTS, ["http://one.example/first", "ftp://two.example/pub/",
+                                          "http://three.example/a?b=1&c=$(x);d"]):
+            self.click_client(main, x + w // 2, y + h // 2)
+            expected.append([target])
+            self.assertTrue(wait_for(lambda: len(self.calls()) == len(expected), 5),
+                            "no xdg-open call for %s" % target)
+            self.assertEqual(self.calls(), expected)
+
+        # The magazine link: the top of the left bar down to the tab strip.
+        lx, ly, lw, lh = LINK_AREA
+        self.click_client(main, lx + lw // 2, ly + lh - 1)
+        expected.append([MAGAZINE_URL])
+        self.assertTrue(wait_for(lambda: len(self.calls()) == len(expected), 5), "no magazine link")
+        self.assertEqual(self.calls(), expected)
+        # The first row of the tab strip belongs to the strip.
+        self.click_client(main, lx + lw // 2, ly + lh)
+        wait_for(lambda: len(self.calls()) > len(expected), 1.5)
+        self.assertEqual(self.calls(), expected)
+
+    def test_program_and_document_under_exes(self):
+        self.disc.write("Exes/MARKER", MARKER)
+        os.chmod(self.disc.path("Exes/MARKER"), stat.S_IRWXU)
+        self.disc.write("Database/Control/gban1.txt", banner_file(
+            ("Database\\Banners\\subscribe.gif", "marker")))
+        self.disc.write("Database/Control/gban2.txt", banner_file(
+            ("Database\\Banners\\readme.gif", "readme.txt")))
+        self.disc.write("Database/Control/gban3.txt", banner_file(
+            ("Database\\Banners\\letters.gif", "http://three.example/")))
+        main = self.open_main_window()
+        w, h = SLOT_SIZE
+
+        # The program runs in the disc's folder with no arguments, and
+        # nothing goes to xdg-open.
+        self.click_client(main, SLOTS[0][0] + w // 2, SLOTS[0][1] + h // 2)
+        ran = self.disc.path("marker-ran")
+        self.assertTrue(wait_for(lambda: os.path.exists(ran) and os.path.getsize(ran) > 0, 5),
+                        "the program did not run")
+        with open(ran) as f:
+            self.assertEqual(f.read(), "0|" + os.path.realpath(self.disc.root))
+        self.assertEqual(self.calls(), [])
+
+        # A document under Exes/ goes to the desktop's handler as a file URL.
+        self.click_client(main, SLOTS[1][0] + w // 2, SLOTS[1][1] + h // 2)
+        self.assertTrue(wait_for(lambda: self.calls(), 5), "the document was not opened")
+        self.assertEqual(self.calls(), [["file://" + self.disc.path("Exes/readme.txt")]])
+
+
+if __name__ == "__main__":
+    unittest.main()
