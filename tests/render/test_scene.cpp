@@ -37,6 +37,7 @@ private slots:
     void pageItemsAndButtons();
     void withoutGrid();
     void noFeatures();
+    void fullTable();
     void missingPictureStops();
     void invalidMethod_data();
     void invalidMethod();
@@ -293,6 +294,29 @@ void TestScene::noFeatures()
     QVERIFY(form.scene.tablist.item(7).hasPicture());
     QCOMPARE(form.scene.PagePanel.X, -311);
     QCOMPARE(form.scene.BgSprites[0].Y, 100);
+}
+
+// More features than the table holds: clamped to 27, the last one laid out,
+// the pass one past it touches nothing, and frames run over all of them.
+void TestScene::fullTable()
+{
+    FixtureDisc disc;
+    SceneDiscOptions o;
+    o.featureCount = 30;
+    writeSceneDisc(disc, o);
+    RecordingReporter reporter;
+    TMainForm form(nullptr);
+    QCOMPARE(reporter.messages, QStringList());
+    QCOMPARE(form.settings.FeatureCount, 27);
+    QCOMPARE(form.scene.Sprites[26].X, 26 * 60);
+    QCOMPARE(form.scene.Sprites[26].Picture, form.scene.ImageList.at(26));
+    QVERIFY(form.scene.BannerList.item(26).hasPicture());
+    form.show();
+    form.DXDrawMouseMove(0, 5);
+    for (int i = 0; i < 120; ++i)
+        form.DXTimerTimer();
+    // The row has wrapped round at least once: the leader is back in reach.
+    QVERIFY(form.scene.Sprites[0].X > -60);
 }
 
 // The first missing picture stops the set-up; what came before stays.
