@@ -58,6 +58,7 @@ TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), w
 
     musicstarter.setInterval(1000);
     musicstarter.setTimerType(Qt::PreciseTimer);
+    SetUpMusicTimers();
 
     createControls();
     createBannerControls();
@@ -200,6 +201,14 @@ void TMainForm::DXTimerActivate()
 void TMainForm::DXTimerDeactivate()
 {
     DXTimer.setActive(false);
+    if (!video.VideoPlaying) {
+        // The position is kept for the next start.
+        StopMusic();
+    } else {
+        // The feature video's player is stopped here; its picture stays in
+        // the panel.
+        video.VideoPlaying = false;
+    }
 }
 
 void TMainForm::DXDrawInitialize()

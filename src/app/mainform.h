@@ -198,6 +198,12 @@ public:
     // --- feature page (page/) ---
 
     // --- background music (sound/) ---
+    void StartMusic();
+    void StopMusic();
+    void musicstarterTimer();
+    void soundeyTimer();
+    // Intervals and handlers of the music timers (constructor).
+    void SetUpMusicTimers();
 
     // --- banners and web links (banners/) ---
     void LoadBanners();
@@ -241,6 +247,7 @@ public:
     // --- controls and timers of the tab strip and page ---
 
     // --- controls and timers of the music ---
+    QTimer soundey;
 
     // --- controls of the banners ---
     GifBanner *gban1 = nullptr;

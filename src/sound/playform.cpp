@@ -1,3 +1,18 @@
 #include "sound/playform.h"
 
-Tplayform::Tplayform(WindowSet *windows) : m_windows(windows) {}
+Tplayform::Tplayform(WindowSet *windows) : DXSound(CreateSoundDevice()), m_windows(windows)
+{
+    DXSound->OnFinalize = [this] { DXSoundFinalize(); };
+}
+
+Tplayform::~Tplayform()
+{
+    DXSound->close();
+    stream.reset();
+    DXSound.reset();
+}
+
+void Tplayform::DXSoundFinalize()
+{
+    stream.reset();
+}

@@ -1,6 +1,9 @@
 #pragma once
 // The never-shown host of the music's sound device and its single stream slot.
+#include "platform/sound.h"
+
 #include <QObject>
+#include <memory>
 
 class WindowSet;
 
@@ -8,6 +11,16 @@ class Tplayform : public QObject {
     Q_OBJECT
 public:
     explicit Tplayform(WindowSet *windows);
+    ~Tplayform() override;
+
+    // Runs whenever the device closes (also when it is reopened): frees the
+    // stream in the slot.
+    void DXSoundFinalize();
+
+    // The sound device, opened on demand.
+    std::unique_ptr<SoundDevice> DXSound;
+    // The slot: empty or one stream on DXSound.
+    std::unique_ptr<SoundStream> stream;
 
 private:
     WindowSet *m_windows;

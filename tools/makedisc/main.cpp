@@ -1,4 +1,4 @@
-// makedisc DIR: draws the sample disc's pictures into DIR.
+// makedisc DIR: draws the sample disc's pictures and makes its music in DIR.
 #include "makedisc.h"
 
 #include <QGuiApplication>
@@ -15,6 +15,7 @@ int main(int argc, char **argv)
     }
     try {
         makedisc::buildPictures(QString::fromLocal8Bit(argv[1]));
+        makedisc::buildMusic(QString::fromLocal8Bit(argv[1]));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "makedisc: %s\n", e.what());
         return 1;

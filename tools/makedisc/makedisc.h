@@ -1,6 +1,7 @@
 #pragma once
-// Builds the pictures of the bundled sample disc: every bitmap is drawn here
-// by code, so the disc carries only our own art.
+// Builds the pictures and sounds of the bundled sample disc: every bitmap is
+// drawn and every track synthesised here by code, so the disc carries only our
+// own art.
 #include <QImage>
 #include <QString>
 
@@ -11,6 +12,8 @@ void writeBmp(const QString &root, const QString &path, const QImage &image, int
               bool rle = false);
 // Every picture of the disc.
 void buildPictures(const QString &root);
+// The background music tracks.
+void buildMusic(const QString &root);
 // The animated GIF banners.
 void buildBanners(const QString &root);
 // The pictures of the main view and the tab strip.

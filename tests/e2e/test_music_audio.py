@@ -1,0 +1,161 @@
+"""Background music through a real sound server, and without one.
+
+Each case runs the program on the sample disc under a private X server. The
+cases with sound start their own PulseAudio daemon with a null sink and record
+the sink's monitor; the last has no sound server at all."""
+
+import itertools
+import os
+import shutil
+import subprocess
+import time
+import unittest
+
+from harness import E2ETest, ERROR_BOX, MAIN, SPLASH, wait_for
+
+START_DELAY = 1.0  # the music starts one second after activation
+PLAY_SECONDS = 2.0
+
+
+def stop(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def rms_amplitude(wav, start=None, length=None):
+    """RMS amplitude of a recording, or of length seconds from start."""
+    trim = ["trim", "%.3f" % start, "%.3f" % length] if start is not None else []
+    out = subprocess.run(["sox", wav, "-n"] + trim + ["stat"], capture_output=True,
+                         text=True).stderr
+    for line in out.splitlines():
+        if line.startswith("RMS     amplitude:"):
+            return float(line.split(":")[1])
+    raise AssertionError("sox could not read the recording:\n" + out)
+
+
+class MusicAudioTest(E2ETest):
+
+    def setUp(self):
+        super().setUp()
+        for tool in ("pulseaudio", "pactl", "pacat", "parec", "sox"):
+            self.assertIsNotNone(shutil.which(tool), tool + " missing (scripts/deps.sh)")
+        # The session's HOME and XDG_RUNTIME_DIR are private to this test; a
+        # server is never started behind its back.
+        os.makedirs(os.path.join(self.x.home, ".config", "pulse"), exist_ok=True)
+        with open(os.path.join(self.x.home, ".config", "pulse", "client.conf"), "w") as conf:
+            conf.write("autospawn = no\n")
+        self.socket = os.path.join(self.x.home, "pulse", "native")
+        self.x.env["PULSE_SERVER"] = "unix:" + self.socket
+        self.x.env.pop("QRAX_NO_AUDIO", None)
+        self.env = self.x.env
+        self.helpers = []
+        self.server = False
+
+    def tearDown(self):
+        if self.app:
+            self.app.stop()
+            self.app.proc.stdout.close()
+            self.app = None
+        for helper in self.helpers:
+            stop(helper)
+        if self.server:
+            subprocess.run(["pulseaudio", "-k"], env=self.env, capture_output=True)
+        super().tearDown()
+
+    def server_up(self):
+        return subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0
+
+    def start_server(self):
+        subprocess.run(["pulseaudio", "-D", "--exit-idle-time=-1", "-n",
+                        "--load=module-null-sink sink_name=nullsink",
+                        "--load=module-native-protocol-unix"],
+                       env=self.env, check=True, capture_output=True)
+        self.server = True
+        self.assertTrue(wait_for(self.server_up, 10), "sound server did not start")
+        # The null sink runs in real time only while a low-latency stream is
+        # attached.
+        with open("/dev/zero", "rb") as zero:
+            self.helpers.append(subprocess.Popen(
+                ["pacat", "--latency-msec=20", "-d", "nullsink"], env=self.env, stdin=zero))
+
+    def record(self):
+        """Records the null sink's monitor until self.parec is stopped."""
+        recording = os.path.join(self.x.home, "monitor.wav")
+        self.parec = subprocess.Popen(["parec", "--latency-msec=20", "-d", "nullsink.monitor",
+                                       "--file-format=wav", recording], env=self.env)
+        self.helpers.append(self.parec)
+        # Sound flows before the program starts.
+        self.assertTrue(wait_for(lambda: os.path.exists(recording)
+                                 and os.path.getsize(recording) > 8000, 10))
+        return recording
+
+    def start_program(self):
+        self.start()
+        self.assertIsNotNone(self.app.wait_window(SPLASH), "no splash window")
+
+    def test_music_is_heard(self):
+        self.start_server()
+        recording = self.record()
+        self.start_program()
+        time.sleep(START_DELAY + PLAY_SECONDS + 0.5)
+        self.assertTrue(self.app.running())
+        stop(self.parec)
+        rms = rms_amplitude(recording)
+        print("monitor RMS amplitude: %.4f" % rms)
+        self.assertGreater(rms, 0.01, "the null sink's monitor stayed silent")
+
+    def test_music_pauses_while_inactive(self):
+        self.start_server()
+        recording = self.record()
+        self.start_program()
+        main = self.app.wait_window(MAIN)
+        self.assertIsNotNone(main)
+        time.sleep(START_DELAY + 1.5)
+        # Another program's window takes the activation away ...
+        other = subprocess.Popen(["xmessage", "-geometry", "+700+600", "another program"],
+                                 env=self.env)
+        self.helpers.append(other)
+        window = wait_for(lambda: self.x.windows("xmessage"), 10)
+        self.assertTrue(window, "no other window")
+        self.x.run(["xdotool", "windowactivate", "--sync", str(window[0])], check=True)
+        time.sleep(2.0)
+        # ... and coming back starts the music again a second later.
+        self.x.run(["xdotool", "windowactivate", "--sync", str(main)], check=True)
+        time.sleep(START_DELAY + 1.5)
+        stop(self.parec)
+
+        # Quarter seconds of the recording from the first music on: music,
+        # a pause of the inactive time plus the start delay, music again.
+        step = 0.25
+        length = float(subprocess.run(["soxi", "-D", recording], capture_output=True,
+                                      text=True).stdout)
+        loud = [rms_amplitude(recording, i * step, step) > 0.01 for i in range(int(length / step))]
+        runs = [(key, len(list(group))) for key, group in itertools.groupby(loud)]
+        if runs and not runs[0][0]:
+            runs.pop(0)
+        print("music/silence runs in quarter seconds:", runs)
+        self.assertGreaterEqual(len(runs), 3, "no pause with music before and after it")
+        self.assertEqual([key for key, _ in runs[:3]], [True, False, True])
+        self.assertGreaterEqual(runs[0][1] * step, 1.0)
+        self.assertGreaterEqual(runs[1][1] * step, 2.0)
+        self.assertGreaterEqual(runs[2][1] * step, 1.0)
+
+    def test_runs_silently_without_a_sound_server(self):
+        self.assertFalse(os.path.exists(self.socket))
+        self.start_program()
+        time.sleep(START_DELAY + 1.5)
+        self.assertTrue(self.app.running(), "the program ended")
+        self.assertFalse(self.x.windows(ERROR_BOX), "an error box was shown")
+        # The hand-over comes and the main window stays up.
+        self.assertTrue(wait_for(lambda: self.x.windows(MAIN) and not self.x.windows(SPLASH), 10))
+        time.sleep(0.5)
+        self.assertTrue(self.app.running())
+
+
+if __name__ == "__main__":
+    unittest.main()
