@@ -63,6 +63,7 @@ TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), w
     createControls();
     createStripControls();
     createBannerControls();
+    connectSceneControls();
     // The main view's surface is ready before the creation handler runs.
     DXDrawInitialize();
     FormCreate();
@@ -157,9 +158,10 @@ void TMainForm::FormCreate()
         BuildCatalogue();
         ResetRowMap();
         frame.TabStripDirty = true;
-        // Moves into the scene set-up, which calls it between its picture
-        // loading and the background sprites.
-        LoadBanners();
+        LoadScene();
+        // Views are RGB32: the 256-colour table of the feature pictures has
+        // nothing to do here.
+        frame.LeaderHomeY = scene.Sprites[0].Y;
     });
 }
 

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class TForm6;
 class WindowSet;
@@ -101,6 +102,17 @@ struct FrameState {
     bool TabStripDirty = false;
 };
 
+// Calls the frame makes into rooms that are built on their own (tab strip,
+// page text, page timers). Each room sets its call when the window is made;
+// a call left unset does nothing.
+struct RenderCalls {
+    std::function<void()> RedrawTabStrip;
+    std::function<void(const QByteArray &mode)> LoadPageText;
+    std::function<void()> startDecellerator;
+    std::function<void()> stopDecellerator;
+    std::function<void()> startTexter;
+};
+
 // Tab strip: row map and selection.
 struct StripState {
     ControlList screenlist{ControlList::Strict};
@@ -168,6 +180,18 @@ public:
     void BuildCatalogue();
 
     // --- scene and frame loop (render/) ---
+    void LoadScene();
+    static QRgb ColourFromName(const QByteArray &name);
+    void DXTimerTimer();
+    void DXDrawMouseMove(int X, int Y);
+    void FormMouseMove();
+    void botbarMouseMove();
+    void DXDraw1MouseMove();
+    // Puts play, rew and ffw under the page window and parks pause.
+    void PlaceVideoControls();
+    // Wires the views' pointer input and the frame timer to the handlers.
+    void connectSceneControls();
+    RenderCalls renderCalls;
 
     // --- tab strip and animation timers (render/) ---
     void RedrawTabStrip();

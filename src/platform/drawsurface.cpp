@@ -4,13 +4,13 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 #include <cstring>
 
 DrawSurface::DrawSurface(int width, int height, QWidget *parent)
     : QWidget(parent), m_buffer(width, height, QImage::Format_RGB32)
 {
     m_buffer.fill(0);
-    m_front = m_buffer;
     setFixedSize(width, height);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -34,11 +34,29 @@ void DrawSurface::copyKeyed(const QImage &surface)
                            : surface.convertToFormat(QImage::Format_RGB32);
     const int w = std::min(src.width(), m_buffer.width());
     const int h = std::min(src.height(), m_buffer.height());
+    // Whether the surface holds key pixels at all is worked out once per
+    // picture; without any, rows are copied whole.
+    if (src.cacheKey() != m_keyScanKey) {
+        m_keyScanKey = src.cacheKey();
+        m_keyScanHasKey = false;
+        for (int y = 0; y < src.height() && !m_keyScanHasKey; ++y) {
+            const auto *s = reinterpret_cast<const quint32 *>(src.constScanLine(y));
+            for (int x = 0; x < src.width(); ++x)
+                if (!(s[x] & 0x00FFFFFFu)) {
+                    m_keyScanHasKey = true;
+                    break;
+                }
+        }
+    }
     for (int y = 0; y < h; ++y) {
         const auto *s = reinterpret_cast<const quint32 *>(src.constScanLine(y));
         auto *d = reinterpret_cast<quint32 *>(m_buffer.scanLine(y));
+        if (!m_keyScanHasKey) {
+            std::memcpy(d, s, static_cast<size_t>(w) * 4);
+            continue;
+        }
         for (int x = 0; x < w; ++x)
-            if (s[x] & 0x00FFFFFFu) d[x] = s[x];
+            d[x] = (s[x] & 0x00FFFFFFu) ? s[x] : d[x];
     }
 }
 
@@ -59,14 +77,27 @@ void DrawSurface::draw(const PictureItem *item, int x, int y)
             std::memcpy(d + sx, s + sx, static_cast<size_t>(ex - sx) * 4);
             continue;
         }
+        // Key pixels were made fully transparent (0) when prepared.
         for (int col = sx; col < ex; ++col)
-            if (s[col]) d[col] = s[col];
+            d[col] = s[col] ? s[col] : d[col];
     }
+}
+
+void DrawSurface::drawText(int x, int y, const QString &text, const QFont &font, QRgb colour)
+{
+    QFont plain = font;
+    plain.setStyleStrategy(QFont::NoAntialias);
+    QPainter painter(&m_buffer);
+    painter.setFont(plain);
+    painter.setPen(QColor::fromRgb(colour));
+    painter.drawText(QPoint(x, y + QFontMetrics(plain).ascent()), text);
 }
 
 void DrawSurface::present()
 {
-    m_front = m_buffer.copy();
+    // Paints run between handlers, when the back buffer holds a finished
+    // frame, so the screen is painted from it without another copy.
+    ++m_presents;
     update();
 }
 
@@ -74,7 +105,18 @@ void DrawSurface::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), m_front);
+    // Shown pixel for pixel, or scaled by a whole factor on a HiDPI screen so
+    // that every buffer pixel becomes a square of screen pixels.
+    const qreal dpr = devicePixelRatioF();
+    const int factor = std::max(1, static_cast<int>(dpr + 1e-6));
+    if (std::abs(dpr - factor) < 1e-6) {
+        painter.drawImage(QRect(QPoint(0, 0), m_buffer.size()), m_buffer);
+        return;
+    }
+    const QSizeF target(m_buffer.width() * factor / dpr, m_buffer.height() * factor / dpr);
+    const QPointF origin((width() - target.width()) / 2, (height() - target.height()) / 2);
+    painter.fillRect(rect(), Qt::black);
+    painter.drawImage(QRectF(origin, target), m_buffer);
 }
 
 void DrawSurface::mouseMoveEvent(QMouseEvent *event)

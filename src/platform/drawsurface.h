@@ -15,7 +15,8 @@ public:
     // False until the widget is shown with a valid buffer.
     bool canDraw() const;
     QImage &backBuffer() { return m_buffer; }
-    const QImage &frontBuffer() const { return m_front; }
+    // What the screen shows: the back buffer as last presented.
+    const QImage &frontBuffer() const { return m_buffer; }
     int surfaceWidth() const { return m_buffer.width(); }
     int surfaceHeight() const { return m_buffer.height(); }
 
@@ -27,8 +28,14 @@ public:
     // Draws a prepared picture at x, y, clipped at every edge; keyed pictures
     // leave their key-coloured pixels out.
     void draw(const PictureItem *item, int x, int y);
-    // Hands the finished frame to the screen (one repaint).
+    // Draws text with its top-left corner at x, y, without antialiasing and
+    // without a background.
+    void drawText(int x, int y, const QString &text, const QFont &font, QRgb colour);
+    // Hands the finished frame to the screen (one repaint). The back buffer
+    // keeps its pixels for the next frame.
     void present();
+    // Number of frames presented so far.
+    quint64 presentCount() const { return m_presents; }
 
 signals:
     void mouseMoved(int x, int y);
@@ -44,6 +51,8 @@ protected:
 
 private:
     QImage m_buffer;
-    QImage m_front;
     bool m_leftDown = false;
+    quint64 m_presents = 0;
+    qint64 m_keyScanKey = 0;
+    bool m_keyScanHasKey = true;
 };

@@ -9,8 +9,8 @@
 
 class PictureItem {
 public:
-    QImage picture;            // as loaded
-    bool transparent = false;  // key switch: pixels of keyColour are not drawn
+    QImage picture;           // as loaded
+    bool transparent = false; // key switch: pixels of keyColour are not drawn
     QRgb keyColour = qRgb(0, 0, 0);
     bool systemMemory = false; // kept for the record; no effect here
 
@@ -37,6 +37,7 @@ public:
     PictureItem &item(int index) { return *m_items.at(static_cast<size_t>(index)); }
     const PictureItem &item(int index) const { return *m_items.at(static_cast<size_t>(index)); }
     PictureItem *at(int index) { return m_items.at(static_cast<size_t>(index)).get(); }
+    const PictureItem *at(int index) const { return m_items.at(static_cast<size_t>(index)).get(); }
     int count() const { return static_cast<int>(m_items.size()); }
 
 private:

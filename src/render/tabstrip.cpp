@@ -37,6 +37,12 @@ void TMainForm::createStripControls()
     connect(DXDraw1, &DrawSurface::clicked, this, &TMainForm::DXDraw1Click);
 
     Image1 = DefaultFeaturePicture();
+
+    renderCalls.RedrawTabStrip = [this] { RedrawTabStrip(); };
+    renderCalls.LoadPageText = [this](const QByteArray &mode) { LoadPageText(mode); };
+    renderCalls.startDecellerator = [this] { decellerator.start(); };
+    renderCalls.stopDecellerator = [this] { decellerator.stop(); };
+    renderCalls.startTexter = [this] { texter.start(); };
 }
 
 void TMainForm::ResetRowMap()

@@ -18,6 +18,7 @@ void writeMinimalDisc(const FixtureDisc &disc)
     disc.writeBitmap("Engine/Images/shellbg.bmp", 337, 249);
     for (int k = 1; k <= 3; ++k)
         disc.writeLines(QStringLiteral("Database/Control/gban%1.txt").arg(k), {"*1", "b.gif", "x"});
+    writeSceneFiles();
 }
 } // namespace
 

@@ -71,6 +71,63 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Writes every picture the scene set-up loads (small plain bitmaps, for
+// features 0..26) and one-entry banner control files into the disc in the
+// working directory (into folders already there in any letter case), leaving
+// files that are already there alone, and adds the placement
+// keys "*xmethod", "*ymethod" and "*bgymethod" to the end of an existing
+// Engine/Control/Ctr.txt that lacks them. For tests whose disc is about
+// something else but whose main window loads the whole scene.
+inline void writeSceneFiles()
+{
+    QStringList pictures{
+        "Engine/Images/botbar.bmp",   "Engine/Images/leftbar.bmp", "Engine/Images/grid.bmp",
+        "Engine/Images/framebar.bmp", "Engine/Images/Window.bmp",  "Database/Images/th_yoshi.bmp",
+        "Engine/Images/Ctrlbar.bmp",  "Engine/Images/pause.bmp",   "Engine/Images/rew.bmp",
+        "Engine/Images/ffw.bmp",      "Engine/Images/play.bmp",    "Engine/Images/topswipe.bmp",
+        "Engine/Images/botswipe.bmp", "Engine/Images/stop.bmp",    "Engine/Images/window2.bmp"};
+    for (int n = 0; n < 27; ++n)
+        pictures << QStringLiteral("Database/Images/ImageA%1.bmp").arg(n)
+                 << QStringLiteral("Database/Images/ImageB%1.bmp").arg(n)
+                 << QStringLiteral("Database/Images/Banner%1.bmp").arg(n);
+    for (int k = 0; k < 5; ++k)
+        pictures << QStringLiteral("Engine/Images/HeaderA%1.bmp").arg(k)
+                 << QStringLiteral("Engine/Images/HeaderB%1.bmp").arg(k);
+    for (int n = 0; n < 3; ++n)
+        pictures << QStringLiteral("Database/Images/BGspr%1.bmp").arg(n);
+    for (int k = 1; k <= 8; ++k)
+        pictures << QStringLiteral("Engine/Images/ctab%1.bmp").arg(k)
+                 << QStringLiteral("Engine/Images/ccap%1.bmp").arg(k);
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(qRgb(40, 80, 120));
+    DiscPath::clearCache();
+    for (const QString &name : pictures) {
+        const QString file = DiscPath::resolve(name);
+        if (QFileInfo::exists(file)) continue;
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (!img.save(file, "BMP")) qFatal("cannot write fixture %s", qPrintable(file));
+    }
+    for (int k = 1; k <= 3; ++k) {
+        const QString file =
+            DiscPath::resolve(QStringLiteral("Database/Control/gban%1.txt").arg(k));
+        if (QFileInfo::exists(file)) continue;
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write fixture %s", qPrintable(file));
+        f.write("*1\r\nnone.gif\r\nhttp://www.banner.example/\r\n");
+    }
+    QFile ctr(DiscPath::resolve(QStringLiteral("Engine/Control/Ctr.txt")));
+    if (ctr.open(QIODevice::ReadWrite)) {
+        const QByteArray text = ctr.readAll().toLower();
+        ctr.seek(ctr.size());
+        if (!text.isEmpty() && !text.endsWith('\n')) ctr.write("\r\n");
+        for (const char *key : {"*xmethod", "*ymethod", "*bgymethod"})
+            if (!text.contains(QByteArray(key) + "\r") && !text.contains(QByteArray(key) + "\n"))
+                ctr.write(QByteArray(key) + "\r\n0\r\n");
+    }
+    DiscPath::clearCache();
+}
+
 class RecordingReporter : public ErrorReporter {
 public:
     RecordingReporter() : m_old(SetErrorReporter(this)) {}

@@ -47,6 +47,7 @@ void writeBannerFiles()
 Loaded load()
 {
     writeBannerFiles();
+    writeSceneFiles();
     RecordingReporter reporter;
     TMainForm form(nullptr);
     Loaded result;

@@ -25,7 +25,8 @@ class StartupTest(E2ETest):
         self.assertEqual((g["width"], g["height"]), (639, 482))
         # The main window exists but is out of sight until the hand-over:
         # wholly covered by the splash, which stays on top.
-        mains = self.x.all_windows(MAIN)
+        # (It is made once the disc has loaded, a moment after the splash.)
+        mains = wait_for(lambda: self.x.all_windows(MAIN), 5)
         self.assertTrue(mains)
         for w in mains:
             under = self.x.geometry(w)

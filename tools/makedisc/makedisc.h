@@ -18,4 +18,6 @@ void buildPictures(const QString &root);
 void buildMusic(const QString &root);
 // The animated GIF banners.
 void buildBanners(const QString &root);
+// The pictures of the main view and the tab strip.
+void buildScenePictures(const QString &root);
 } // namespace makedisc

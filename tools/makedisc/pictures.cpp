@@ -60,6 +60,7 @@ void buildPictures(const QString &root)
     writeBmp(root, QStringLiteral("Engine/Images/shellbg.bmp"), launcherBackground(), 8, true);
     buildFeaturePictures(root);
     buildBanners(root);
+    buildScenePictures(root);
 }
 
 } // namespace makedisc

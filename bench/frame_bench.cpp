@@ -1,0 +1,227 @@
+// frame_bench [DISC] [--frames N] [--dump FILE]: CPU time of one main-view
+// frame on a 27-feature disc with grid, background sprites and an open page
+// showing all action buttons, a hovered caption and the video controls,
+// beside the floor measured in the same run: one plain copy of the view's
+// RGB32 buffer plus a plain copy of the visible pixels of every drawn item.
+//
+// DISC is a built sample disc (default: the one of this build); it is copied
+// to a temporary folder and raised to 27 features there.
+#include "app/mainform.h"
+#include "data/random.h"
+#include "platform/discpath.h"
+#include "platform/errorreporter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(file, target)) return false;
+    }
+    return true;
+}
+
+class SilentReporter : public ErrorReporter {
+public:
+    void show(const QString &text) override
+    {
+        std::fprintf(stderr, "frame_bench: %s\n", qPrintable(text));
+        failed = true;
+    }
+    bool failed = false;
+};
+
+// The clipped rectangle of a picture drawn at x, y on the view.
+QRect visible(const SceneItem &item, int x, int y)
+{
+    return QRect(x, y, item.width(), item.height()) & QRect(0, 0, kViewWidth, kViewHeight);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString source = QStringLiteral(QRAX_SAMPLE_DISC_DIR);
+    QString dump;
+    int frames = 3000;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--frames") && i + 1 < args.size())
+            frames = args[++i].toInt();
+        else if (args[i] == QLatin1String("--dump") && i + 1 < args.size())
+            dump = args[++i];
+        else
+            source = args[i];
+    }
+
+    // A 27-feature copy of the disc: features 12 and up reuse feature 0's
+    // file; the pictures exist for every feature number.
+    QTemporaryDir disc;
+    if (!copyTree(source, disc.path())) {
+        std::fprintf(stderr, "frame_bench: cannot copy %s\n", qPrintable(source));
+        return 2;
+    }
+    QDir::setCurrent(disc.path());
+    DiscPath::clearCache();
+    {
+        QFile ctr(DiscPath::resolve(QStringLiteral("Engine/Control/Ctr.txt")));
+        if (!ctr.open(QIODevice::ReadOnly)) return 2;
+        QByteArray text = ctr.readAll();
+        ctr.close();
+        const int at = text.indexOf("*spritecount");
+        const int value = text.indexOf('\n', at) + 1;
+        text.replace(value, text.indexOf('\r', value) - value, "27");
+        for (int n = 0; n < 27; ++n)
+            if (!text.contains("*xpr" + QByteArray::number(n) + "\r"))
+                text += "*xpr" + QByteArray::number(n) + "\r\nclBlack\r\n";
+        ctr.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        ctr.write(text);
+        ctr.close();
+        const QString feature0 = DiscPath::resolve(QStringLiteral("database/control/featur0.txt"));
+        for (int n = 1; n < 27; ++n) {
+            const QString name = QStringLiteral("database/control/featur%1.txt").arg(n);
+            if (!DiscPath::fileExists(name))
+                QFile::copy(feature0, QFileInfo(feature0).absolutePath() +
+                                          QStringLiteral("/featur%1.txt").arg(n));
+        }
+        DiscPath::clearCache();
+    }
+
+    SilentReporter reporter;
+    SetErrorReporter(&reporter);
+    ResetRandomSeed();
+    TMainForm form(nullptr);
+    if (reporter.failed || form.settings.FeatureCount != 27 || !form.settings.UseGrid) {
+        std::fprintf(stderr, "frame_bench: the disc did not load as a 27-feature grid disc\n");
+        return 2;
+    }
+    form.show();
+
+    SceneState &s = form.scene;
+    FrameState &f = form.frame;
+
+    // Items the frame draws in the present state, clipped to the view.
+    const auto drawnItems = [&] {
+        std::vector<std::pair<const PictureItem *, QRect>> drawn;
+        const auto add = [&](const SceneItem &item, int x, int y) {
+            const QRect r = visible(item, x, y);
+            if (item.Picture && !r.isEmpty())
+                drawn.emplace_back(item.Picture, r.translated(-x, -y));
+        };
+        for (const SceneItem &b : s.BgSprites)
+            add(b, b.X, b.Y);
+        if (s.PageBanner.X > 0 && !f.SpriteHovered) {
+            for (int i = 0; i < 8; ++i)
+                add(s.ActionButtons[i], s.ActionButtons[i].X, s.ActionButtons[i].Y);
+            if (f.HoverTarget >= 0 && f.HoverTarget < 8) {
+                const SceneItem &c = s.ActionCaptions[f.HoverTarget];
+                const SceneItem &b = s.ActionButtons[f.HoverTarget];
+                add(c, c.X - 8 - c.width(), b.Y - 5 + b.height() / 2);
+            }
+            add(s.ListTopMarker, s.ListTopMarker.X, s.ListTopMarker.Y);
+            add(s.ListBottomMarker, s.ListBottomMarker.X, s.ListBottomMarker.Y);
+        }
+        for (int n = 0; n < 27; ++n)
+            add(s.Sprites[n], s.Sprites[n].X, s.Sprites[n].Y);
+        add(s.PagePanel, s.PagePanel.X, s.PagePanel.Y);
+        add(s.FeaturePicture, s.FeaturePicture.X + 8, s.FeaturePicture.Y + 7);
+        if (s.PagePanel.X > -s.PagePanel.width()) add(s.PageBanner, s.PageBanner.X, s.PageBanner.Y);
+        add(s.ControlBar, s.ControlBar.X, s.ControlBar.Y);
+        if (f.VideoControlsOn)
+            for (const SceneItem *c :
+                 {&s.PauseControl, &s.PlayControl, &s.RewControl, &s.FfwControl})
+                add(*c, c->X, c->Y);
+        return drawn;
+    };
+
+    // Frame cost against the floor; the floor's items are taken from the
+    // state after the timed frames (the drawn set does not change between
+    // frames in these scenes, only positions).
+    const auto measure = [&](const char *label) {
+        const double t0 = cpuSeconds();
+        for (int i = 0; i < frames; ++i)
+            form.DXTimerTimer();
+        const double frameCost = (cpuSeconds() - t0) / frames;
+
+        const auto drawn = drawnItems();
+        const QImage from = form.DXDraw->backBuffer().copy();
+        QImage to(from.size(), from.format());
+        qint64 pixels = 0;
+        for (const auto &item : drawn)
+            pixels += static_cast<qint64>(item.second.width()) * item.second.height();
+        const double t1 = cpuSeconds();
+        for (int i = 0; i < frames; ++i) {
+            std::memcpy(to.bits(), from.constBits(), static_cast<size_t>(from.sizeInBytes()));
+            for (const auto &[picture, r] : drawn) {
+                const QImage &src = picture->drawable();
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    std::memcpy(to.scanLine((y + i) % kViewHeight),
+                                src.constScanLine(y) + r.left() * 4,
+                                static_cast<size_t>(r.width()) * 4);
+            }
+        }
+        const double floorCost = (cpuSeconds() - t1) / frames;
+        std::printf("%s: frame %.1f us, floor %.1f us (%zu items, %lld item pixels), ratio %.2f "
+                    "(target 3 or less)\n",
+                    label, frameCost * 1e6, floorCost * 1e6, drawn.size(),
+                    static_cast<long long>(pixels), frameCost / floorCost);
+    };
+
+    // 1. The open page: the sprites have flown away, the page is at rest with
+    // all buttons offered and the video controls shown, and the pointer is on
+    // action button 3 so that its caption is drawn.
+    f.SpritesAway = true;
+    for (SceneItem &sprite : s.Sprites)
+        sprite.Y = 900;
+    f.PageOpen = true;
+    f.PageTextLoaded = true;
+    f.VideoControlsOn = true;
+    form.page.ActionFlags = "111111111";
+    s.PagePanel.X = s.FeaturePicture.X = 33;
+    s.PageBanner.X = 38;
+    form.PlaceVideoControls();
+    form.DXDrawMouseMove(kViewWidth - 20, 45);
+    form.DXTimerTimer();
+    form.DXDrawMouseMove(kViewWidth - 20, s.ActionButtons[3].Y + 3);
+    form.DXTimerTimer();
+    if (f.HoverTarget != 3) {
+        std::fprintf(stderr, "frame_bench: the hovered button is %d, not 3\n", f.HoverTarget);
+        return 2;
+    }
+    measure("open page");
+    if (!dump.isEmpty()) form.DXDraw->frontBuffer().save(dump + QStringLiteral("-page.png"));
+
+    // 2. The drifting row: page closed, every sprite back in the view.
+    f.PageOpen = false;
+    f.PageClosing = true;
+    f.SpritesAway = false;
+    form.DXDrawMouseMove(120, 400);
+    for (int i = 0; i < 200; ++i)
+        form.DXTimerTimer();
+    measure("drifting row");
+    if (!dump.isEmpty()) form.DXDraw->frontBuffer().save(dump + QStringLiteral("-row.png"));
+    return 0;
+}

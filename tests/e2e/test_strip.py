@@ -1,0 +1,114 @@
+"""The tab strip under a real X server: open a section, choose an entry and
+watch its page arrive with picture and text."""
+
+import os
+import subprocess
+import time
+import unittest
+
+from harness import E2ETest, SPLASH, MAIN, wait_for
+
+STRIP = (0, 80)        # tab strip in the main window's client area
+VIEW = (121, 0)        # main view
+TEXT_BOX = (121, 359, 519, 81)
+
+
+def read_ppm(path):
+    """Width, height and RGB bytes of a picture, through ImageMagick."""
+    data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
+                          check=True).stdout
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    pos += 1
+    w, h = int(fields[1]), int(fields[2])
+    return w, h, data[pos:pos + w * h * 3]
+
+
+def find_picture(screen, picture, area):
+    """Top-left corner (root coordinates) of picture inside area of screen, or None."""
+    sw, _, spx = screen
+    pw, ph, ppx = picture
+    ax, ay, aw, ah = area
+    first_row = ppx[0:pw * 3]
+    for y in range(ay, ay + ah - ph + 1):
+        row = spx[(y * sw + ax) * 3:(y * sw + ax + aw) * 3]
+        at = row.find(first_row)
+        while at >= 0:
+            if at % 3 == 0:
+                x = ax + at // 3
+                if all(spx[((y + r) * sw + x) * 3:((y + r) * sw + x + pw) * 3] ==
+                       ppx[r * pw * 3:(r + 1) * pw * 3] for r in range(ph)):
+                    return x, y
+            at = row.find(first_row, at + 1)
+    return None
+
+
+class StripTest(E2ETest):
+
+    def test_demos_entry_opens_its_page(self):
+        app = self.start()
+        splash = app.wait_window(SPLASH)
+        self.assertIsNotNone(splash)
+        time.sleep(0.5)
+        g = self.x.geometry(splash)
+        self.x.click(g["x"] + 320, g["y"] + 240)
+        self.assertTrue(wait_for(lambda: not self.x.windows(SPLASH) and self.x.windows(MAIN), 3))
+        m = self.x.geometry(self.x.windows(MAIN)[0])
+        ox, oy = m["x"], m["y"]
+        time.sleep(0.5)
+
+        # "Demos" header (y 20..36 of the strip), then its first entry
+        # (drawn from y 40, owning the rows 40..47).
+        self.x.click(ox + STRIP[0] + 40, oy + STRIP[1] + 28)
+        time.sleep(0.5)
+        self.x.click(ox + STRIP[0] + 40, oy + STRIP[1] + 44)
+        # Leave the pointer outside the view so the scene settles.
+        self.x.move(ox + 60, oy + 470)
+
+        picture = read_ppm(os.path.join(self.disc.root, "Database", "Images", "feat0.bmp"))
+        view = (ox + VIEW[0], oy + VIEW[1], 518, 440)
+        shots = os.path.join(self.x.home, "page%d.png")
+
+        def page_at_rest():
+            a = read_ppm(self.x.screenshot(shots % 1))
+            at = find_picture(a, picture, view)
+            if not at:
+                return None
+            time.sleep(0.4)
+            b = read_ppm(self.x.screenshot(shots % 2))
+            return at if find_picture(b, picture, view) == at else None
+
+        at = wait_for(page_at_rest, 10, 0.2)
+        self.assertIsNotNone(at, "the feature picture never came to rest in the view")
+        # The page rests at its first x >= 30 reached in 4-px steps; the picture
+        # is drawn 8 px right of it.
+        page_x = at[0] - view[0] - 8
+        self.assertGreaterEqual(page_x, 30)
+        self.assertLess(page_x, 34)
+
+        # The text box across the bottom of the view carries text.
+        def text_shown():
+            w, _, px = read_ppm(self.x.screenshot(shots % 3))
+            x0, y0, tw, th = TEXT_BOX
+            grey = white = 0
+            for y in range(oy + y0, oy + y0 + th):
+                for x in range(ox + x0, ox + x0 + tw, 2):
+                    p = px[(y * w + x) * 3:(y * w + x) * 3 + 3]
+                    if p == b"\x4a\x4a\x4a":
+                        grey += 1
+                    elif min(p) > 200:
+                        white += 1
+            return grey > tw * th // 4 and white > 50
+        self.assertTrue(wait_for(text_shown, 5, 0.2), "no text box with text")
+        self.assertTrue(app.running())
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,160 @@
+#include "common/testutil.h"
+#include "platform/drawsurface.h"
+#include "platform/errors.h"
+#include "platform/pictures.h"
+
+#include <QtTest>
+
+namespace {
+
+// A 20x12 picture: a white key border round a two-colour body, so that a
+// shifted or unkeyed blit shows.
+PictureItem makePicture(bool keyed)
+{
+    QImage img(20, 12, QImage::Format_RGB32);
+    img.fill(qRgb(255, 255, 255));
+    for (int y = 2; y < 10; ++y)
+        for (int x = 2; x < 18; ++x)
+            img.setPixel(x, y, x < 10 ? qRgb(200, 40, 40) : qRgb(0, 0, 0));
+    PictureItem item;
+    item.setPicture(img);
+    item.transparent = keyed;
+    item.keyColour = qRgb(255, 255, 255);
+    item.prepare();
+    return item;
+}
+
+QImage pattern(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, 90));
+    return img;
+}
+
+} // namespace
+
+class TestDrawSurface : public QObject {
+    Q_OBJECT
+private slots:
+    void drawClipped_data();
+    void drawClipped();
+    void copyKeyed();
+    void fillAndCanDraw();
+    void loadBitmap();
+};
+
+void TestDrawSurface::drawClipped_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("keyed");
+    for (bool keyed : {false, true}) {
+        const char *k = keyed ? " keyed" : "";
+        QTest::addRow("inside%s", k) << QPoint(10, 10) << keyed;
+        QTest::addRow("over the left and top%s", k) << QPoint(-5, -3) << keyed;
+        QTest::addRow("over the right and bottom%s", k) << QPoint(55, 35) << keyed;
+        QTest::addRow("wholly left%s", k) << QPoint(-20, 5) << keyed;
+        QTest::addRow("wholly below%s", k) << QPoint(5, 40) << keyed;
+        QTest::addRow("far off%s", k) << QPoint(-100000, 100000) << keyed;
+    }
+}
+
+// Drawing matches QPainter compositing the prepared picture: key pixels
+// (transparent) leave the buffer alone, the rest replaces it, clipped at
+// every edge.
+void TestDrawSurface::drawClipped()
+{
+    QFETCH(QPoint, at);
+    QFETCH(bool, keyed);
+    DrawSurface view(64, 40);
+    view.backBuffer() = pattern(64, 40);
+    QImage expected = view.backBuffer().copy();
+    const PictureItem item = makePicture(keyed);
+    {
+        QPainter p(&expected);
+        p.drawImage(at, item.drawable());
+    }
+    view.draw(&item, at.x(), at.y());
+    QCOMPARE(view.backBuffer(), expected);
+    // Black inside the body is drawn, not keyed, even with a white key.
+    if (at == QPoint(10, 10)) QCOMPARE(view.backBuffer().pixel(22, 15) & 0xFFFFFF, 0u);
+}
+
+void TestDrawSurface::copyKeyed()
+{
+    DrawSurface view(32, 16);
+    view.fill(0x123456);
+    QImage surface = pattern(40, 10); // wider than the view, less high
+    surface.setPixel(3, 4, qRgb(0, 0, 0));
+    view.copyKeyed(surface);
+    const QImage &b = view.backBuffer();
+    QCOMPARE(b.pixel(3, 4) & 0xFFFFFF, 0x123456u); // black is the key
+    QCOMPARE(b.pixel(4, 4), surface.pixel(4, 4));
+    QCOMPARE(b.pixel(31, 9), surface.pixel(31, 9));
+    QCOMPARE(b.pixel(5, 12) & 0xFFFFFF, 0x123456u); // below the surface
+    // The same picture again, and then one without any key pixel.
+    view.fill(0x654321);
+    view.copyKeyed(surface);
+    QCOMPARE(b.pixel(3, 4) & 0xFFFFFF, 0x654321u);
+    QImage plain = pattern(40, 10);
+    plain.setPixel(0, 0, qRgb(1, 1, 1));
+    view.copyKeyed(plain);
+    QCOMPARE(b.copy(0, 0, 32, 10), plain.copy(0, 0, 32, 10));
+    QCOMPARE(b.pixel(0, 12) & 0xFFFFFF, 0x654321u);
+}
+
+void TestDrawSurface::fillAndCanDraw()
+{
+    QWidget window;
+    auto *view = new DrawSurface(30, 20, &window);
+    QCOMPARE(view->size(), QSize(30, 20));
+    QVERIFY(!view->canDraw());
+    window.show();
+    QVERIFY(view->canDraw());
+    view->fill(8421504);
+    QCOMPARE(view->backBuffer().pixel(29, 19), qRgb(128, 128, 128));
+    view->drawText(2, 2, QStringLiteral("Ab"), QFont(QStringLiteral("DejaVu Sans"), 12),
+                   qRgb(255, 255, 255));
+    // Drawn without antialiasing: only the fill and the text colour appear.
+    QSet<QRgb> colours;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            colours.insert(view->backBuffer().pixel(x, y));
+    QCOMPARE(colours, (QSet<QRgb>{qRgb(128, 128, 128), qRgb(255, 255, 255)}));
+    const quint64 before = view->presentCount();
+    view->present();
+    QCOMPARE(view->presentCount(), before + 1);
+}
+
+void TestDrawSurface::loadBitmap()
+{
+    FixtureDisc disc;
+    QImage indexed(9, 5, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(255, 0, 255), qRgb(10, 20, 30)});
+    indexed.fill(1);
+    indexed.setPixel(0, 0, 0);
+    disc.writeImage(QStringLiteral("Engine/Images/Pal.bmp"), indexed);
+    // Found in any letter case and with either separator.
+    const QImage img = LoadBitmap(QStringLiteral("engine\\images\\pal.BMP"));
+    QCOMPARE(img.size(), QSize(9, 5));
+    PictureItem item;
+    item.setPicture(img);
+    QCOMPARE(item.topLeft(), qRgb(255, 0, 255));
+    QCOMPARE(item.width(), 9);
+    QCOMPARE(PictureItem().width(), 0);
+
+    disc.write(QStringLiteral("Engine/Images/bad.bmp"), "BM not a bitmap");
+    for (const QString &name :
+         {QStringLiteral("Engine\\Images\\bad.bmp"), QStringLiteral("Engine\\Images\\none.bmp")}) {
+        try {
+            LoadBitmap(name);
+            QFAIL("no error");
+        } catch (const QraxError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + name);
+        }
+    }
+}
+
+QTEST_MAIN(TestDrawSurface)
+#include "test_drawsurface.moc"

@@ -1,0 +1,565 @@
+#include "app/mainform.h"
+#include "data/random.h"
+#include "render/scenedisc.h"
+
+#include <QtTest>
+#include <memory>
+
+using Ints = QList<int>;
+
+namespace {
+
+// A shown main window on a fixture disc, with counters on the calls the
+// frame makes into other rooms.
+struct Scene {
+    explicit Scene(const SceneDiscOptions &o = SceneDiscOptions{}, bool show = true)
+    {
+        writeSceneDisc(disc, o);
+        ResetRandomSeed();
+        form = std::make_unique<TMainForm>(nullptr);
+        RenderCalls &c = form->renderCalls;
+        c.RedrawTabStrip = [this] { ++redraws; };
+        c.LoadPageText = [this](const QByteArray &mode) { pageTexts << mode; };
+        c.startDecellerator = [this] { ++decelStarts; };
+        c.stopDecellerator = [this] { ++decelStops; };
+        c.startTexter = [this] { ++texterStarts; };
+        if (show) form->show();
+    }
+    SceneState &s() { return form->scene; }
+    FrameState &f() { return form->frame; }
+    void pointer(int x, int y) { form->DXDrawMouseMove(x, y); }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            form->DXTimerTimer();
+    }
+    Ints spriteX()
+    {
+        Ints out;
+        for (int n = 0; n < form->settings.FeatureCount; ++n)
+            out << s().Sprites[n].X;
+        return out;
+    }
+    Ints spriteY()
+    {
+        Ints out;
+        for (int n = 0; n < form->settings.FeatureCount; ++n)
+            out << s().Sprites[n].Y;
+        return out;
+    }
+    Ints bgX() { return {s().BgSprites[0].X, s().BgSprites[1].X, s().BgSprites[2].X}; }
+    Ints bgY() { return {s().BgSprites[0].Y, s().BgSprites[1].Y, s().BgSprites[2].Y}; }
+    // Sprites far below the view: the page may slide, nothing covers it.
+    void spritesGone()
+    {
+        f().SpritesAway = true;
+        for (SceneItem &sprite : s().Sprites)
+            sprite.Y = 900;
+    }
+
+    FixtureDisc disc;
+    RecordingReporter reporter;
+    std::unique_ptr<TMainForm> form;
+    int redraws = 0, decelStarts = 0, decelStops = 0, texterStarts = 0;
+    QByteArrayList pageTexts;
+};
+
+bool updateGolden()
+{
+    return qEnvironmentVariableIntValue("QRAX_UPDATE_GOLDEN") == 1;
+}
+
+// Compares the main view's back buffer with a committed picture; with
+// QRAX_UPDATE_GOLDEN=1 the picture is written instead.
+void compareGolden(const QImage &buffer, const QString &name)
+{
+    const QString file =
+        QStringLiteral(QRAX_SOURCE_DIR "/tests/render/golden/") + name + QStringLiteral(".png");
+    const QImage actual = buffer.convertToFormat(QImage::Format_RGB32);
+    if (updateGolden()) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QVERIFY(actual.save(file));
+        return;
+    }
+    const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!expected.isNull(), qPrintable(QStringLiteral("missing ") + file));
+    QCOMPARE(actual.size(), expected.size());
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y)) {
+                actual.save(QDir::tempPath() + QLatin1Char('/') + name +
+                            QStringLiteral("-actual.png"));
+                QFAIL(qPrintable(
+                    QStringLiteral("%1: first difference at %2,%3").arg(name).arg(x).arg(y)));
+            }
+}
+
+} // namespace
+
+class TestFrameLoop : public QObject {
+    Q_OBJECT
+private slots:
+    void guard();
+    void driftSpeed_data();
+    void driftSpeed();
+    void wrapLeft();
+    void wrapRight();
+    void highlight();
+    void hoverTarget_data();
+    void hoverTarget();
+    void flyOutAndBack();
+    void flyOutCutShort();
+    void pageSlidesIn_data();
+    void pageSlidesIn();
+    void pageSlidesOut_data();
+    void pageSlidesOut();
+    void actionList();
+    void tabStrip();
+    void pointerLeavesView();
+    void goldenGrid();
+    void goldenPlain();
+    void goldenPage();
+};
+
+// Nothing moves or draws while a view cannot be drawn; without sprites the
+// page never moves.
+void TestFrameLoop::guard()
+{
+    {
+        Scene scene(SceneDiscOptions{}, false);
+        const Ints before = scene.spriteX();
+        scene.frames(3);
+        QCOMPARE(scene.spriteX(), before);
+        QCOMPARE(scene.form->DXDraw->presentCount(), 0u);
+        QCOMPARE(scene.redraws, 0);
+        QVERIFY(scene.f().TabStripDirty);
+    }
+    {
+        SceneDiscOptions o;
+        o.featureCount = 0;
+        Scene scene(o);
+        scene.f().PageOpen = true;
+        scene.spritesGone();
+        scene.frames(5);
+        QCOMPARE(scene.s().PagePanel.X, -311);
+        QCOMPARE(scene.form->DXDraw->presentCount(), 5u);
+    }
+}
+
+void TestFrameLoop::driftSpeed_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<bool>("offView");
+    QTest::addColumn<int>("speed");
+    QTest::newRow("left edge") << 0 << false << -17;
+    QTest::newRow("middle") << 259 << false << 0;
+    QTest::newRow("14/15 truncates") << 273 << false << 0;
+    QTest::newRow("right of middle") << 274 << false << 1;
+    QTest::newRow("-14/15 truncates") << 245 << false << 0;
+    QTest::newRow("left of middle") << 244 << false << -1;
+    QTest::newRow("right edge") << 517 << false << 17;
+    QTest::newRow("off the view keeps speed") << 517 << true << 9;
+}
+
+void TestFrameLoop::driftSpeed()
+{
+    QFETCH(int, x);
+    QFETCH(bool, offView);
+    QFETCH(int, speed);
+    Scene scene;
+    scene.pointer(x, 5);
+    if (offView) {
+        scene.form->botbarMouseMove();
+        scene.f().DriftSpeed = 9;
+    }
+    // Sprites at 0, 60, 120; background sprites placed in the view.
+    scene.s().BgSprites[0].X = 100;
+    scene.s().BgSprites[1].X = 200;
+    scene.s().BgSprites[2].X = 300;
+    scene.frames(1);
+    QCOMPARE(scene.f().DriftSpeed, speed);
+    QCOMPARE(scene.spriteX(), (Ints{speed, 60 + speed, 120 + speed}));
+    // The background drifts at a third, truncated toward zero.
+    QCOMPARE(scene.bgX(), (Ints{100 + speed / 3, 200 + speed / 3, 300 + speed / 3}));
+    QCOMPARE(scene.decelStarts, offView ? 1 : 0);
+    QCOMPARE(scene.decelStops, offView ? 0 : 1);
+}
+
+// The row has left on the left: it comes round, the leader skips its drift
+// step and keeps at least the leader gap; the background row likewise.
+void TestFrameLoop::wrapLeft()
+{
+    Scene scene;
+    scene.pointer(0, 5); // -17
+    const int xs[] = {-200, -140, -60};
+    for (int n = 0; n < 3; ++n)
+        scene.s().Sprites[n].X = xs[n];
+    scene.s().BgSprites[0].X = -300;
+    scene.s().BgSprites[1].X = -200;
+    scene.s().BgSprites[2].X = -100;
+    scene.frames(1);
+    // span 180: all move by 698; the leader is pulled back to 558 - 40 - 40.
+    QCOMPARE(scene.spriteX(), (Ints{478, 541, 621}));
+    // span 240: all move by 758; the gap holds; bg 0 skips its step.
+    QCOMPARE(scene.bgX(), (Ints{458, 553, 653}));
+}
+
+// The row has left on the right: the leader steps past the edge first, so
+// the wrap is seen by sprite 1, which then skips its step.
+void TestFrameLoop::wrapRight()
+{
+    Scene scene;
+    scene.pointer(517, 5); // +17
+    const int xs[] = {510, 570, 630};
+    for (int n = 0; n < 3; ++n)
+        scene.s().Sprites[n].X = xs[n];
+    scene.s().BgSprites[0].X = 520;
+    scene.s().BgSprites[1].X = 600;
+    scene.s().BgSprites[2].X = 700;
+    scene.frames(1);
+    // Leader 527, span 670 - 527 = 143: all move back by 661; the gap rule
+    // pulls the leader to -91 - 40 - 40.
+    QCOMPARE(scene.spriteX(), (Ints{-171, -91, -14}));
+    // span 740 - 520 = 220: all move back by 738 when sprite 0 is passed;
+    // background sprite 0 skips its step, 1 and 2 drift by 17 / 3.
+    QCOMPARE(scene.bgX(), (Ints{-218, -133, -33}));
+}
+
+void TestFrameLoop::highlight()
+{
+    Scene scene;
+    SceneState &s = scene.s();
+    s.Sprites[2].X = 70;    // overlaps sprite 1 (60..100)
+    scene.pointer(80, 110); // speed -11
+    scene.frames(1);
+    QCOMPARE(scene.f().HoverSprite, 2);
+    QVERIFY(scene.f().SpriteHovered);
+    QCOMPARE(s.Sprites[0].Picture, s.ImageList.at(0));
+    QCOMPARE(s.Sprites[1].Picture, s.ImageList1.at(1));
+    QCOMPARE(s.Sprites[2].Picture, s.ImageList1.at(2));
+
+    // Off the sprites: all normal again; SpriteHovered stays.
+    scene.pointer(300, 110);
+    scene.frames(1);
+    QCOMPARE(scene.f().HoverSprite, -1);
+    QVERIFY(scene.f().SpriteHovered);
+    for (int n = 0; n < 3; ++n)
+        QCOMPARE(s.Sprites[n].Picture, s.ImageList.at(n));
+
+    // The edges are outside.
+    scene.pointer(259, 90); // speed 0, on sprite 0's top edge
+    s.Sprites[0].X = 240;
+    scene.frames(1);
+    QCOMPARE(scene.f().HoverSprite, -1);
+
+    // After the pointer has left the view its last place still counts.
+    scene.pointer(259, 101);
+    scene.form->FormMouseMove();
+    scene.f().DriftSpeed = 0;
+    scene.frames(1);
+    QCOMPARE(scene.f().HoverSprite, 0);
+}
+
+void TestFrameLoop::hoverTarget_data()
+{
+    // Placements "item:x:y" made before the frame, and the pointer.
+    QTest::addColumn<QStringList>("places");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<int>("target");
+    QTest::newRow("nothing") << QStringList{} << QPoint(200, 200) << -1;
+    QTest::newRow("button has no right bound")
+        << QStringList{"button3:300:40"} << QPoint(450, 50) << 3;
+    QTest::newRow("button top edge") << QStringList{"button3:300:40"} << QPoint(450, 40) << -1;
+    QTest::newRow("button left edge") << QStringList{"button3:300:40"} << QPoint(300, 50) << -1;
+    QTest::newRow("button bottom edge") << QStringList{"button3:300:40"} << QPoint(450, 64) << -1;
+    QTest::newRow("later button wins")
+        << QStringList{"button2:300:40", "button5:300:40"} << QPoint(400, 50) << 5;
+    QTest::newRow("stop control at its start") << QStringList{} << QPoint(1, 1) << 105;
+    QTest::newRow("stop control right edge") << QStringList{} << QPoint(30, 1) << -1;
+    QTest::newRow("feature picture at its record")
+        << QStringList{"picture:100:100"} << QPoint(105, 105) << 104;
+    QTest::newRow("feature picture not where drawn")
+        << QStringList{"picture:100:100"} << QPoint(145, 112) << -1;
+    QTest::newRow("control beats button")
+        << QStringList{"button0:200:40", "play:300:40"} << QPoint(310, 45) << 100;
+    QTest::newRow("controls in order")
+        << QStringList{"play:300:40", "pause:300:40", "rew:300:40", "ffw:300:40"} << QPoint(310, 45)
+        << 103;
+    QTest::newRow("stop beats the rest")
+        << QStringList{"ffw:0:0", "picture:0:0"} << QPoint(5, 5) << 105;
+}
+
+void TestFrameLoop::hoverTarget()
+{
+    QFETCH(QStringList, places);
+    QFETCH(QPoint, pointer);
+    QFETCH(int, target);
+    Scene scene;
+    SceneState &s = scene.s();
+    const QMap<QString, SceneItem *> items{
+        {"play", &s.PlayControl}, {"pause", &s.PauseControl},     {"rew", &s.RewControl},
+        {"ffw", &s.FfwControl},   {"picture", &s.FeaturePicture}, {"stop", &s.StopControl}};
+    for (const QString &place : places) {
+        const QStringList p = place.split(QLatin1Char(':'));
+        SceneItem *item = p[0].startsWith(QLatin1String("button"))
+                              ? &s.ActionButtons[p[0].mid(6).toInt()]
+                              : items.value(p[0]);
+        item->X = p[1].toInt();
+        item->Y = p[2].toInt();
+    }
+    scene.pointer(pointer.x(), pointer.y());
+    scene.frames(1);
+    QCOMPARE(scene.f().HoverTarget, target);
+}
+
+// After a complete fly-out the return brings every sprite back exactly.
+void TestFrameLoop::flyOutAndBack()
+{
+    Scene scene;
+    scene.pointer(259, 5); // no drift
+    const Ints startY = scene.spriteY(), startBg = scene.bgY();
+    QCOMPARE(startY, (Ints{90, 100, 100}));
+    scene.f().SpritesAway = true;
+    scene.frames(20);
+    // The leader reached 890 in frame 20; the others stood still then.
+    QCOMPARE(scene.spriteY(), (Ints{890, 100 + 19 * 40, 100 + 19 * 40}));
+    QCOMPARE(scene.bgY(), (Ints{100 + 20 * 40, 100 + 19 * 40, 100 + 19 * 40}));
+    scene.frames(5);
+    QCOMPARE(scene.s().Sprites[0].Y, 890);
+    scene.f().SpritesAway = false;
+    scene.frames(30);
+    QCOMPARE(scene.spriteY(), startY);
+    QCOMPARE(scene.bgY(), startBg);
+}
+
+// A fly-out cut short leaves all but the leader 40 px lower.
+void TestFrameLoop::flyOutCutShort()
+{
+    Scene scene;
+    scene.pointer(259, 5);
+    scene.f().SpritesAway = true;
+    scene.frames(3);
+    QCOMPARE(scene.spriteY(), (Ints{210, 220, 220}));
+    scene.f().SpritesAway = false;
+    scene.frames(10);
+    QCOMPARE(scene.spriteY(), (Ints{90, 140, 140}));
+    QCOMPARE(scene.bgY(), (Ints{100, 140, 140}));
+}
+
+void TestFrameLoop::pageSlidesIn_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("fromSprite");
+    QTest::addColumn<int>("rest");
+    QTest::addColumn<QByteArrayList>("texts");
+    QTest::newRow("from a sprite") << -311 << true << 33 << QByteArrayList{"init"};
+    QTest::newRow("from the strip") << -311 << false << 33 << QByteArrayList{"fimage"};
+    // At rest below 33 the text is never loaded.
+    QTest::newRow("rests at 31") << -309 << true << 31 << QByteArrayList{};
+    QTest::newRow("from its slid-out place") << -351 << true << 33 << QByteArrayList{"init"};
+}
+
+void TestFrameLoop::pageSlidesIn()
+{
+    QFETCH(int, start);
+    QFETCH(bool, fromSprite);
+    QFETCH(int, rest);
+    QFETCH(QByteArrayList, texts);
+    Scene scene;
+    SceneState &s = scene.s();
+    scene.pointer(259, 5);
+    s.PagePanel.X = s.FeaturePicture.X = start;
+    scene.f().OpenedFromSprite = fromSprite;
+    scene.f().PageOpen = true;
+    scene.f().SpriteHovered = true;
+    // Not while the sprites are still in the view.
+    scene.f().SpritesAway = true;
+    scene.frames(1);
+    QCOMPARE(s.PagePanel.X, start);
+    scene.spritesGone();
+    scene.frames(1);
+    QCOMPARE(s.PagePanel.X, start + 12); // 4 px per sprite
+    QVERIFY(!scene.f().SpriteHovered);
+    scene.frames(40);
+    QCOMPARE(s.PagePanel.X, rest);
+    QCOMPARE(s.FeaturePicture.X, rest);
+    QCOMPARE(s.PageBanner.X, 38); // first X >= 35 from -306
+    QCOMPARE(scene.pageTexts, texts);
+    QCOMPARE(scene.f().PageTextLoaded, !texts.isEmpty());
+    // The video controls stand under the page window either way.
+    QCOMPARE(s.PlayControl.X, rest + 219);
+    QCOMPARE(s.RewControl.X, rest + 176);
+    QCOMPARE(s.FfwControl.X, rest + 259);
+    QCOMPARE(s.PauseControl.X, -100);
+    QCOMPARE(s.PlayControl.Y, 312);
+    QVERIFY(scene.texterStarts > 0);
+    scene.form->textbox2->show();
+    const int starts = scene.texterStarts;
+    scene.frames(1);
+    QCOMPARE(scene.texterStarts, starts);
+}
+
+void TestFrameLoop::pageSlidesOut_data()
+{
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<int>("bannerStart");
+    QTest::addColumn<int>("panelEnd");
+    QTest::addColumn<int>("bannerEnd");
+    QTest::addColumn<bool>("closingEnd");
+    // Closed once the window and the banner have left: the banner is parked.
+    QTest::newRow("closing") << true << 38 << -303 << -170 << false;
+    // A banner that never leaves keeps it closing; the window stops past -347.
+    QTest::newRow("closing, banner held") << true << 1000 << -351 << 616 << true;
+    // Only the open flag cleared: it slides while it stands at 30 or more.
+    QTest::newRow("open flag cleared") << false << 38 << 29 << 34 << false;
+}
+
+void TestFrameLoop::pageSlidesOut()
+{
+    QFETCH(bool, closing);
+    QFETCH(int, bannerStart);
+    QFETCH(int, panelEnd);
+    QFETCH(int, bannerEnd);
+    QFETCH(bool, closingEnd);
+    Scene scene;
+    SceneState &s = scene.s();
+    scene.pointer(259, 5);
+    s.PagePanel.X = s.FeaturePicture.X = 33;
+    s.PageBanner.X = bannerStart;
+    scene.form->PlaceVideoControls();
+    s.StopControl.X = 0;
+    scene.f().PageClosing = closing;
+    scene.f().PageOpen = false;
+    scene.form->videopanel->move(164, 62);
+    scene.frames(60);
+    QCOMPARE(s.PagePanel.X, panelEnd);
+    QCOMPARE(s.FeaturePicture.X, panelEnd);
+    QCOMPARE(s.PageBanner.X, bannerEnd);
+    QCOMPARE(scene.f().PageClosing, closingEnd);
+    for (const SceneItem *c :
+         {&s.PauseControl, &s.RewControl, &s.StopControl, &s.FfwControl, &s.PlayControl})
+        QCOMPARE(c->X, -100);
+    QCOMPARE(scene.form->videopanel->x(), -700);
+}
+
+void TestFrameLoop::actionList()
+{
+    Scene scene;
+    SceneState &s = scene.s();
+    scene.pointer(259, 5);
+    s.PageBanner.X = 1;
+    scene.form->page.ActionFlags = "101000011"; // the ninth flag is no button
+    scene.frames(1);
+    QCOMPARE((Ints{s.ActionButtons[0].Y, s.ActionButtons[2].Y, s.ActionButtons[7].Y}),
+             (Ints{40, 64, 88}));
+    QCOMPARE(s.ActionButtons[1].Y, -100);
+    QCOMPARE(s.ActionCaptions[1].Y, -100);
+    QCOMPARE(s.ActionCaptions[0].Y, 0);
+    QCOMPARE(QPoint(s.ListTopMarker.X, s.ListTopMarker.Y), QPoint(500, 25));
+    QCOMPARE(QPoint(s.ListBottomMarker.X, s.ListBottomMarker.Y), QPoint(500, 110));
+
+    // A hovered sprite hides the list: nothing is placed.
+    scene.form->page.ActionFlags = "010000000";
+    scene.f().SpriteHovered = true;
+    scene.frames(1);
+    QCOMPARE(s.ActionButtons[0].Y, 40);
+    QCOMPARE(s.ActionButtons[1].Y, -100);
+
+    // With no button offered the markers stay where they were.
+    scene.f().SpriteHovered = false;
+    scene.form->page.ActionFlags = "000000001";
+    scene.frames(1);
+    QCOMPARE(s.ActionButtons[0].Y, -100);
+    QCOMPARE(QPoint(s.ListTopMarker.X, s.ListTopMarker.Y), QPoint(500, 25));
+}
+
+void TestFrameLoop::tabStrip()
+{
+    Scene scene;
+    QVERIFY(scene.f().TabStripDirty);
+    scene.frames(1);
+    QVERIFY(!scene.f().TabStripDirty);
+    QCOMPARE(scene.redraws, 1);
+    QCOMPARE(scene.form->DXDraw1->presentCount(), 1u);
+    // The strip's background went in keyed.
+    QCOMPARE(scene.form->DXDraw1->frontBuffer().pixel(0, 0) & 0xFFFFFF, 0x5A5A8Cu);
+    scene.frames(2);
+    QCOMPARE(scene.redraws, 1);
+    scene.f().TabStripDirty = true;
+    scene.frames(1);
+    QCOMPARE(scene.redraws, 2);
+    QCOMPARE(scene.form->DXDraw->presentCount(), 4u);
+}
+
+// Pointer moves over the window's other parts mark the pointer off the view;
+// a move over the view brings it back.
+void TestFrameLoop::pointerLeavesView()
+{
+    Scene scene;
+    TMainForm &form = *scene.form;
+    const auto move = [](QWidget *w, QPoint p) {
+        QMouseEvent event(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    QWidget *others[] = {form.botbar, form.leftbar, form.DXDraw1, &form};
+    for (QWidget *w : others) {
+        move(form.DXDraw, QPoint(300, 200));
+        QVERIFY(!scene.f().PointerOffView);
+        QCOMPARE(QPoint(scene.f().PointerX, scene.f().PointerY), QPoint(300, 200));
+        move(w, QPoint(3, 3));
+        QVERIFY2(scene.f().PointerOffView, w->metaObject()->className());
+        QCOMPARE(scene.f().PointerX, 300);
+    }
+}
+
+void TestFrameLoop::goldenGrid()
+{
+    Scene scene;
+    SceneState &s = scene.s();
+    // Background sprites under the sprites, sprite 1 over sprite 0 and
+    // highlighted (its black border keyed out).
+    s.BgSprites[0].X = 30;
+    s.BgSprites[0].Y = 95;
+    s.Sprites[1].X = 25;
+    s.Sprites[1].Y = 105;
+    scene.pointer(259, 120);
+    s.Sprites[2].X = 240;
+    s.Sprites[2].Y = 108;
+    scene.frames(1);
+    QCOMPARE(s.Sprites[2].Picture, s.ImageList1.at(2));
+    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("scene-grid"));
+}
+
+void TestFrameLoop::goldenPlain()
+{
+    SceneDiscOptions o;
+    o.useGrid = false;
+    o.spriteSizes = {{40, 30}, {60, 40}, {30, 50}};
+    Scene scene(o);
+    scene.pointer(100, 400);
+    scene.frames(2);
+    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("scene-plain"));
+}
+
+void TestFrameLoop::goldenPage()
+{
+    Scene scene;
+    SceneState &s = scene.s();
+    scene.spritesGone();
+    scene.f().PageOpen = true;
+    scene.f().PageTextLoaded = true;
+    scene.f().VideoControlsOn = true;
+    scene.form->page.ActionFlags = "111111111";
+    s.PagePanel.X = s.FeaturePicture.X = 33;
+    s.PageBanner.X = 38;
+    scene.form->PlaceVideoControls();
+    // Buttons stack from y 40, 24 px each: the pointer rests on button 3.
+    scene.pointer(500, 40 + 3 * 24 + 5);
+    scene.frames(2);
+    QCOMPARE(scene.f().HoverTarget, 3);
+    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("scene-page"));
+}
+
+QTEST_MAIN(TestFrameLoop)
+#include "test_frameloop.moc"
