@@ -4,6 +4,7 @@
 // and the two bars around the views.
 #include "makedisc.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,13 +26,34 @@ QFont font(int pixels, bool bold = true)
 }
 
 // Titles of the sample disc's features, in feature order.
-const char *const kTitles[27] = {
-    "Star Rally",     "Cave Raider 2", "Tank Commander", "Pixel Golf",   "Deep Space 9000",
-    "Wrath of Odin",  "Turbo Karts",   "Mech Arena",     "Castle Siege", "Harbour Tycoon",
-    "Night Pilot",    "Dune Buggies",  "Frost Giants",   "Orbit",        "Sky Rangers",
-    "Dragon Keep",    "Metro Rush",    "Ghost Harbour",  "Iron Legion",  "Jungle Trek",
-    "Lunar Base",     "Pinball Era",   "Rally Masters",  "Shadow Ops",   "Tiny Tanks",
-    "Volcano Escape", "Zero Gravity"};
+const char *const kTitles[27] = {"Thunderkeel",
+                                 "Grid Runner '99",
+                                 "3-Ball Frenzy",
+                                 "Ch\xe2teau Noir",
+                                 "Skunkworks Level Editor",
+                                 "RasterBlast 3D Drivers 3.02",
+                                 "Ironclad Tactics",
+                                 "\xdc"
+                                 "ber Kart Mayhem",
+                                 "Interview: S\xf8ren Lindqvist",
+                                 "Starfall Odyssey",
+                                 "Deep Hollow",
+                                 "Neon Drift 2",
+                                 "Citadel of Ash",
+                                 "Caf\xe9 Racer Tycoon",
+                                 "Sky Rangers",
+                                 "Dragon Keep",
+                                 "Metro Rush",
+                                 "Ghost Harbour",
+                                 "Iron Legion",
+                                 "Jungle Trek",
+                                 "Lunar Base",
+                                 "Pinball Era",
+                                 "Rally Masters",
+                                 "Shadow Ops",
+                                 "Tiny Tanks",
+                                 "Volcano Escape",
+                                 "Zero Gravity"};
 
 // The key colour of feature n's sprites, as the disc control file names it.
 QColor spriteKey(int n)
@@ -118,11 +140,16 @@ QImage titleBanner(int n)
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawRoundedRect(QRect(1, 1, 217, 25), 8, 8);
-    p.setFont(font(15));
+    // Long titles get a smaller type so that they fit the banner.
+    const QString title = QString::fromLatin1(kTitles[n]);
+    int pixels = 15;
+    while (pixels > 9 && QFontMetrics(font(pixels)).horizontalAdvance(title) > 204)
+        --pixels;
+    p.setFont(font(pixels));
     p.setPen(QColor(20, 20, 30));
-    p.drawText(QRect(11, 2, 210, 26), Qt::AlignVCenter, QString::fromLatin1(kTitles[n]));
+    p.drawText(QRect(11, 2, 210, 26), Qt::AlignVCenter, title);
     p.setPen(kWhite);
-    p.drawText(QRect(10, 1, 210, 26), Qt::AlignVCenter, QString::fromLatin1(kTitles[n]));
+    p.drawText(QRect(10, 1, 210, 26), Qt::AlignVCenter, title);
     p.end();
     // Keep the key exact where antialiasing blended it.
     for (int y = 0; y < img.height(); ++y)
