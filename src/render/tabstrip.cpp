@@ -38,6 +38,7 @@ void TMainForm::createStripControls()
 
     Image1 = DefaultFeaturePicture();
 
+    // What the frame loop calls in this room.
     renderCalls.RedrawTabStrip = [this] { RedrawTabStrip(); };
     renderCalls.LoadPageText = [this](const QByteArray &mode) { LoadPageText(mode); };
     renderCalls.startDecellerator = [this] { decellerator.start(); };
