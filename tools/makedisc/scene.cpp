@@ -279,11 +279,10 @@ QImage pageWindow(bool videoControls)
     // Frame of the feature picture (drawn at 8, 7, 105 x 105).
     p.setPen(QColor(150, 160, 200));
     p.drawRect(QRect(6, 5, 109, 109));
-    p.setFont(font(11, false));
-    p.setPen(QColor(180, 190, 230));
-    p.drawText(QRect(124, 10, 200, 100), Qt::AlignLeft | Qt::TextWordWrap,
-               QStringLiteral("Choose an action on the right.\n\nThe description runs along the "
-                              "bottom of the view."));
+    // A quiet pattern of rules; larger feature pictures cover part of it.
+    p.setPen(QColor(58, 66, 108));
+    for (int y = 14; y < 112; y += 9)
+        p.drawLine(130, y, w - 14, y);
     if (videoControls) {
         // The video screen and the strip that carries the controls.
         p.fillRect(QRect(124, 120, 200, 128), QColor(12, 14, 22));
