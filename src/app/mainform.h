@@ -74,8 +74,8 @@ struct SceneState {
     std::array<SceneItem, 3> BgSprites{};
     std::array<SceneItem, 8> ActionButtons{};
     std::array<SceneItem, 8> ActionCaptions{};
-    SceneItem PlayControl, PageBanner, ControlBar, PauseControl, StopControl, PagePanel,
-        RewControl, FfwControl, ListTopMarker, ListBottomMarker, FeaturePicture;
+    SceneItem PlayControl, PageBanner, ControlBar, PauseControl, StopControl, PagePanel, RewControl,
+        FfwControl, ListTopMarker, ListBottomMarker, FeaturePicture;
 
     QImage GridSurface;
     QImage TabBackSurface;

@@ -19,6 +19,7 @@ Tmaps::Tmaps(WindowSet *windows) : m_windows(windows)
 void Tmaps::FormCreate()
 {
     RunGuarded([this] {
-        Image1->setPixmap(QPixmap::fromImage(LoadBitmap(QStringLiteral("Engine\\Images\\shellbg.bmp"))));
+        Image1->setPixmap(
+            QPixmap::fromImage(LoadBitmap(QStringLiteral("Engine\\Images\\shellbg.bmp"))));
     });
 }
