@@ -1,4 +1,5 @@
 #include "app/mainform.h"
+#include "common/recordingshell.h"
 #include "common/testutil.h"
 #include "data/random.h"
 #include "makedisc/gifwriter.h"
@@ -11,18 +12,6 @@
 using Lines = QList<QByteArray>;
 
 namespace {
-
-class RecordingShell : public Shell {
-public:
-    RecordingShell() : m_old(SetShell(this)) {}
-    ~RecordingShell() override { SetShell(m_old); }
-    void openAddress(const QString &address) override { calls << "open " + address; }
-    void runFile(const QString &discName) override { calls << "run " + discName; }
-    QStringList calls;
-
-private:
-    Shell *m_old;
-};
 
 // Entry n of a banner file: its key, picture and target lines.
 Lines entry(int n)

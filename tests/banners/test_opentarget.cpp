@@ -1,22 +1,11 @@
 #include "banners/opentarget.h"
+#include "common/recordingshell.h"
 #include "common/testutil.h"
 #include "platform/shell.h"
 
 #include <QtTest>
 
 namespace {
-
-class RecordingShell : public Shell {
-public:
-    RecordingShell() : m_old(SetShell(this)) {}
-    ~RecordingShell() override { SetShell(m_old); }
-    void openAddress(const QString &address) override { calls << "open " + address; }
-    void runFile(const QString &discName) override { calls << "run " + discName; }
-    QStringList calls;
-
-private:
-    Shell *m_old;
-};
 
 // The desktop shell with its default handler recorded instead of called;
 // programs really start.
