@@ -29,12 +29,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
 }
 
-class PrintingReporter : public ErrorReporter {
+// The bench disc carries no scene pictures (the strip's pictures are set up
+// below), so the scene loading stops at its first picture; that error is
+// expected and not shown.
+class SilentReporter : public ErrorReporter {
 public:
-    void show(const QString &text) override
-    {
-        std::fprintf(stderr, "strip_bench: %s\n", qPrintable(text));
-    }
+    void show(const QString &) override {}
 };
 } // namespace
 
@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     writeFile(disc.path() + "/Engine/Control/Ctr.txt", "*spritecount\r\n0\r\n");
     QDir::setCurrent(disc.path());
     DiscPath::clearCache();
-    PrintingReporter reporter;
+    SilentReporter reporter;
     SetErrorReporter(&reporter);
 
     TMainForm form(nullptr);
