@@ -6,6 +6,7 @@
 #include "dialogs/credits.h"
 #include "page/launcher.h"
 #include "platform/errorreporter.h"
+#include "platform/timers.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -194,10 +195,10 @@ void TMainForm::DXTimerActivate()
 {
     DXTimer.setActive(true);
     TForm6 *splash = windows ? windows->splash : nullptr;
-    if (splash && splash->isVisible() && !splash->term.isActive()) splash->term.start();
+    if (splash && splash->isVisible()) EnableTimer(splash->term);
     Label2->repaint();
     Label3->repaint();
-    if (!musicstarter.isActive()) musicstarter.start();
+    EnableTimer(musicstarter);
 }
 
 void TMainForm::DXTimerDeactivate()

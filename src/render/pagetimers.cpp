@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 #include "page/pagetext.h"
+#include "platform/timers.h"
 #include "render/entries.h"
 
 void TMainForm::BeginPageChange()
@@ -8,7 +9,7 @@ void TMainForm::BeginPageChange()
         frame.PageClosing = true;
         frame.PageOpen = false;
     } else {
-        bouncer2.start();
+        EnableTimer(bouncer2);
     }
 }
 
@@ -40,7 +41,7 @@ void TMainForm::bouncerTimer()
         frame.OpenedFromSprite = false;
         LoadPageText("demos");
         strip.PendingLauncher = 0;
-        tabber.start();
+        EnableTimer(tabber);
         break;
     case 'P':
         frame.OpenedFromSprite = false;
@@ -49,7 +50,7 @@ void TMainForm::bouncerTimer()
     case 'S':
         LoadPageText("strategy");
         strip.PendingLauncher = 5;
-        tabber.start();
+        EnableTimer(tabber);
         break;
     case 'U': {
         frame.OpenedFromSprite = false;
@@ -62,11 +63,11 @@ void TMainForm::bouncerTimer()
         if (vahe.ValueOf("*Patches Path") != none) {
             LoadPageText("patches");
             strip.PendingLauncher = 1;
-            tabber.start();
+            EnableTimer(tabber);
         } else if (vahe.ValueOf("*Tools Path") != none) {
             LoadPageText("tools");
             strip.PendingLauncher = 2;
-            tabber.start();
+            EnableTimer(tabber);
         }
         break;
     }

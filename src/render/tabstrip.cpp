@@ -3,6 +3,7 @@
 #include "platform/discpath.h"
 #include "platform/surfacetext.h"
 #include "platform/text.h"
+#include "platform/timers.h"
 #include "render/entries.h"
 
 namespace {
@@ -41,9 +42,9 @@ void TMainForm::createStripControls()
     // What the frame loop calls in this room.
     renderCalls.RedrawTabStrip = [this] { RedrawTabStrip(); };
     renderCalls.LoadPageText = [this](const QByteArray &mode) { LoadPageText(mode); };
-    renderCalls.startDecellerator = [this] { decellerator.start(); };
+    renderCalls.startDecellerator = [this] { EnableTimer(decellerator); };
     renderCalls.stopDecellerator = [this] { decellerator.stop(); };
-    renderCalls.startTexter = [this] { texter.start(); };
+    renderCalls.startTexter = [this] { EnableTimer(texter); };
 }
 
 void TMainForm::ResetRowMap()
@@ -138,7 +139,7 @@ void TMainForm::SelectRow(const QByteArray &name)
     }
     strip.SelectedFeature = *n;
     page.fbox.LoadLines(file);
-    bouncer.start();
+    EnableTimer(bouncer);
 }
 
 void TMainForm::tabberTimer()

@@ -134,12 +134,11 @@ void TestStartup::activationStartsTheSplashTimerOnce()
     windows.splash->show();
     main->DXTimerActivate();
     QVERIFY(windows.splash->term.isActive());
-    // A second activation neither restarts nor extends the count: the same
-    // timer run goes on (a restart would give it a new id).
-    const int run = windows.splash->term.timerId();
+    // A second activation neither restarts nor extends the count.
+    QTest::qWait(60);
     main->DXTimerDeactivate();
     main->DXTimerActivate();
-    QCOMPARE(windows.splash->term.timerId(), run);
+    QVERIFY(windows.splash->term.remainingTime() <= 4950);
 }
 
 void TestStartup::handOverMovesMainWindowToTheSplash()

@@ -54,6 +54,7 @@ private slots:
     void decelleratorDecay_data();
     void decelleratorDecay();
     void decelleratorStopsWhenPointerReturns();
+    void framesKeepTheDecayCounting();
     void texter_data();
     void texter();
 };
@@ -268,6 +269,18 @@ void TestPageTimers::decelleratorDecay()
     form->decelleratorTimer();
     QVERIFY(!form->decellerator.isActive());
     QCOMPARE(form->frame.DriftSpeed, 0);
+}
+
+void TestPageTimers::framesKeepTheDecayCounting()
+{
+    // Every frame with the pointer away switches the decay timer on; a timer
+    // that already runs must go on counting, or it would never fire while
+    // frames come faster than its interval.
+    MainFormFixture form;
+    form->show();
+    form->frame.PointerOffView = true;
+    form->frame.DriftSpeed = 17;
+    QTRY_VERIFY_WITH_TIMEOUT((form->DXTimerTimer(), form->frame.DriftSpeed < 17), 1000);
 }
 
 void TestPageTimers::decelleratorStopsWhenPointerReturns()
