@@ -199,6 +199,20 @@ class E2ETest(unittest.TestCase):
         self.app = App(self.x, self.disc, extra_env)
         return self.app
 
+    def open_main_window(self, extra_env=None):
+        """Starts the program and hands over from the splash: a click on it,
+        or on a busy machine (the click may come before the splash takes
+        clicks) its timer. Returns the main window's client geometry."""
+        app = self.start(extra_env)
+        splash = app.wait_window(SPLASH)
+        self.assertIsNotNone(splash, "no splash window")
+        g = self.x.geometry(splash)
+        time.sleep(0.5)
+        self.x.click(g["x"] + 320, g["y"] + 240)
+        self.assertTrue(wait_for(lambda: not self.x.windows(SPLASH) and self.x.windows(MAIN), 12),
+                        "no hand-over")
+        return self.x.geometry(self.x.windows(MAIN)[0])
+
     def tearDown(self):
         if self.app:
             self.app.stop()

@@ -60,19 +60,6 @@ class BannerTest(E2ETest):
             i += 1 + count
         return calls
 
-    def open_main_window(self):
-        app = self.start(self.env)
-        splash = app.wait_window(SPLASH)
-        self.assertIsNotNone(splash, "no splash window")
-        g = self.x.geometry(splash)
-        time.sleep(0.5)
-        # A click hands over at once; on a busy machine it may come before
-        # the splash takes clicks, and then the splash's timer does.
-        self.x.click(g["x"] + 320, g["y"] + 240)
-        self.assertTrue(wait_for(lambda: not self.x.windows(SPLASH) and self.x.windows(MAIN), 12),
-                        "no hand-over")
-        return self.x.geometry(self.x.windows(MAIN)[0])
-
     def click_client(self, main, x, y):
         self.x.click(main["x"] + x, main["y"] + y)
 
@@ -85,7 +72,7 @@ class BannerTest(E2ETest):
             ("Database\\Banners\\qdemo.gif", "ftp://two.example/pub/")))
         self.disc.write("Database/Control/gban3.txt", banner_file(
             ("Database\\Banners\\missing.gif", "http://three.example/a?b=1&c=$(x);d")))
-        main = self.open_main_window()
+        main = self.open_main_window(self.env)
 
         # The two slots with a GIF show it; the slot whose GIF is missing
         # shows the bar behind it and is clickable all the same.
@@ -124,7 +111,7 @@ class BannerTest(E2ETest):
             ("Database\\Banners\\readme.gif", "readme.txt")))
         self.disc.write("Database/Control/gban3.txt", banner_file(
             ("Database\\Banners\\letters.gif", "http://three.example/")))
-        main = self.open_main_window()
+        main = self.open_main_window(self.env)
         w, h = SLOT_SIZE
 
         # The program runs in the disc's folder with no arguments, and

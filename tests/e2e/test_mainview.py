@@ -51,24 +51,14 @@ def drift(a, b, reach=90):
 
 class MainViewTest(E2ETest):
 
-    def open_main(self):
-        app = self.start()
-        splash = app.wait_window(SPLASH)
-        self.assertIsNotNone(splash, "no splash window")
-        time.sleep(0.5)
-        g = self.x.geometry(splash)
-        self.x.click(g["x"] + 320, g["y"] + 240)
-        self.assertTrue(wait_for(lambda: not self.x.windows(SPLASH) and self.x.windows(MAIN), 10),
-                        "no hand-over")
-        return app, self.x.geometry(self.x.windows(MAIN)[0])
-
     def steer(self, g, view_x):
         """Rests the pointer at view_x, low in the view where no sprite is."""
         self.x.move(g["x"] + VIEW_X + view_x, g["y"] + 425)
         time.sleep(0.3)
 
     def test_view_animates_and_pointer_steers(self):
-        app, g = self.open_main()
+        g = self.open_main_window()
+        app = self.app
         self.assertEqual((g["width"], g["height"]), (639, 482))
 
         # It animates: two moments differ inside the view.

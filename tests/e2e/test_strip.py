@@ -53,14 +53,7 @@ def find_picture(screen, picture, area):
 class StripTest(E2ETest):
 
     def test_demos_entry_opens_its_page(self):
-        app = self.start()
-        splash = app.wait_window(SPLASH)
-        self.assertIsNotNone(splash)
-        time.sleep(0.5)
-        g = self.x.geometry(splash)
-        self.x.click(g["x"] + 320, g["y"] + 240)
-        self.assertTrue(wait_for(lambda: not self.x.windows(SPLASH) and self.x.windows(MAIN), 3))
-        m = self.x.geometry(self.x.windows(MAIN)[0])
+        m = self.open_main_window()
         ox, oy = m["x"], m["y"]
         time.sleep(0.5)
 
@@ -107,7 +100,7 @@ class StripTest(E2ETest):
                         white += 1
             return grey > tw * th // 4 and white > 50
         self.assertTrue(wait_for(text_shown, 5, 0.2), "no text box with text")
-        self.assertTrue(app.running())
+        self.assertTrue(self.app.running())
 
 
 if __name__ == "__main__":
