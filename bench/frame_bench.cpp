@@ -120,8 +120,8 @@ int main(int argc, char **argv)
     }
     form.show();
 
-    SceneState &s = form.scene;
-    FrameState &f = form.frame;
+    Scene &s = form.scene;
+    FrameFlags &f = form.frame;
 
     // Items the frame draws in the present state, clipped to the view.
     const auto drawnItems = [&] {
@@ -163,7 +163,7 @@ int main(int argc, char **argv)
     const auto measure = [&](const char *label) {
         const double t0 = cpuSeconds();
         for (int i = 0; i < frames; ++i)
-            form.DXTimerTimer();
+            form.frameLoop.DXTimerTimer();
         const double frameCost = (cpuSeconds() - t0) / frames;
 
         const auto drawn = drawnItems();
@@ -202,11 +202,11 @@ int main(int argc, char **argv)
     form.page.ActionFlags = "111111111";
     s.PagePanel.X = s.FeaturePicture.X = 33;
     s.PageBanner.X = 38;
-    form.PlaceVideoControls();
-    form.DXDrawMouseMove(kViewWidth - 20, 45);
-    form.DXTimerTimer();
-    form.DXDrawMouseMove(kViewWidth - 20, s.ActionButtons[3].Y + 3);
-    form.DXTimerTimer();
+    form.frameLoop.PlaceVideoControls();
+    form.frameLoop.DXDrawMouseMove(kViewWidth - 20, 45);
+    form.frameLoop.DXTimerTimer();
+    form.frameLoop.DXDrawMouseMove(kViewWidth - 20, s.ActionButtons[3].Y + 3);
+    form.frameLoop.DXTimerTimer();
     if (f.HoverTarget != 3) {
         std::fprintf(stderr, "frame_bench: the hovered button is %d, not 3\n", f.HoverTarget);
         return 2;
@@ -218,9 +218,9 @@ int main(int argc, char **argv)
     f.PageOpen = false;
     f.PageClosing = true;
     f.SpritesAway = false;
-    form.DXDrawMouseMove(120, 400);
+    form.frameLoop.DXDrawMouseMove(120, 400);
     for (int i = 0; i < 200; ++i)
-        form.DXTimerTimer();
+        form.frameLoop.DXTimerTimer();
     measure("drifting row");
     if (!dump.isEmpty()) form.DXDraw->frontBuffer().save(dump + QStringLiteral("-row.png"));
     return 0;

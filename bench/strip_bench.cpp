@@ -74,10 +74,10 @@ int main(int argc, char **argv)
     }
     form.strip.SectionOpen = "11111";
 
-    form.RedrawTabStrip();
+    form.strip.RedrawTabStrip();
     double start = cpuSeconds();
     for (int i = 0; i < redraws; ++i)
-        form.RedrawTabStrip();
+        form.strip.RedrawTabStrip();
     const double redraw = (cpuSeconds() - start) / redraws;
 
     // Floor: one plain copy of the strip's pixels.

@@ -4,45 +4,11 @@
 #include "app/windowset.h"
 #include "dialogs/config.h"
 #include "dialogs/credits.h"
-#include "page/launcher.h"
 #include "platform/errorreporter.h"
 #include "platform/timers.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
-
-void ClickLabel::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) m_down = true;
-}
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_down) return;
-    m_down = false;
-    if (rect().contains(event->position().toPoint())) emit clicked();
-}
-
-ControlList &CatalogueState::section(int k)
-{
-    switch (k) {
-    case 1: return l1;
-    case 2: return l2;
-    case 3: return l3;
-    case 4: return l4;
-    default: return l5;
-    }
-}
-
-SceneState::SceneState()
-{
-    // Normal sprite pictures 0-4 and 9 start without a key.
-    for (int i : {0, 1, 2, 3, 4, 9})
-        ImageList.item(i).transparent = false;
-    // Page pictures: black key for the banner stand-by and the plain window.
-    Imagelist3.item(1).keyColour = qRgb(0, 0, 0);
-    Imagelist3.item(11).keyColour = qRgb(0, 0, 0);
-}
 
 TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), windows(windowSet)
 {
@@ -57,14 +23,10 @@ TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), w
     setPalette(pal);
     setMouseTracking(true);
 
-    musicstarter.setInterval(1000);
-    musicstarter.setTimerType(Qt::PreciseTimer);
-    SetUpMusicTimers();
-
     createControls();
-    createStripControls();
-    createBannerControls();
-    connectSceneControls();
+    strip.connectControls();
+    banners.createControls(this, DXDraw1);
+    frameLoop.connectControls();
     // The main view's surface is ready before the creation handler runs.
     DXDrawInitialize();
     FormCreate();
@@ -141,25 +103,25 @@ void TMainForm::FormCreate()
     move(-800, 62);
 
     // Start values of the shared state.
-    music = MusicState{};
-    video = VideoState{};
+    music.MusicOff = music.MusicReady = false;
+    music.MusicTrack = "track1.wav";
+    music.MusicResumePosition = 0;
+    video.VideoPlaying = false;
     launcher.LauncherShown = false;
     frame.PageOpen = frame.SpritesAway = frame.PageTextLoaded = false;
     frame.OpenedFromSprite = true;
     strip.SectionOpen = "00000";
     frame.LeaderHomeY = -1;
-    for (int k = 1; k <= 5; ++k)
-        catalogue.section(k).ClearLines();
-    catalogue.vahe.ClearLines();
+    catalogue.clear();
 
     // Each step runs only when the ones before it succeeded; the first error
     // is reported once and the window runs on with what was loaded.
     RunGuarded([this] {
-        LoadSettings();
-        BuildCatalogue();
-        ResetRowMap();
+        settings.LoadSettings(music.MusicOff);
+        catalogue.BuildCatalogue(settings.FeatureCount);
+        strip.ResetRowMap();
         frame.TabStripDirty = true;
-        LoadScene();
+        scene.LoadScene();
         // Views are RGB32: the 256-colour table of the feature pictures has
         // nothing to do here.
         frame.LeaderHomeY = scene.Sprites[0].Y;
@@ -198,7 +160,7 @@ void TMainForm::DXTimerActivate()
     if (splash && splash->isVisible()) EnableTimer(splash->term);
     Label2->repaint();
     Label3->repaint();
-    EnableTimer(musicstarter);
+    EnableTimer(music.musicstarter);
 }
 
 void TMainForm::DXTimerDeactivate()
@@ -206,7 +168,7 @@ void TMainForm::DXTimerDeactivate()
     DXTimer.setActive(false);
     if (!video.VideoPlaying) {
         // The position is kept for the next start.
-        StopMusic();
+        music.StopMusic();
     } else {
         // The feature video's player is stopped here; its picture stays in
         // the panel.

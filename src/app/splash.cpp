@@ -2,6 +2,7 @@
 
 #include "app/mainform.h"
 #include "app/windowset.h"
+#include "platform/notask.h"
 
 #include <QCloseEvent>
 #include <QLinearGradient>

@@ -41,6 +41,3 @@ private:
     void onApplicationStateChanged(Qt::ApplicationState state);
     std::unique_ptr<QObject> m_windowOwner;
 };
-
-// Keeps a top-level window off the task bar where the window system allows.
-void HideFromTaskbar(QWidget *window);

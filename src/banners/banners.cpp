@@ -1,7 +1,10 @@
-#include "app/mainform.h"
+#include "banners/banners.h"
+
+#include "app/links.h"
 #include "banners/opentarget.h"
 #include "data/random.h"
 #include "platform/discpath.h"
+#include "platform/gifbanner.h"
 #include "platform/text.h"
 
 namespace {
@@ -35,43 +38,42 @@ int highestEntry(const ControlList &list, int count)
 
 } // namespace
 
-void TMainForm::createBannerControls()
+void Banners::createControls(QWidget *window, QWidget *strip)
 {
-    const auto makeSlot = [this](int x, void (TMainForm::*handler)()) {
-        auto *view = new GifBanner(this);
+    const auto makeSlot = [this, window](int x, void (Banners::*handler)()) {
+        auto *view = new GifBanner(window);
         view->setGeometry(x, 445, 130, 30);
-        connect(view, &GifBanner::clicked, this, handler);
+        QObject::connect(view, &GifBanner::clicked, view, [this, handler] { (this->*handler)(); });
         return view;
     };
-    gban1 = makeSlot(177, &TMainForm::gban1Click);
-    gban2 = makeSlot(314, &TMainForm::gban2Click);
-    gban3 = makeSlot(451, &TMainForm::gban3Click);
+    gban1 = makeSlot(177, &Banners::gban1Click);
+    gban2 = makeSlot(314, &Banners::gban2Click);
+    gban3 = makeSlot(451, &Banners::gban3Click);
     // Shown only once the banners are set up.
     gban1->setPainting(false);
 
-    GIFImage1 = new GifBanner(this);
+    GIFImage1 = makeSlot(0, &Banners::GIFImage1Click);
     GIFImage1->setGeometry(0, 23, 121, 58);
     GIFImage1->setPainting(false);
-    connect(GIFImage1, &GifBanner::clicked, this, &TMainForm::GIFImage1Click);
     // The tab strip takes the clicks on the row where the two overlap.
-    GIFImage1->stackUnder(DXDraw1);
+    if (strip) GIFImage1->stackUnder(strip);
 }
 
-void TMainForm::LoadBanners()
+void Banners::LoadBanners()
 {
-    ControlList *lists[4] = {nullptr, &banners.gban1ctl, &banners.gban2ctl, &banners.gban3ctl};
+    ControlList *lists[4] = {nullptr, &gban1ctl, &gban2ctl, &gban3ctl};
     GifBanner *views[4] = {nullptr, gban1, gban2, gban3};
 
     for (int k = 1; k <= 3; ++k)
         lists[k]->LoadLines(QStringLiteral("Database\\Control\\gban%1.txt").arg(k));
 
     for (int k = 1; k <= 3; ++k)
-        banners.BannerEntryCount[k] = highestEntry(*lists[k], banners.BannerEntryCount[k]);
+        BannerEntryCount[k] = highestEntry(*lists[k], BannerEntryCount[k]);
 
     // One draw per slot with two entries or more, in slot order. A draw of 0
     // counts as entry 1, so the last entry is never picked.
     for (int k = 1; k <= 3; ++k) {
-        int &count = banners.BannerEntryCount[k];
+        int &count = BannerEntryCount[k];
         int entry = 1;
         if (count >= 2) {
             entry = RandomBelow(count);
@@ -81,12 +83,12 @@ void TMainForm::LoadBanners()
         }
         const ControlList &list = *lists[k];
         const int at = list.FindLine(entryKey(entry));
-        banners.BannerPicture[k] = list.LineAt(at + 1);
-        banners.BannerTarget[k] = list.LineAt(at + 2);
+        BannerPicture[k] = list.LineAt(at + 1);
+        BannerTarget[k] = list.LineAt(at + 2);
     }
 
     for (int k = 1; k <= 3; ++k) {
-        views[k]->load(DiscPath::resolve(fromCp1252(banners.BannerPicture[k])));
+        views[k]->load(DiscPath::resolve(fromCp1252(BannerPicture[k])));
         views[k]->update();
     }
 
@@ -95,22 +97,22 @@ void TMainForm::LoadBanners()
     gban1->setPainting(true);
 }
 
-void TMainForm::gban1Click()
+void Banners::gban1Click()
 {
-    OpenTarget(banners.BannerTarget[1]);
+    OpenTarget(BannerTarget[1]);
 }
 
-void TMainForm::gban2Click()
+void Banners::gban2Click()
 {
-    OpenTarget(banners.BannerTarget[2]);
+    OpenTarget(BannerTarget[2]);
 }
 
-void TMainForm::gban3Click()
+void Banners::gban3Click()
 {
-    OpenTarget(banners.BannerTarget[3]);
+    OpenTarget(BannerTarget[3]);
 }
 
-void TMainForm::GIFImage1Click()
+void Banners::GIFImage1Click()
 {
     OpenTarget(QByteArrayLiteral(QRAX_MAGAZINE_URL));
 }

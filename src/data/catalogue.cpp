@@ -1,40 +1,57 @@
-#include "app/mainform.h"
+#include "data/catalogue.h"
 
-namespace {
-QByteArray twoDigits(int n)
+QByteArray EntryNumber(int n)
 {
     QByteArray digits = QByteArray::number(n);
     if (n <= 9) digits.prepend('0');
     return digits;
 }
-} // namespace
 
-void TMainForm::BuildCatalogue()
+ControlList &Catalogue::section(int k)
 {
-    ControlList &vahe = catalogue.vahe;
-    vahe.ClearLines();
-    for (int k = 1; k <= 5; ++k)
-        catalogue.section(k).ClearLines();
+    switch (k) {
+    case 1: return l1;
+    case 2: return l2;
+    case 3: return l3;
+    case 4: return l4;
+    default: return l5;
+    }
+}
 
-    for (int n = 0; n < settings.FeatureCount; ++n) {
+const ControlList &Catalogue::section(int k) const
+{
+    return const_cast<Catalogue *>(this)->section(k);
+}
+
+void Catalogue::clear()
+{
+    for (int k = 1; k <= 5; ++k)
+        section(k).ClearLines();
+    vahe.ClearLines();
+}
+
+void Catalogue::BuildCatalogue(int featureCount)
+{
+    clear();
+    for (int n = 0; n < featureCount; ++n) {
         vahe.ClearLines();
         vahe.LoadLines(QStringLiteral("database/control/featur%1.txt").arg(n));
-        const QByteArray nn = twoDigits(n);
+        const QByteArray nn = EntryNumber(n);
         const auto entry = [&](char kind) {
             return QByteArray(1, kind) + nn + vahe.ValueOf("*FeatureTitle");
         };
         const QByteArray none = "*NONE";
 
-        if (vahe.ValueOf("*Demo Path") != none) catalogue.l1.AddLine(entry('D'));
+        if (vahe.ValueOf("*Demo Path") != none) l1.AddLine(entry('D'));
         if (vahe.ValueOf("*Patches Path") != none || vahe.ValueOf("*Tools Path") != none)
-            catalogue.l2.AddLine(entry('U'));
+            l2.AddLine(entry('U'));
         const bool preview =
             (!vahe.HasLine("*NOTPREVIEW") && vahe.ValueOf("*FeatureImage") != none &&
              vahe.ValueOf("*Demo Path") == none) ||
             vahe.HasLine("*PREVIEWME");
-        if (preview) catalogue.l3.AddLine(entry('P'));
-        if (vahe.ValueOf("*StrategyGif") != none) catalogue.l4.AddLine(entry('S'));
+        if (preview) l3.AddLine(entry('P'));
+        if (vahe.ValueOf("*StrategyGif") != none) l4.AddLine(entry('S'));
         if (vahe.ValueOf("*AVMoviePath") != none || vahe.ValueOf("*MapsGif") != none)
-            catalogue.l5.AddLine(entry('X'));
+            l5.AddLine(entry('X'));
     }
 }

@@ -1,9 +1,8 @@
 #include "data/settings.h"
-#include "app/mainform.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <algorithm>
 
 QStringList SettingsOverrideFiles()
 {
@@ -12,9 +11,9 @@ QStringList SettingsOverrideFiles()
     return {config + QStringLiteral("/qrax/qrax.tmp"), QStringLiteral("/etc/qrax/qrax.tmp")};
 }
 
-void TMainForm::LoadSettings()
+void Settings::LoadSettings(bool &MusicOff)
 {
-    settings.cfig.ClearLines();
+    cfig.ClearLines();
     QString file = QStringLiteral("Engine\\Control\\Default.txt");
     for (const QString &candidate : SettingsOverrideFiles()) {
         if (QFileInfo(candidate).isFile()) {
@@ -22,13 +21,12 @@ void TMainForm::LoadSettings()
             break;
         }
     }
-    settings.cfig.LoadLines(file);
-    music.MusicOff = settings.cfig.ValueOf("*CDMUSIC") != "yes";
-    settings.UseGrid = settings.cfig.ValueOf("*USEGRID") == "yes";
+    cfig.LoadLines(file);
+    MusicOff = cfig.ValueOf("*CDMUSIC") != "yes";
+    UseGrid = cfig.ValueOf("*USEGRID") == "yes";
 
-    settings.controlbox.ClearLines();
-    settings.controlbox.LoadLines(QStringLiteral("Engine\\Control\\Ctr.txt"));
-    const int count = StrToInt(settings.controlbox.ValueOf("*spritecount"));
-    // The sprite table holds 27 features; a larger count is clamped.
-    settings.FeatureCount = std::clamp(count, 0, kMaxFeatures);
+    controlbox.ClearLines();
+    controlbox.LoadLines(QStringLiteral("Engine\\Control\\Ctr.txt"));
+    const int count = StrToInt(controlbox.ValueOf("*spritecount"));
+    FeatureCount = std::clamp(count, 0, kMaxFeatures);
 }

@@ -1,7 +1,27 @@
 #pragma once
+// The settings file and the disc control file, read once at start-up.
+#include "data/controllist.h"
+
 #include <QStringList>
+
+// The sprite table holds this many features; a larger "*spritecount" is
+// clamped to it.
+inline constexpr int kMaxFeatures = 27;
 
 // The two override locations of the settings file, in the order they are
 // tried: $XDG_CONFIG_HOME/qrax/qrax.tmp (default ~/.config), then
 // /etc/qrax/qrax.tmp. Both are only ever read.
 QStringList SettingsOverrideFiles();
+
+class Settings {
+public:
+    // Reads the settings file and "Engine\Control\Ctr.txt" and sets
+    // MusicOff, UseGrid and FeatureCount. Raises the first error; what was
+    // set before it stays set.
+    void LoadSettings(bool &MusicOff);
+
+    ControlList cfig{ControlList::Strict};
+    ControlList controlbox{ControlList::Strict};
+    int FeatureCount = 0;
+    bool UseGrid = false;
+};

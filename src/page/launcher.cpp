@@ -1,5 +1,7 @@
 #include "page/launcher.h"
 
+#include "app/mainform.h"
+
 #include "platform/errorreporter.h"
 #include "platform/pictures.h"
 
@@ -22,4 +24,14 @@ void Tmaps::FormCreate()
         Image1->setPixmap(
             QPixmap::fromImage(LoadBitmap(QStringLiteral("Engine\\Images\\shellbg.bmp"))));
     });
+}
+
+Launcher::Launcher(TMainForm &form) : m_form(form) {}
+
+void Launcher::RunAction(int n)
+{
+    static const char *const kModes[] = {"demos",      "patches",  "tools", "maps",
+                                         "interviews", "strategy", "av"};
+    m_form.frame.HoverTarget = n;
+    if (n >= 0 && n <= 6) m_form.page.LoadPageText(kModes[n]);
 }

@@ -1,11 +1,27 @@
 #pragma once
-// The launcher window laid over the feature picture of the page.
+// Running a page's actions, and the launcher window laid over the feature
+// picture of the page.
 #include "data/controllist.h"
 
 #include <QLabel>
 #include <QWidget>
 
+class TMainForm;
 class WindowSet;
+
+class Launcher {
+public:
+    explicit Launcher(TMainForm &form);
+
+    void RunAction(int n);
+
+    ControlList commafy{ControlList::Strict};
+    bool LauncherShown = false;
+    int LaunchScroll = 0;
+
+private:
+    TMainForm &m_form;
+};
 
 class Tmaps : public QWidget {
     Q_OBJECT

@@ -87,103 +87,102 @@ int TextBoxLineCount(const QPlainTextEdit *box)
     return count;
 }
 
-void TMainForm::HidePageText()
+PageText::PageText(TMainForm &form) : Image1(DefaultFeaturePicture()), m_form(form) {}
+
+void PageText::HidePageText()
 {
-    textbox2->hide();
-    textbox2->move(textbox2->x(), -200);
+    m_form.textbox2->hide();
+    m_form.textbox2->move(m_form.textbox2->x(), -200);
 }
 
-void TMainForm::CopyTextBlock(const QByteArray &beginKey, const QByteArray &endKey)
+void PageText::CopyTextBlock(const QByteArray &beginKey, const QByteArray &endKey)
 {
-    const ControlList &fbox = page.fbox;
     const int b = fbox.FindLine(beginKey) + 1;
     const int e = fbox.FindLine(endKey);
     for (int i = b; i <= e - 1; ++i)
-        page.textbox.AddLine(fbox.LineAt(i));
+        textbox.AddLine(fbox.LineAt(i));
 }
 
-void TMainForm::LoadFeaturePicture()
+void PageText::LoadFeaturePicture()
 {
     const QString path =
-        QStringLiteral("Database\\Images\\") + fromCp1252(page.fbox.ValueOf("*FeatureImage"));
-    PictureItem &item = scene.Imagelist3.item(9);
+        QStringLiteral("Database\\Images\\") + fromCp1252(fbox.ValueOf("*FeatureImage"));
+    PictureItem &item = m_form.scene.Imagelist3.item(9);
     item.setPicture(DiscPath::fileExists(path) ? LoadBitmap(path) : Image1);
     item.transparent = false;
     item.prepare();
 }
 
-void TMainForm::LoadPageData()
+void PageText::LoadPageData()
 {
-    QByteArray &flags = page.ActionFlags;
+    QByteArray &flags = ActionFlags;
     flags = "111111111";
-    if (frame.OpenedFromSprite) {
-        page.textbox.ClearLines();
+    if (m_form.frame.OpenedFromSprite) {
+        textbox.ClearLines();
         CopyTextBlock("*FeatureTextBegin", "*FeatureTextEnd");
-        if (page.textbox.LineAt(0) == kNone) page.textbox.ClearLines();
-        textbox2->setPlainText(joinedText(page.textbox));
+        if (textbox.LineAt(0) == kNone) textbox.ClearLines();
+        m_form.textbox2->setPlainText(joinedText(textbox));
     }
-    const ControlList &fbox = page.fbox;
-    page.FeatureMovie = fbox.ValueOf("*FeatureMovie");
+    FeatureMovie = fbox.ValueOf("*FeatureMovie");
 
     const std::pair<QByteArray *, const char *> offered[] = {
-        {&page.DemoPath, "*Demo Path"},
-        {&page.PatchesPath, "*Patches Path"},
-        {&page.ToolsPath, "*Tools Path"},
-        {&page.MapsGif, "*MapsGif"},
-        {&page.InterviewMoviePath, "*InterviewMoviePath"},
-        {&page.StrategyGif, "*StrategyGif"},
+        {&DemoPath, "*Demo Path"},
+        {&PatchesPath, "*Patches Path"},
+        {&ToolsPath, "*Tools Path"},
+        {&MapsGif, "*MapsGif"},
+        {&InterviewMoviePath, "*InterviewMoviePath"},
+        {&StrategyGif, "*StrategyGif"},
     };
     for (int i = 0; i < 6; ++i) {
         *offered[i].first = fbox.ValueOf(offered[i].second);
         if (*offered[i].first == kNone) flags[i] = '0';
     }
 
-    page.AVMoviePath = fbox.ValueOf("*AVMoviePath");
-    if (page.AVMoviePath != kNone) {
-        frame.VideoControlsOn = true;
-        scene.PagePanel.Picture = scene.Imagelist3.at(0);
+    AVMoviePath = fbox.ValueOf("*AVMoviePath");
+    if (AVMoviePath != kNone) {
+        m_form.frame.VideoControlsOn = true;
+        m_form.scene.PagePanel.Picture = m_form.scene.Imagelist3.at(0);
     } else {
         flags[6] = '0';
-        frame.VideoControlsOn = false;
-        scene.PagePanel.Picture = scene.Imagelist3.at(11);
+        m_form.frame.VideoControlsOn = false;
+        m_form.scene.PagePanel.Picture = m_form.scene.Imagelist3.at(11);
     }
 
     LoadFeaturePicture();
 
-    page.FeatureURL = fbox.ValueOf("*FeatureURL");
-    if (page.FeatureURL == kNone) flags[7] = '0';
+    FeatureURL = fbox.ValueOf("*FeatureURL");
+    if (FeatureURL == kNone) flags[7] = '0';
 }
 
-void TMainForm::LoadPageText(const QByteArray &mode)
+void PageText::LoadPageText(const QByteArray &mode)
 {
-    ControlList &textbox = page.textbox;
     if (mode == "fimage") {
         LoadFeaturePicture();
         return;
     }
     if (mode == "init") {
-        frame.PageTextLoaded = true;
-        if (page.fbox.ValueOf("*FeatureImage") == kNone) {
-            if (!textbox2->isHidden()) HidePageText();
+        m_form.frame.PageTextLoaded = true;
+        if (fbox.ValueOf("*FeatureImage") == kNone) {
+            if (!m_form.textbox2->isHidden()) HidePageText();
             return;
         }
         LoadFeaturePicture();
         textbox.ClearLines();
         CopyTextBlock("*FeatureTextBegin", "*FeatureTextEnd");
         if (textbox.LineAt(0) == kNone) textbox.ClearLines();
-        textbox2->setPlainText(joinedText(textbox));
+        m_form.textbox2->setPlainText(joinedText(textbox));
         return;
     }
     for (const TextMode &m : kActionModes) {
         if (mode != m.mode) continue;
         textbox.ClearLines();
-        if (page.fbox.ValueOf(m.beginKey) == kNone) {
-            if (!textbox2->isHidden()) HidePageText();
+        if (fbox.ValueOf(m.beginKey) == kNone) {
+            if (!m_form.textbox2->isHidden()) HidePageText();
             return;
         }
         CopyTextBlock(m.beginKey, m.endKey);
         if (textbox.LineAt(0) == kNone) textbox.ClearLines();
-        textbox2->setPlainText(joinedText(textbox));
+        m_form.textbox2->setPlainText(joinedText(textbox));
         return;
     }
 }

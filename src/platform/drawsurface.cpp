@@ -128,13 +128,11 @@ void DrawSurface::mouseMoveEvent(QMouseEvent *event)
 void DrawSurface::mousePressEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    if (event->button() == Qt::LeftButton) m_leftDown = true;
+    m_click.press(event);
     emit mousePressed(event->button(), p.x(), p.y());
 }
 
 void DrawSurface::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_leftDown) return;
-    m_leftDown = false;
-    if (rect().contains(event->position().toPoint())) emit clicked();
+    if (m_click.release(event, rect())) emit clicked();
 }

@@ -2,7 +2,9 @@
 // A drawing view: an RGB32 back buffer of the view's exact size that a frame
 // draws into and then presents. On screen the buffer is shown pixel for pixel
 // (scaled by a whole factor with nearest-neighbour sampling on HiDPI).
+#include "platform/clicks.h"
 #include <QImage>
+
 #include <QWidget>
 
 class PictureItem;
@@ -51,7 +53,7 @@ protected:
 
 private:
     QImage m_buffer;
-    bool m_leftDown = false;
+    ClickTracker m_click;
     quint64 m_presents = 0;
     qint64 m_keyScanKey = 0;
     bool m_keyScanHasKey = true;

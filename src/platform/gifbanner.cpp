@@ -66,12 +66,10 @@ void GifBanner::paintEvent(QPaintEvent *)
 
 void GifBanner::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton) m_leftDown = true;
+    m_click.press(event);
 }
 
 void GifBanner::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_leftDown) return;
-    m_leftDown = false;
-    if (rect().contains(event->position().toPoint())) emit clicked();
+    if (m_click.release(event, rect())) emit clicked();
 }

@@ -2,6 +2,8 @@
 // An animated GIF picture control: the picture is stretched to the control and
 // animated by QMovie. A control whose painting is off, or that holds no
 // picture, shows what lies behind it and still reports clicks.
+#include "platform/clicks.h"
+
 #include <QWidget>
 
 class QMovie;
@@ -42,6 +44,6 @@ private:
     QMovie *m_movie = nullptr;
     bool m_endless = false;
     bool m_painting = true;
-    bool m_leftDown = false;
+    ClickTracker m_click;
     int m_framesThisRun = 0;
 };

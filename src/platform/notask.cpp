@@ -1,6 +1,6 @@
 // Keeps a window off the task bar: on X11 the window carries
 // _NET_WM_STATE_SKIP_TASKBAR, set on the native window before it is mapped.
-#include "app/windowset.h"
+#include "platform/notask.h"
 
 #include <QGuiApplication>
 #include <QWidget>

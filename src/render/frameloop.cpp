@@ -1,6 +1,9 @@
 // The frame loop of the main view: steering, hover, sprite and page motion,
 // drawing back to front, and the pointer handlers that feed it.
+#include "render/frameloop.h"
+
 #include "app/mainform.h"
+#include "platform/timers.h"
 
 #include <QEvent>
 
@@ -30,18 +33,19 @@ void gapRule(SceneItem &first, const SceneItem &second)
 // Pointer moves over parts of the window that are not the main view.
 class PointerWatch : public QObject {
 public:
-    PointerWatch(TMainForm *form) : QObject(form), m_form(form) {}
+    explicit PointerWatch(TMainForm *form) : QObject(form), m_form(form) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::MouseMove) {
+            FrameLoop &loop = m_form->frameLoop;
             if (watched == m_form->botbar)
-                m_form->botbarMouseMove();
+                loop.botbarMouseMove();
             else if (watched == m_form->DXDraw1)
-                m_form->DXDraw1MouseMove();
+                loop.DXDraw1MouseMove();
             else
-                m_form->FormMouseMove();
+                loop.FormMouseMove();
         }
         return false;
     }
@@ -50,44 +54,70 @@ private:
     TMainForm *m_form;
 };
 
+// Wraps a row of items round once it has left the view on either side:
+// the whole row moves by the view's width plus its own span, and the first
+// item is then kept a gap left of the second. False when the row is still
+// in view.
+template <size_t N> bool wrapRow(std::array<SceneItem, N> &row, int count)
+{
+    SceneItem &first = row[0];
+    const SceneItem &last = row[static_cast<size_t>(count - 1)];
+    int shift;
+    if (last.X + last.width() < 0)
+        shift = W + (last.X + last.width() - first.X);
+    else if (first.X > W)
+        shift = -(W + (last.X + last.width() - first.X));
+    else
+        return false;
+    for (int k = 0; k < count; ++k)
+        row[static_cast<size_t>(k)].X += shift;
+    gapRule(first, row[1]);
+    return true;
+}
+
 } // namespace
 
-void TMainForm::connectSceneControls()
+FrameLoop::FrameLoop(TMainForm &form) : m_form(form) {}
+
+void FrameLoop::connectControls()
 {
-    connect(DXDraw, &DrawSurface::mouseMoved, this, &TMainForm::DXDrawMouseMove);
-    auto *watch = new PointerWatch(this);
-    installEventFilter(watch);
-    leftbar->installEventFilter(watch);
-    botbar->installEventFilter(watch);
-    DXDraw1->installEventFilter(watch);
-    connect(&DXTimer, &FrameTimer::tick, this, &TMainForm::DXTimerTimer);
+    TMainForm &f = m_form;
+    QObject::connect(f.DXDraw, &DrawSurface::mouseMoved, &f,
+                     [this](int x, int y) { DXDrawMouseMove(x, y); });
+    auto *watch = new PointerWatch(&f);
+    f.installEventFilter(watch);
+    f.leftbar->installEventFilter(watch);
+    f.botbar->installEventFilter(watch);
+    f.DXDraw1->installEventFilter(watch);
+    QObject::connect(&f.DXTimer, &FrameTimer::tick, &f, [this] { DXTimerTimer(); });
 }
 
-void TMainForm::DXDrawMouseMove(int X, int Y)
+void FrameLoop::DXDrawMouseMove(int X, int Y)
 {
-    frame.PointerOffView = false;
-    frame.PointerX = X;
-    frame.PointerY = Y;
+    FrameFlags &f = m_form.frame;
+    f.PointerOffView = false;
+    f.PointerX = X;
+    f.PointerY = Y;
 }
 
-void TMainForm::FormMouseMove()
+void FrameLoop::FormMouseMove()
 {
-    frame.PointerOffView = true;
+    m_form.frame.PointerOffView = true;
 }
 
-void TMainForm::botbarMouseMove()
+void FrameLoop::botbarMouseMove()
 {
-    frame.PointerOffView = true;
+    m_form.frame.PointerOffView = true;
 }
 
-void TMainForm::DXDraw1MouseMove()
+void FrameLoop::DXDraw1MouseMove()
 {
-    frame.PointerOffView = true;
+    m_form.frame.PointerOffView = true;
 }
 
-void TMainForm::PlaceVideoControls()
+void FrameLoop::PlaceVideoControls()
 {
-    SceneState &s = scene;
+    Scene &s = m_form.scene;
     s.PauseControl.X = kHidden;
     s.PlayControl.X = s.PagePanel.X + 219;
     s.RewControl.X = s.PagePanel.X + 176;
@@ -96,22 +126,23 @@ void TMainForm::PlaceVideoControls()
     s.PauseControl.Y = s.PlayControl.Y = s.RewControl.Y = s.FfwControl.Y = y;
 }
 
-void TMainForm::DXTimerTimer()
+void FrameLoop::DXTimerTimer()
 {
+    TMainForm &form = m_form;
     // 1. Nothing at all while either view cannot be drawn.
-    if (!DXDraw->canDraw() || !DXDraw1->canDraw()) return;
+    if (!form.DXDraw->canDraw() || !form.DXDraw1->canDraw()) return;
 
-    SceneState &s = scene;
-    FrameState &f = frame;
-    const int count = settings.FeatureCount;
+    Scene &s = form.scene;
+    FrameFlags &f = form.frame;
+    const int count = form.settings.FeatureCount;
     const int px = f.PointerX, py = f.PointerY;
 
     // 2. Drift speed from the pointer; off the view the speed decays.
     if (!f.PointerOffView) {
-        if (renderCalls.stopDecellerator) renderCalls.stopDecellerator();
+        form.pageTimers.decellerator.stop();
         f.DriftSpeed = (px - W / 2) / kSpeedDivisor;
-    } else if (renderCalls.startDecellerator) {
-        renderCalls.startDecellerator();
+    } else {
+        EnableTimer(form.pageTimers.decellerator);
     }
 
     // 3. What lies under the pointer, from last frame's positions; a later
@@ -136,7 +167,6 @@ void TMainForm::DXTimerTimer()
     auto &bg = s.BgSprites;
     for (int n = 0; n < count; ++n) {
         SceneItem &sprite = s.Sprites[n];
-        const SceneItem &last = s.Sprites[count - 1];
         if (f.SpritesAway && L.Y < 2 * H) {
             // a. Fly out, downwards.
             sprite.Y += kFlightStep;
@@ -147,33 +177,9 @@ void TMainForm::DXTimerTimer()
             if (n <= 2) bg[n].Y -= kFlightStep;
         } else {
             // c. Drift, wrapping the row round when it has left the view.
-            if (last.X + last.width() < 0) {
-                const int span = last.X + last.width() - L.X;
-                for (int k = 0; k < count; ++k)
-                    s.Sprites[k].X += W + span;
-                gapRule(L, s.Sprites[1]);
-            } else if (L.X > W) {
-                const int span = last.X + last.width() - L.X;
-                for (int k = 0; k < count; ++k)
-                    s.Sprites[k].X -= W + span;
-                gapRule(L, s.Sprites[1]);
-            } else {
-                sprite.X += f.DriftSpeed;
-            }
+            if (!wrapRow(s.Sprites, count)) sprite.X += f.DriftSpeed;
             // The background row wraps on its own and drifts at a third.
-            if (bg[2].X + bg[2].width() < 0) {
-                const int span = bg[2].X + bg[2].width() - bg[0].X;
-                for (SceneItem &b : bg)
-                    b.X += W + span;
-                gapRule(bg[0], bg[1]);
-            } else if (bg[0].X > W) {
-                const int span = bg[2].X + bg[2].width() - bg[0].X;
-                for (SceneItem &b : bg)
-                    b.X -= W + span;
-                gapRule(bg[0], bg[1]);
-            } else if (n <= 2) {
-                bg[n].X += f.DriftSpeed / 3;
-            }
+            if (!wrapRow(bg, 3) && n <= 2) bg[n].X += f.DriftSpeed / 3;
         }
 
         // d. Highlight the sprite under the pointer.
@@ -194,7 +200,7 @@ void TMainForm::DXTimerTimer()
                 s.FeaturePicture.X -= kSlideStep;
                 s.PageBanner.X -= kSlideStep;
             }
-            if (videopanel->x() != -700) videopanel->move(-700, videopanel->y());
+            if (form.videopanel->x() != -700) form.videopanel->move(-700, form.videopanel->y());
         }
         if (f.PageOpen && s.PagePanel.X < 30 && f.SpritesAway && L.Y >= H) {
             s.PagePanel.X += kSlideStep;
@@ -211,17 +217,18 @@ void TMainForm::DXTimerTimer()
     }
 
     // 5. Drawing, back to front.
-    DrawSurface &view = *DXDraw;
-    if (settings.UseGrid)
+    DrawSurface &view = *form.DXDraw;
+    const bool grid = form.settings.UseGrid;
+    if (grid)
         view.copyKeyed(s.GridSurface);
     else
         view.fill(0x808080);
-    if (settings.UseGrid)
+    if (grid)
         for (const SceneItem &b : bg)
             view.draw(b.Picture, b.X, b.Y);
 
     if (s.PageBanner.X > 0 && !f.SpriteHovered) {
-        const QByteArray &flags = page.ActionFlags;
+        const QByteArray &flags = form.page.ActionFlags;
         int y = 40, first = -1, last = 0;
         for (int i = 0; i < 8; ++i) {
             SceneItem &button = s.ActionButtons[i];
@@ -257,11 +264,10 @@ void TMainForm::DXTimerTimer()
         view.draw(s.Sprites[n].Picture, s.Sprites[n].X, s.Sprites[n].Y);
 
     // The page has arrived: its text is loaded once.
-    if (!f.PageTextLoaded && s.PagePanel.X >= 33 && videopanel->isHidden()) {
+    if (!f.PageTextLoaded && s.PagePanel.X >= 33 && form.videopanel->isHidden()) {
         PlaceVideoControls();
-        if (renderCalls.LoadPageText)
-            renderCalls.LoadPageText(f.OpenedFromSprite ? QByteArrayLiteral("init")
-                                                        : QByteArrayLiteral("fimage"));
+        form.page.LoadPageText(f.OpenedFromSprite ? QByteArrayLiteral("init")
+                                                  : QByteArrayLiteral("fimage"));
         f.PageTextLoaded = true;
     }
 
@@ -279,16 +285,16 @@ void TMainForm::DXTimerTimer()
     view.present();
 
     // 6. Once the page is at rest: the text box and the video controls.
-    if (s.PagePanel.X >= 30 && DXDraw->isVisible()) {
-        if (textbox2->isHidden() && renderCalls.startTexter) renderCalls.startTexter();
+    if (s.PagePanel.X >= 30 && form.DXDraw->isVisible()) {
+        if (form.textbox2->isHidden()) EnableTimer(form.pageTimers.texter);
         if (s.PauseControl.X < 0 && s.PlayControl.X < 0) PlaceVideoControls();
     }
 
     // 7. The tab strip, when marked for drawing.
     if (f.TabStripDirty) {
         f.TabStripDirty = false;
-        DXDraw1->copyKeyed(s.TabBackSurface);
-        if (renderCalls.RedrawTabStrip) renderCalls.RedrawTabStrip();
-        DXDraw1->present();
+        form.DXDraw1->copyKeyed(s.TabBackSurface);
+        form.strip.RedrawTabStrip();
+        form.DXDraw1->present();
     }
 }

@@ -1,10 +1,25 @@
-#include "app/mainform.h"
-#include "page/pagetext.h"
-#include "platform/timers.h"
-#include "render/entries.h"
+#include "render/pagetimers.h"
 
-void TMainForm::BeginPageChange()
+#include "app/mainform.h"
+#include "platform/timers.h"
+
+PageTimers::PageTimers(TMainForm &form) : m_form(form)
 {
+    const auto setUp = [this](QTimer &timer, int interval, void (PageTimers::*handler)()) {
+        timer.setInterval(interval);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this, handler] { (this->*handler)(); });
+    };
+    setUp(bouncer, 500, &PageTimers::bouncerTimer);
+    setUp(bouncer2, 200, &PageTimers::bouncer2Timer);
+    setUp(decellerator, 100, &PageTimers::decelleratorTimer);
+    setUp(texter, 1, &PageTimers::texterTimer);
+}
+
+void PageTimers::BeginPageChange()
+{
+    Scene &scene = m_form.scene;
+    FrameFlags &frame = m_form.frame;
     if (scene.PagePanel.X >= 30) {
         frame.PageClosing = true;
         frame.PageOpen = false;
@@ -13,25 +28,32 @@ void TMainForm::BeginPageChange()
     }
 }
 
-void TMainForm::bouncer2Timer()
+void PageTimers::bouncer2Timer()
 {
+    Scene &scene = m_form.scene;
+    FrameFlags &frame = m_form.frame;
+    PageText &page = m_form.page;
     if (scene.PagePanel.X >= -scene.PagePanel.width()) return;
     bouncer2.stop();
     frame.SpritesAway = true;
     frame.PageOpen = true;
     frame.PageClosing = false;
-    LoadPageData();
+    page.LoadPageData();
 }
 
-void TMainForm::bouncerTimer()
+void PageTimers::bouncerTimer()
 {
+    Scene &scene = m_form.scene;
+    FrameFlags &frame = m_form.frame;
+    TabStrip &strip = m_form.strip;
+    PageText &page = m_form.page;
     if (scene.PagePanel.X >= -scene.PagePanel.width()) return;
     bouncer.stop();
     frame.SpritesAway = true;
     scene.PageBanner.Picture = scene.BannerList.at(strip.SelectedFeature);
     frame.PageOpen = true;
     frame.PageClosing = false;
-    LoadPageData();
+    page.LoadPageData();
 
     const QByteArray &entry = strip.SelectedEntry;
     const char kind = entry.isEmpty() ? '\0' : entry[0];
@@ -39,50 +61,51 @@ void TMainForm::bouncerTimer()
     switch (kind) {
     case 'D':
         frame.OpenedFromSprite = false;
-        LoadPageText("demos");
+        page.LoadPageText("demos");
         strip.PendingLauncher = 0;
-        EnableTimer(tabber);
+        EnableTimer(strip.tabber);
         break;
     case 'P':
         frame.OpenedFromSprite = false;
-        LoadPageText("init");
+        page.LoadPageText("init");
         break;
     case 'S':
-        LoadPageText("strategy");
+        page.LoadPageText("strategy");
         strip.PendingLauncher = 5;
-        EnableTimer(tabber);
+        EnableTimer(strip.tabber);
         break;
     case 'U': {
         frame.OpenedFromSprite = false;
-        ControlList &vahe = catalogue.vahe;
+        ControlList &vahe = m_form.catalogue.vahe;
         vahe.ClearLines();
         // The "Utilities" caption carries no feature number: no launcher.
         const std::optional<int> n = EntryFeatureNumber(entry);
         if (!n) break;
         vahe.LoadLines(QStringLiteral("database/control/featur%1.txt").arg(*n));
         if (vahe.ValueOf("*Patches Path") != none) {
-            LoadPageText("patches");
+            page.LoadPageText("patches");
             strip.PendingLauncher = 1;
-            EnableTimer(tabber);
+            EnableTimer(strip.tabber);
         } else if (vahe.ValueOf("*Tools Path") != none) {
-            LoadPageText("tools");
+            page.LoadPageText("tools");
             strip.PendingLauncher = 2;
-            EnableTimer(tabber);
+            EnableTimer(strip.tabber);
         }
         break;
     }
     case 'X':
         frame.OpenedFromSprite = false;
         // Without an AV movie the maps text is the one such a feature carries.
-        LoadPageText(page.fbox.ValueOf("*AVMoviePath") != none ? QByteArray("av")
-                                                               : QByteArray("maps"));
+        page.LoadPageText(page.fbox.ValueOf("*AVMoviePath") != none ? QByteArray("av")
+                                                                    : QByteArray("maps"));
         break;
     default: break;
     }
 }
 
-void TMainForm::decelleratorTimer()
+void PageTimers::decelleratorTimer()
 {
+    FrameFlags &frame = m_form.frame;
     if (frame.PointerOffView && frame.DriftSpeed > 0)
         --frame.DriftSpeed;
     else if (frame.PointerOffView && frame.DriftSpeed < 0)
@@ -91,11 +114,11 @@ void TMainForm::decelleratorTimer()
         decellerator.stop();
 }
 
-void TMainForm::texterTimer()
+void PageTimers::texterTimer()
 {
     texter.stop();
-    textbox2->setVerticalScrollBarPolicy(TextBoxLineCount(textbox2) < 5 ? Qt::ScrollBarAlwaysOff
-                                                                        : Qt::ScrollBarAlwaysOn);
-    textbox2->move(121, 359);
-    textbox2->show();
+    m_form.textbox2->setVerticalScrollBarPolicy(
+        TextBoxLineCount(m_form.textbox2) < 5 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    m_form.textbox2->move(121, 359);
+    m_form.textbox2->show();
 }

@@ -24,7 +24,7 @@ void applyNormalKey(PictureItem &entry, const QByteArray &value)
     if (value == "opaque")
         entry.transparent = false;
     else
-        entry.keyColour = TMainForm::ColourFromName(value);
+        entry.keyColour = Scene::ColourFromName(value);
 }
 
 // Key rule for highlighted sprite pictures and background sprites: a colour
@@ -35,7 +35,7 @@ void applyKey(PictureItem &entry, const QByteArray &value)
         entry.transparent = false;
     } else {
         entry.transparent = true;
-        entry.keyColour = TMainForm::ColourFromName(value);
+        entry.keyColour = Scene::ColourFromName(value);
     }
 }
 
@@ -48,7 +48,7 @@ void keyByCorner(PictureItem &entry)
 
 } // namespace
 
-QRgb TMainForm::ColourFromName(const QByteArray &name)
+QRgb Scene::ColourFromName(const QByteArray &name)
 {
     static const struct {
         const char *name;
@@ -70,9 +70,20 @@ QRgb TMainForm::ColourFromName(const QByteArray &name)
     return qRgb(0, 0, 0);
 }
 
-void TMainForm::LoadScene()
+Scene::Scene(TMainForm &form) : m_form(form)
 {
-    SceneState &s = scene;
+    // Normal sprite pictures 0-4 and 9 start without a key.
+    for (int i : {0, 1, 2, 3, 4, 9})
+        ImageList.item(i).transparent = false;
+    // Page pictures: black key for the banner stand-by and the plain window.
+    Imagelist3.item(1).keyColour = qRgb(0, 0, 0);
+    Imagelist3.item(11).keyColour = qRgb(0, 0, 0);
+}
+
+void Scene::LoadScene()
+{
+    Scene &s = *this;
+    const Settings &settings = m_form.settings;
     const int count = settings.FeatureCount;
 
     // 1. Placement methods, read as texts; a bad number is raised at its use.
@@ -81,8 +92,9 @@ void TMainForm::LoadScene()
     const QByteArray bgymethod = settings.controlbox.ValueOf("*bgymethod");
 
     // 2. The two bars around the views.
-    botbar->setPixmap(QPixmap::fromImage(LoadBitmap(QStringLiteral("Engine\\Images\\botbar.bmp"))));
-    leftbar->setPixmap(
+    m_form.botbar->setPixmap(
+        QPixmap::fromImage(LoadBitmap(QStringLiteral("Engine\\Images\\botbar.bmp"))));
+    m_form.leftbar->setPixmap(
         QPixmap::fromImage(LoadBitmap(QStringLiteral("Engine\\Images\\leftbar.bmp"))));
 
     // 3.-4. Off-screen backgrounds, kept as RGB32 so a frame only copies.
@@ -209,7 +221,7 @@ void TMainForm::LoadScene()
     }
 
     // 16. The banners draw from the same random sequence, so they come here.
-    LoadBanners();
+    m_form.banners.LoadBanners();
 
     // 17. Background sprite row.
     for (int n = 0; n < 3; ++n) {

@@ -1,10 +1,10 @@
+#include "render/tabstrip.h"
+
 #include "app/mainform.h"
-#include "page/pagetext.h"
 #include "platform/discpath.h"
 #include "platform/surfacetext.h"
 #include "platform/text.h"
 #include "platform/timers.h"
-#include "render/entries.h"
 
 namespace {
 constexpr int kBaseY = 19;
@@ -21,105 +21,94 @@ constexpr int kRowHeight = 4;
 const QByteArray kCaptions[5] = {"Demos", "Utilities", "Previews", "Strategies", "Xtras"};
 } // namespace
 
-void TMainForm::createStripControls()
+TabStrip::TabStrip(TMainForm &form) : m_form(form)
 {
-    const auto setUp = [this](QTimer &timer, int interval, void (TMainForm::*handler)()) {
-        timer.setInterval(interval);
-        timer.setTimerType(Qt::PreciseTimer);
-        connect(&timer, &QTimer::timeout, this, handler);
-    };
-    setUp(bouncer, 500, &TMainForm::bouncerTimer);
-    setUp(bouncer2, 200, &TMainForm::bouncer2Timer);
-    setUp(tabber, 400, &TMainForm::tabberTimer);
-    setUp(decellerator, 100, &TMainForm::decelleratorTimer);
-    setUp(texter, 1, &TMainForm::texterTimer);
-
-    connect(DXDraw1, &DrawSurface::mousePressed, this, &TMainForm::DXDraw1MouseDown);
-    connect(DXDraw1, &DrawSurface::clicked, this, &TMainForm::DXDraw1Click);
-
-    Image1 = DefaultFeaturePicture();
-
-    // What the frame loop calls in this room.
-    renderCalls.RedrawTabStrip = [this] { RedrawTabStrip(); };
-    renderCalls.LoadPageText = [this](const QByteArray &mode) { LoadPageText(mode); };
-    renderCalls.startDecellerator = [this] { EnableTimer(decellerator); };
-    renderCalls.stopDecellerator = [this] { decellerator.stop(); };
-    renderCalls.startTexter = [this] { EnableTimer(texter); };
+    tabber.setInterval(400);
+    tabber.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tabber, &QTimer::timeout, &tabber, [this] { tabberTimer(); });
 }
 
-void TMainForm::ResetRowMap()
+void TabStrip::connectControls()
 {
-    strip.screenlist.ClearLines();
+    QObject::connect(
+        m_form.DXDraw1, &DrawSurface::mousePressed, &tabber,
+        [this](Qt::MouseButton button, int x, int y) { DXDraw1MouseDown(button, x, y); });
+    QObject::connect(m_form.DXDraw1, &DrawSurface::clicked, &tabber, [this] { DXDraw1Click(); });
+}
+
+void TabStrip::ResetRowMap()
+{
+    screenlist.ClearLines();
     for (int r = 0; r <= kStripHeight / kRowHeight; ++r)
-        strip.screenlist.AddLine("*");
+        screenlist.AddLine("*");
 }
 
-void TMainForm::MapRows(int top, int bottom, const QByteArray &name)
+void TabStrip::MapRows(int top, int bottom, const QByteArray &name)
 {
     if (top < 1 || bottom < 1) return;
     const int r0 = top / kRowHeight;
     const int r1 = bottom / kRowHeight;
     if (r1 * kRowHeight > kStripHeight || r1 < 1) return;
-    QList<QByteArray> rows = strip.screenlist.lines();
+    QList<QByteArray> rows = screenlist.lines();
     for (int r = r0; r <= r1 && r < rows.size(); ++r)
         rows[r] = name;
-    strip.screenlist.setLines(rows);
+    screenlist.setLines(rows);
 }
 
-void TMainForm::DrawSectionLines(int section, int x, int y)
+void TabStrip::DrawSectionLines(int section, int x, int y)
 {
-    const ControlList &lines = catalogue.section(section);
+    const ControlList &lines = m_form.catalogue.section(section);
     const QFont font = surfaceFont(kTextPixels);
     for (int j = 0; j < lines.LineCount(); ++j) {
         const QByteArray line = lines.LineAt(j);
         const int top = y - 5 + kLinePitch * j;
-        drawSurfaceText(DXDraw1->backBuffer(), x + 2, top, fromCp1252(line.mid(3)), font,
+        drawSurfaceText(m_form.DXDraw1->backBuffer(), x + 2, top, fromCp1252(line.mid(3)), font,
                         qRgb(255, 255, 255));
         MapRows(top, top + kEntryHit, line);
     }
 }
 
-void TMainForm::RedrawTabStrip()
+void TabStrip::RedrawTabStrip()
 {
-    DXDraw1->copyKeyed(scene.TabBackSurface);
+    m_form.DXDraw1->copyKeyed(m_form.scene.TabBackSurface);
     int acc = 0;
     for (int k = 1; k <= 5; ++k) {
         if (k == 1) ResetRowMap();
-        const bool open = strip.SectionOpen[k - 1] == '1';
-        SceneItem &header = scene.SectionHeaders[static_cast<size_t>(k - 1)];
+        const bool open = SectionOpen[k - 1] == '1';
+        SceneItem &header = m_form.scene.SectionHeaders[static_cast<size_t>(k - 1)];
         header.X = kHeaderX;
         header.Y = kBaseY + 1 + kHeaderPitch * (k - 1) + acc;
-        header.Picture = scene.LabelList.at(open ? k - 1 + 5 : k - 1);
-        DXDraw1->draw(header.Picture, header.X, header.Y);
+        header.Picture = m_form.scene.LabelList.at(open ? k - 1 + 5 : k - 1);
+        m_form.DXDraw1->draw(header.Picture, header.X, header.Y);
         MapRows(header.Y, header.Y + kHeaderHit, kCaptions[k - 1]);
         if (open) {
             DrawSectionLines(k, kTextX, header.Y + kHeaderPitch);
-            acc += kEntryReserve * catalogue.section(k).LineCount();
+            acc += kEntryReserve * m_form.catalogue.section(k).LineCount();
         }
     }
-    DXDraw1->present();
+    m_form.DXDraw1->present();
 }
 
-void TMainForm::DXDraw1MouseDown(Qt::MouseButton, int, int y)
+void TabStrip::DXDraw1MouseDown(Qt::MouseButton, int, int y)
 {
-    strip.TabPressY = y;
+    TabPressY = y;
 }
 
-void TMainForm::DXDraw1Click()
+void TabStrip::DXDraw1Click()
 {
-    SelectRow(strip.screenlist.LineAt(strip.TabPressY / kRowHeight));
+    SelectRow(screenlist.LineAt(TabPressY / kRowHeight));
 }
 
-void TMainForm::SelectRow(const QByteArray &name)
+void TabStrip::SelectRow(const QByteArray &name)
 {
     int k = 0;
     for (int i = 0; i < 5; ++i)
         if (name == kCaptions[i]) k = i + 1;
 
-    strip.SelectedEntry = name;
+    SelectedEntry = name;
 
     if (k != 0) {
-        QByteArray &open = strip.SectionOpen;
+        QByteArray &open = SectionOpen;
         open[k - 1] = open[k - 1] == '1' ? '0' : '1';
         RedrawTabStrip();
         return;
@@ -131,20 +120,20 @@ void TMainForm::SelectRow(const QByteArray &name)
     const QString file = QStringLiteral("Database\\Control\\featur%1.txt").arg(*n);
     if (!DiscPath::fileExists(file)) return;
 
-    if (scene.PagePanel.X >= -9) {
-        videopanel->hide();
-        BeginPageChange();
-        video.VideoPlaying = false;
-        frame.PageTextLoaded = false;
+    if (m_form.scene.PagePanel.X >= -9) {
+        m_form.videopanel->hide();
+        m_form.pageTimers.BeginPageChange();
+        m_form.video.VideoPlaying = false;
+        m_form.frame.PageTextLoaded = false;
     }
-    strip.SelectedFeature = *n;
-    page.fbox.LoadLines(file);
-    EnableTimer(bouncer);
+    SelectedFeature = *n;
+    m_form.page.fbox.LoadLines(file);
+    EnableTimer(m_form.pageTimers.bouncer);
 }
 
-void TMainForm::tabberTimer()
+void TabStrip::tabberTimer()
 {
     tabber.stop();
-    RunAction(strip.PendingLauncher);
-    strip.PendingLauncher = -1;
+    m_form.launcher.RunAction(PendingLauncher);
+    PendingLauncher = -1;
 }

@@ -126,7 +126,7 @@ void TestStartup::activationStartsTheSplashTimerOnce()
     // Splash hidden: activation leaves its timer alone.
     main->DXTimerActivate();
     QVERIFY(!windows.splash->term.isActive());
-    QVERIFY(main->musicstarter.isActive());
+    QVERIFY(main->music.musicstarter.isActive());
     QVERIFY(main->DXTimer.isTicking());
     main->DXTimerDeactivate();
     QVERIFY(!main->DXTimer.isTicking());

@@ -1,3 +1,4 @@
+#include "app/links.h"
 #include "app/mainform.h"
 #include "common/recordingshell.h"
 #include "common/testutil.h"
@@ -119,7 +120,7 @@ void TestBanners::entryCount()
     QFETCH(int, count);
     m_disc->writeLines(QStringLiteral("Database/Control/gban1.txt"), lines);
     auto form = makeForm();
-    RunGuarded([&] { form->LoadBanners(); });
+    RunGuarded([&] { form->banners.LoadBanners(); });
     QCOMPARE(form->banners.BannerEntryCount[1], count);
 }
 
@@ -149,7 +150,7 @@ void TestBanners::pickedEntry()
     // Whatever the generator gives.
     for (quint32 seed : {0u, 1u, 0x7fffffffu, 0xffffffffu, 12345u}) {
         ResetRandomSeed(seed);
-        form->LoadBanners();
+        form->banners.LoadBanners();
         QCOMPARE(form->banners.BannerPicture[2], picture);
         QCOMPARE(form->banners.BannerTarget[2], target);
     }
@@ -170,7 +171,7 @@ void TestBanners::drawsInSlotOrder()
         const int after = RandomBelow(1000);
 
         ResetRandomSeed(seed);
-        form->LoadBanners();
+        form->banners.LoadBanners();
         QCOMPARE(form->banners.BannerTarget[1], "target" + QByteArray::number(qMax(first, 1)));
         QCOMPARE(form->banners.BannerTarget[2], QByteArray("target1"));
         QCOMPARE(form->banners.BannerTarget[3], "target" + QByteArray::number(qMax(second, 1)));
@@ -226,7 +227,7 @@ void TestBanners::failures()
     ResetRandomSeed(7);
     QString raised;
     try {
-        form->LoadBanners();
+        form->banners.LoadBanners();
     } catch (const QraxError &e) {
         raised = e.message();
     }
@@ -234,7 +235,7 @@ void TestBanners::failures()
     // Every file is read before the first draw.
     QCOMPARE(RandomBelow(100), reference.at(draws));
     // The set-up stopped before the first slot was switched on.
-    QVERIFY(!form->gban1->painting());
+    QVERIFY(!form->banners.gban1->painting());
 }
 
 void TestBanners::slotsOpenTheirTargets()
@@ -246,7 +247,7 @@ void TestBanners::slotsOpenTheirTargets()
     m_disc->writeLines(QStringLiteral("Database/Control/gban3.txt"),
                        {"*1", "Database\\Banners\\none.gif", "DEMO/SETUP.EXE"});
     auto form = makeForm();
-    form->LoadBanners();
+    form->banners.LoadBanners();
     RecordingShell shell;
 
     const struct {
@@ -254,10 +255,10 @@ void TestBanners::slotsOpenTheirTargets()
         QRect geometry;
         QString call;
     } expected[] = {
-        {form->gban1, {177, 445, 130, 30}, "open http://www.one.example/"},
-        {form->gban2, {314, 445, 130, 30}, "open ftp://two.example/"},
-        {form->gban3, {451, 445, 130, 30}, "run Exes/DEMO/SETUP.EXE"},
-        {form->GIFImage1, {0, 23, 121, 58}, "open " QRAX_MAGAZINE_URL},
+        {form->banners.gban1, {177, 445, 130, 30}, "open http://www.one.example/"},
+        {form->banners.gban2, {314, 445, 130, 30}, "open ftp://two.example/"},
+        {form->banners.gban3, {451, 445, 130, 30}, "run Exes/DEMO/SETUP.EXE"},
+        {form->banners.GIFImage1, {0, 23, 121, 58}, "open " QRAX_MAGAZINE_URL},
     };
     for (const auto &e : expected) {
         QCOMPARE(e.slot->geometry(), e.geometry);
@@ -269,21 +270,21 @@ void TestBanners::slotsOpenTheirTargets()
     }
     // A press that ends outside the slot is no click.
     shell.calls.clear();
-    QTest::mousePress(form->gban2, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseRelease(form->gban2, Qt::LeftButton, {}, QPoint(10, 40));
-    QTest::mouseClick(form->gban2, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mousePress(form->banners.gban2, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(form->banners.gban2, Qt::LeftButton, {}, QPoint(10, 40));
+    QTest::mouseClick(form->banners.gban2, Qt::RightButton, {}, QPoint(10, 10));
     QVERIFY(shell.calls.isEmpty());
 }
 
 void TestBanners::linkAreaUnderTabStrip()
 {
     auto form = makeForm();
-    QCOMPARE(form->childAt(0, 23), form->GIFImage1);
-    QCOMPARE(form->childAt(120, 79), form->GIFImage1);
+    QCOMPARE(form->childAt(0, 23), form->banners.GIFImage1);
+    QCOMPARE(form->childAt(120, 79), form->banners.GIFImage1);
     QCOMPARE(form->childAt(60, 80), form->DXDraw1);
     QCOMPARE(form->childAt(121, 50), form->DXDraw);
-    QCOMPARE(form->childAt(177, 445), form->gban1);
-    QCOMPARE(form->childAt(580, 474), form->gban3);
+    QCOMPARE(form->childAt(177, 445), form->banners.gban1);
+    QCOMPARE(form->childAt(580, 474), form->banners.gban3);
 }
 
 void TestBanners::firstSlotPaintsAtTheEnd()
@@ -300,21 +301,22 @@ void TestBanners::firstSlotPaintsAtTheEnd()
         return form->grab(slot->geometry()).toImage().pixelColor(65, 15);
     };
 
-    QVERIFY(!form->gban1->painting());
-    QVERIFY(form->gban2->painting());
+    QVERIFY(!form->banners.gban1->painting());
+    QVERIFY(form->banners.gban2->painting());
     // Loaded but not painted: the bottom bar shows through.
-    form->gban1->load(m_disc->path() + QStringLiteral("/Database/Banners/red.gif"));
-    QVERIFY(form->gban1->hasPicture());
-    QCOMPARE_NE(centre(form->gban1), QColor(Qt::red));
+    form->banners.gban1->load(m_disc->path() + QStringLiteral("/Database/Banners/red.gif"));
+    QVERIFY(form->banners.gban1->hasPicture());
+    QCOMPARE_NE(centre(form->banners.gban1), QColor(Qt::red));
 
-    form->LoadBanners();
-    QVERIFY(form->gban1->painting());
-    QVERIFY(form->gban1->endless());
-    QVERIFY(!form->gban2->endless());
+    form->banners.LoadBanners();
+    QVERIFY(form->banners.gban1->painting());
+    QVERIFY(form->banners.gban1->endless());
+    QVERIFY(!form->banners.gban2->endless());
     // Paths in any letter case, relative or absolute; stretched to the slot.
-    QCOMPARE(centre(form->gban1), QColor(Qt::red));
-    QCOMPARE(centre(form->gban2), QColor(Qt::blue));
-    QCOMPARE(form->grab(form->gban2->geometry()).toImage().pixelColor(129, 29), QColor(Qt::blue));
+    QCOMPARE(centre(form->banners.gban1), QColor(Qt::red));
+    QCOMPARE(centre(form->banners.gban2), QColor(Qt::blue));
+    QCOMPARE(form->grab(form->banners.gban2->geometry()).toImage().pixelColor(129, 29),
+             QColor(Qt::blue));
 }
 
 void TestBanners::gifRoundTrip_data()

@@ -50,7 +50,7 @@ public:
 private:
     void setUpPictures()
     {
-        SceneState &scene = form->scene;
+        Scene &scene = form->scene;
         // Header pictures: a coloured bar on the white key, a notch marks
         // the expanded state.
         for (int i = 0; i < 10; ++i) {

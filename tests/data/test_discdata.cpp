@@ -1,10 +1,10 @@
-#include "app/mainform.h"
 #include "common/testutil.h"
+#include "data/catalogue.h"
+#include "data/settings.h"
 
 #include <QtTest>
 
 using Lines = QList<QByteArray>;
-using Catalogue = QList<Lines>; // l1..l5
 
 namespace {
 // A feature file with every valued key "*NONE" unless given, plus extra lines.
@@ -27,36 +27,26 @@ struct Loaded {
     int featureCount = 0;
     bool musicOff = false;
     bool useGrid = false;
-    Catalogue sections;
+    QList<Lines> sections; // l1..l5
 };
 
-// Banner files of one entry each, beside the feature files: the banners are
-// set up after the catalogue and, so, draw nothing.
-void writeBannerFiles()
-{
-    const QString folder = DiscPath::resolve(QStringLiteral("Database/Control"));
-    QDir().mkpath(folder);
-    for (int k = 1; k <= 3; ++k) {
-        QFile f(folder + QStringLiteral("/gban%1.txt").arg(k));
-        if (!f.exists() && f.open(QIODevice::WriteOnly)) f.write("*1\r\nb.gif\r\nx\r\n");
-    }
-    DiscPath::clearCache();
-}
-
-// Runs the loading steps of the disc in the working directory.
+// Runs the two loading steps of the disc in the working directory the way
+// start-up does: the settings, then the catalogue; the first error ends them.
 Loaded load()
 {
-    writeBannerFiles();
-    writeSceneFiles();
     RecordingReporter reporter;
-    TMainForm form(nullptr);
+    Settings settings;
+    Catalogue catalogue;
     Loaded result;
+    RunGuarded([&] {
+        settings.LoadSettings(result.musicOff);
+        catalogue.BuildCatalogue(settings.FeatureCount);
+    });
     result.errors = reporter.messages;
-    result.featureCount = form.settings.FeatureCount;
-    result.musicOff = form.music.MusicOff;
-    result.useGrid = form.settings.UseGrid;
+    result.featureCount = settings.FeatureCount;
+    result.useGrid = settings.UseGrid;
     for (int k = 1; k <= 5; ++k)
-        result.sections << form.catalogue.section(k).lines();
+        result.sections << catalogue.section(k).lines();
     return result;
 }
 

@@ -1,2 +1,2 @@
-qrax_test(test_controllist ${CMAKE_CURRENT_LIST_DIR}/test_controllist.cpp)
-qrax_test(test_discdata ${CMAKE_CURRENT_LIST_DIR}/test_discdata.cpp)
+qrax_test(test_controllist LINK qrax_data ${CMAKE_CURRENT_LIST_DIR}/test_controllist.cpp)
+qrax_test(test_discdata LINK qrax_data ${CMAKE_CURRENT_LIST_DIR}/test_discdata.cpp)

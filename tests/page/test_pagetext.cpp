@@ -33,8 +33,8 @@ void TestPageText::textBox()
     QCOMPARE(box->palette().color(QPalette::Base), QColor(74, 74, 74));
     QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::white));
     // The built-in picture: 105x105 and not blank.
-    QCOMPARE(form->Image1.size(), QSize(105, 105));
-    QVERIFY(form->Image1.pixel(52, 30) != form->Image1.pixel(2, 2));
+    QCOMPARE(form->page.Image1.size(), QSize(105, 105));
+    QVERIFY(form->page.Image1.pixel(52, 30) != form->page.Image1.pixel(2, 2));
 }
 
 void TestPageText::loadPageText_data()
@@ -102,10 +102,10 @@ void TestPageText::loadPageText()
     MainFormFixture form;
     form->page.fbox.setLines(file);
     form->textbox2->setPlainText(QStringLiteral("previous"));
-    form->texterTimer();
+    form->pageTimers.texterTimer();
     form->frame.PageTextLoaded = false;
 
-    form->LoadPageText(mode);
+    form->page.LoadPageText(mode);
     QCOMPARE(form->textbox2->toPlainText(), text);
     QCOMPARE(form->textbox2->isHidden(), hidden);
     QCOMPARE(form->textbox2->y(), hidden ? -200 : 359);
@@ -149,7 +149,7 @@ void TestPageText::actionFlags()
     for (const QByteArray &previous : {QByteArray("000000000"), QByteArray("111111111")}) {
         form->page.ActionFlags = previous;
         form->frame.VideoControlsOn = !videoControls;
-        form->LoadPageData();
+        form->page.LoadPageData();
         QCOMPARE(form->page.ActionFlags, flags);
         QCOMPARE(form->frame.VideoControlsOn, videoControls);
         QCOMPARE(form->scene.PagePanel.Picture, form->scene.Imagelist3.at(videoControls ? 0 : 11));
@@ -170,14 +170,14 @@ void TestPageText::descriptionFromASprite()
 
     form->frame.OpenedFromSprite = false;
     form->page.fbox.setLines(described);
-    form->LoadPageData();
+    form->page.LoadPageData();
     QCOMPARE(form->textbox2->toPlainText(), QStringLiteral("previous"));
 
     form->frame.OpenedFromSprite = true;
-    form->LoadPageData();
+    form->page.LoadPageData();
     QCOMPARE(form->textbox2->toPlainText(), QStringLiteral("desc"));
     form->page.fbox.setLines(none);
-    form->LoadPageData();
+    form->page.LoadPageData();
     QCOMPARE(form->textbox2->toPlainText(), QString());
 }
 
@@ -203,16 +203,16 @@ void TestPageText::featurePicture()
     item.transparent = true;
     form->page.fbox.setLines(featureFile("F", {{"*FeatureImage", image}}));
 
-    form->LoadPageText("fimage");
+    form->page.LoadPageText("fimage");
     QCOMPARE(item.picture.size(), size);
-    QCOMPARE(item.picture == form->Image1, builtIn);
+    QCOMPARE(item.picture == form->page.Image1, builtIn);
     QVERIFY(!item.transparent);
     QCOMPARE(item.drawable().format(), QImage::Format_RGB32);
     QCOMPARE(item.drawable().size(), size);
 
     // LoadPageData loads the picture as well, replacing the previous one.
     item.setPicture(QImage(10, 10, QImage::Format_RGB32));
-    form->LoadPageData();
+    form->page.LoadPageData();
     QCOMPARE(item.picture.size(), size);
     QVERIFY(form.reporter.messages.isEmpty());
 }
@@ -222,14 +222,14 @@ void TestPageText::undecodablePicture()
     MainFormFixture form;
     form.disc.write(QStringLiteral("Database/Images/broken.bmp"), "not a bitmap");
     form->page.fbox.setLines(featureFile("F", {{"*FeatureImage", "broken.bmp"}}));
-    QVERIFY_THROWS_EXCEPTION(QraxError, form->LoadFeaturePicture());
+    QVERIFY_THROWS_EXCEPTION(QraxError, form->page.LoadFeaturePicture());
 }
 
 void TestPageText::valueOnTheLastLine()
 {
     MainFormFixture form;
     form->page.fbox.setLines({"*FeatureTitle", "T", "*FeatureMovie"});
-    QVERIFY_THROWS_EXCEPTION(QraxError, form->LoadPageData());
+    QVERIFY_THROWS_EXCEPTION(QraxError, form->page.LoadPageData());
 }
 
 // Every feature of the sample disc opens with all its texts without an error.
@@ -253,7 +253,7 @@ void TestPageText::sampleDiscFeatures()
                 QVERIFY2(!fbox.ValueOf(key).startsWith('*') || fbox.ValueOf(key) == "*NONE", key);
             }
             form->frame.OpenedFromSprite = true;
-            form->LoadPageData();
+            form->page.LoadPageData();
             QVERIFY(!form->textbox2->toPlainText().isEmpty());
             // Every offered action has its own text.
             const char *const modes[] = {"demos",      "patches",  "tools", "maps",
@@ -261,8 +261,8 @@ void TestPageText::sampleDiscFeatures()
             for (int i = 0; i < 7; ++i) {
                 if (form->page.ActionFlags[i] != '1') continue;
                 form->textbox2->clear();
-                form->texterTimer();
-                form->LoadPageText(modes[i]);
+                form->pageTimers.texterTimer();
+                form->page.LoadPageText(modes[i]);
                 QVERIFY2(!form->textbox2->isHidden(), modes[i]);
                 QVERIFY2(!form->textbox2->toPlainText().isEmpty(), modes[i]);
             }

@@ -1,4 +1,5 @@
 #include "app/mainform.h"
+#include "common/golden.h"
 #include "data/random.h"
 #include "render/scenedisc.h"
 
@@ -9,29 +10,22 @@ using Ints = QList<int>;
 
 namespace {
 
-// A shown main window on a fixture disc, with counters on the calls the
-// frame makes into other rooms.
-struct Scene {
-    explicit Scene(const SceneDiscOptions &o = SceneDiscOptions{}, bool show = true)
+// A shown main window on a fixture disc.
+struct FrameRig {
+    explicit FrameRig(const SceneDiscOptions &o = SceneDiscOptions{}, bool show = true)
     {
         writeSceneDisc(disc, o);
         ResetRandomSeed();
         form = std::make_unique<TMainForm>(nullptr);
-        RenderCalls &c = form->renderCalls;
-        c.RedrawTabStrip = [this] { ++redraws; };
-        c.LoadPageText = [this](const QByteArray &mode) { pageTexts << mode; };
-        c.startDecellerator = [this] { ++decelStarts; };
-        c.stopDecellerator = [this] { ++decelStops; };
-        c.startTexter = [this] { ++texterStarts; };
         if (show) form->show();
     }
-    SceneState &s() { return form->scene; }
-    FrameState &f() { return form->frame; }
-    void pointer(int x, int y) { form->DXDrawMouseMove(x, y); }
+    ::Scene &s() { return form->scene; }
+    FrameFlags &f() { return form->frame; }
+    void pointer(int x, int y) { form->frameLoop.DXDrawMouseMove(x, y); }
     void frames(int n)
     {
         for (int i = 0; i < n; ++i)
-            form->DXTimerTimer();
+            form->frameLoop.DXTimerTimer();
     }
     Ints spriteX()
     {
@@ -60,39 +54,7 @@ struct Scene {
     FixtureDisc disc;
     RecordingReporter reporter;
     std::unique_ptr<TMainForm> form;
-    int redraws = 0, decelStarts = 0, decelStops = 0, texterStarts = 0;
-    QByteArrayList pageTexts;
 };
-
-bool updateGolden()
-{
-    return qEnvironmentVariableIntValue("QRAX_UPDATE_GOLDEN") == 1;
-}
-
-// Compares the main view's back buffer with a committed picture; with
-// QRAX_UPDATE_GOLDEN=1 the picture is written instead.
-void compareGolden(const QImage &buffer, const QString &name)
-{
-    const QString file =
-        QStringLiteral(QRAX_SOURCE_DIR "/tests/render/golden/") + name + QStringLiteral(".png");
-    const QImage actual = buffer.convertToFormat(QImage::Format_RGB32);
-    if (updateGolden()) {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QVERIFY(actual.save(file));
-        return;
-    }
-    const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
-    QVERIFY2(!expected.isNull(), qPrintable(QStringLiteral("missing ") + file));
-    QCOMPARE(actual.size(), expected.size());
-    for (int y = 0; y < actual.height(); ++y)
-        for (int x = 0; x < actual.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y)) {
-                actual.save(QDir::tempPath() + QLatin1Char('/') + name +
-                            QStringLiteral("-actual.png"));
-                QFAIL(qPrintable(
-                    QStringLiteral("%1: first difference at %2,%3").arg(name).arg(x).arg(y)));
-            }
-}
 
 } // namespace
 
@@ -126,18 +88,18 @@ private slots:
 void TestFrameLoop::guard()
 {
     {
-        Scene scene(SceneDiscOptions{}, false);
+        FrameRig scene(SceneDiscOptions{}, false);
         const Ints before = scene.spriteX();
         scene.frames(3);
         QCOMPARE(scene.spriteX(), before);
         QCOMPARE(scene.form->DXDraw->presentCount(), 0u);
-        QCOMPARE(scene.redraws, 0);
+        QCOMPARE(scene.form->DXDraw1->presentCount(), 0u);
         QVERIFY(scene.f().TabStripDirty);
     }
     {
         SceneDiscOptions o;
         o.featureCount = 0;
-        Scene scene(o);
+        FrameRig scene(o);
         scene.f().PageOpen = true;
         scene.spritesGone();
         scene.frames(5);
@@ -166,10 +128,10 @@ void TestFrameLoop::driftSpeed()
     QFETCH(int, x);
     QFETCH(bool, offView);
     QFETCH(int, speed);
-    Scene scene;
+    FrameRig scene;
     scene.pointer(x, 5);
     if (offView) {
-        scene.form->botbarMouseMove();
+        scene.form->frameLoop.botbarMouseMove();
         scene.f().DriftSpeed = 9;
     }
     // Sprites at 0, 60, 120; background sprites placed in the view.
@@ -181,15 +143,15 @@ void TestFrameLoop::driftSpeed()
     QCOMPARE(scene.spriteX(), (Ints{speed, 60 + speed, 120 + speed}));
     // The background drifts at a third, truncated toward zero.
     QCOMPARE(scene.bgX(), (Ints{100 + speed / 3, 200 + speed / 3, 300 + speed / 3}));
-    QCOMPARE(scene.decelStarts, offView ? 1 : 0);
-    QCOMPARE(scene.decelStops, offView ? 0 : 1);
+    // Off the view the speed decays by the decellerator; on it, it is set.
+    QCOMPARE(scene.form->pageTimers.decellerator.isActive(), offView);
 }
 
 // The row has left on the left: it comes round, the leader skips its drift
 // step and keeps at least the leader gap; the background row likewise.
 void TestFrameLoop::wrapLeft()
 {
-    Scene scene;
+    FrameRig scene;
     scene.pointer(0, 5); // -17
     const int xs[] = {-200, -140, -60};
     for (int n = 0; n < 3; ++n)
@@ -208,7 +170,7 @@ void TestFrameLoop::wrapLeft()
 // the wrap is seen by sprite 1, which then skips its step.
 void TestFrameLoop::wrapRight()
 {
-    Scene scene;
+    FrameRig scene;
     scene.pointer(517, 5); // +17
     const int xs[] = {510, 570, 630};
     for (int n = 0; n < 3; ++n)
@@ -227,8 +189,8 @@ void TestFrameLoop::wrapRight()
 
 void TestFrameLoop::highlight()
 {
-    Scene scene;
-    SceneState &s = scene.s();
+    FrameRig scene;
+    ::Scene &s = scene.s();
     s.Sprites[2].X = 70;    // overlaps sprite 1 (60..100)
     scene.pointer(80, 110); // speed -11
     scene.frames(1);
@@ -254,7 +216,7 @@ void TestFrameLoop::highlight()
 
     // After the pointer has left the view its last place still counts.
     scene.pointer(259, 101);
-    scene.form->FormMouseMove();
+    scene.form->frameLoop.FormMouseMove();
     scene.f().DriftSpeed = 0;
     scene.frames(1);
     QCOMPARE(scene.f().HoverSprite, 0);
@@ -294,8 +256,8 @@ void TestFrameLoop::hoverTarget()
     QFETCH(QStringList, places);
     QFETCH(QPoint, pointer);
     QFETCH(int, target);
-    Scene scene;
-    SceneState &s = scene.s();
+    FrameRig scene;
+    ::Scene &s = scene.s();
     const QMap<QString, SceneItem *> items{
         {"play", &s.PlayControl}, {"pause", &s.PauseControl},     {"rew", &s.RewControl},
         {"ffw", &s.FfwControl},   {"picture", &s.FeaturePicture}, {"stop", &s.StopControl}};
@@ -315,7 +277,7 @@ void TestFrameLoop::hoverTarget()
 // After a complete fly-out the return brings every sprite back exactly.
 void TestFrameLoop::flyOutAndBack()
 {
-    Scene scene;
+    FrameRig scene;
     scene.pointer(259, 5); // no drift
     const Ints startY = scene.spriteY(), startBg = scene.bgY();
     QCOMPARE(startY, (Ints{90, 100, 100}));
@@ -335,7 +297,7 @@ void TestFrameLoop::flyOutAndBack()
 // A fly-out cut short leaves all but the leader 40 px lower.
 void TestFrameLoop::flyOutCutShort()
 {
-    Scene scene;
+    FrameRig scene;
     scene.pointer(259, 5);
     scene.f().SpritesAway = true;
     scene.frames(3);
@@ -351,12 +313,14 @@ void TestFrameLoop::pageSlidesIn_data()
     QTest::addColumn<int>("start");
     QTest::addColumn<bool>("fromSprite");
     QTest::addColumn<int>("rest");
-    QTest::addColumn<QByteArrayList>("texts");
-    QTest::newRow("from a sprite") << -311 << true << 33 << QByteArrayList{"init"};
-    QTest::newRow("from the strip") << -311 << false << 33 << QByteArrayList{"fimage"};
+    // What the arrival loads: "init" the picture and the feature text,
+    // "fimage" only the picture.
+    QTest::addColumn<QByteArray>("mode");
+    QTest::newRow("from a sprite") << -311 << true << 33 << QByteArray("init");
+    QTest::newRow("from the strip") << -311 << false << 33 << QByteArray("fimage");
     // At rest below 33 the text is never loaded.
-    QTest::newRow("rests at 31") << -309 << true << 31 << QByteArrayList{};
-    QTest::newRow("from its slid-out place") << -351 << true << 33 << QByteArrayList{"init"};
+    QTest::newRow("rests at 31") << -309 << true << 31 << QByteArray();
+    QTest::newRow("from its slid-out place") << -351 << true << 33 << QByteArray("init");
 }
 
 void TestFrameLoop::pageSlidesIn()
@@ -364,9 +328,12 @@ void TestFrameLoop::pageSlidesIn()
     QFETCH(int, start);
     QFETCH(bool, fromSprite);
     QFETCH(int, rest);
-    QFETCH(QByteArrayList, texts);
-    Scene scene;
-    SceneState &s = scene.s();
+    QFETCH(QByteArray, mode);
+    FrameRig scene;
+    ::Scene &s = scene.s();
+    // A feature whose picture is not on the disc: the built-in one stands in.
+    scene.form->page.fbox.setLines(
+        {"*FeatureImage", "gone.bmp", "*FeatureTextBegin", "Arrived", "*FeatureTextEnd"});
     scene.pointer(259, 5);
     s.PagePanel.X = s.FeaturePicture.X = start;
     scene.f().OpenedFromSprite = fromSprite;
@@ -384,19 +351,23 @@ void TestFrameLoop::pageSlidesIn()
     QCOMPARE(s.PagePanel.X, rest);
     QCOMPARE(s.FeaturePicture.X, rest);
     QCOMPARE(s.PageBanner.X, 38); // first X >= 35 from -306
-    QCOMPARE(scene.pageTexts, texts);
-    QCOMPARE(scene.f().PageTextLoaded, !texts.isEmpty());
+    const bool loaded = !mode.isEmpty();
+    QCOMPARE(s.Imagelist3.item(9).picture == scene.form->page.Image1, loaded);
+    QCOMPARE(scene.form->textbox2->toPlainText(),
+             mode == "init" ? QStringLiteral("Arrived") : QString());
+    QCOMPARE(scene.f().PageTextLoaded, loaded);
     // The video controls stand under the page window either way.
     QCOMPARE(s.PlayControl.X, rest + 219);
     QCOMPARE(s.RewControl.X, rest + 176);
     QCOMPARE(s.FfwControl.X, rest + 259);
     QCOMPARE(s.PauseControl.X, -100);
     QCOMPARE(s.PlayControl.Y, 312);
-    QVERIFY(scene.texterStarts > 0);
+    // The text box is due; once it shows, no frame asks for it again.
+    QVERIFY(scene.form->pageTimers.texter.isActive());
     scene.form->textbox2->show();
-    const int starts = scene.texterStarts;
+    scene.form->pageTimers.texter.stop();
     scene.frames(1);
-    QCOMPARE(scene.texterStarts, starts);
+    QVERIFY(!scene.form->pageTimers.texter.isActive());
 }
 
 void TestFrameLoop::pageSlidesOut_data()
@@ -421,12 +392,12 @@ void TestFrameLoop::pageSlidesOut()
     QFETCH(int, panelEnd);
     QFETCH(int, bannerEnd);
     QFETCH(bool, closingEnd);
-    Scene scene;
-    SceneState &s = scene.s();
+    FrameRig scene;
+    ::Scene &s = scene.s();
     scene.pointer(259, 5);
     s.PagePanel.X = s.FeaturePicture.X = 33;
     s.PageBanner.X = bannerStart;
-    scene.form->PlaceVideoControls();
+    scene.form->frameLoop.PlaceVideoControls();
     s.StopControl.X = 0;
     scene.f().PageClosing = closing;
     scene.f().PageOpen = false;
@@ -444,8 +415,8 @@ void TestFrameLoop::pageSlidesOut()
 
 void TestFrameLoop::actionList()
 {
-    Scene scene;
-    SceneState &s = scene.s();
+    FrameRig scene;
+    ::Scene &s = scene.s();
     scene.pointer(259, 5);
     s.PageBanner.X = 1;
     scene.form->page.ActionFlags = "101000011"; // the ninth flag is no button
@@ -475,19 +446,19 @@ void TestFrameLoop::actionList()
 
 void TestFrameLoop::tabStrip()
 {
-    Scene scene;
+    FrameRig scene;
     QVERIFY(scene.f().TabStripDirty);
     scene.frames(1);
     QVERIFY(!scene.f().TabStripDirty);
-    QCOMPARE(scene.redraws, 1);
-    QCOMPARE(scene.form->DXDraw1->presentCount(), 1u);
+    // The redraw presents the strip, and the frame presents it once more.
+    QCOMPARE(scene.form->DXDraw1->presentCount(), 2u);
     // The strip's background went in keyed.
     QCOMPARE(scene.form->DXDraw1->frontBuffer().pixel(0, 0) & 0xFFFFFF, 0x5A5A8Cu);
     scene.frames(2);
-    QCOMPARE(scene.redraws, 1);
+    QCOMPARE(scene.form->DXDraw1->presentCount(), 2u);
     scene.f().TabStripDirty = true;
     scene.frames(1);
-    QCOMPARE(scene.redraws, 2);
+    QCOMPARE(scene.form->DXDraw1->presentCount(), 4u);
     QCOMPARE(scene.form->DXDraw->presentCount(), 4u);
 }
 
@@ -495,7 +466,7 @@ void TestFrameLoop::tabStrip()
 // a move over the view brings it back.
 void TestFrameLoop::pointerLeavesView()
 {
-    Scene scene;
+    FrameRig scene;
     TMainForm &form = *scene.form;
     const auto move = [](QWidget *w, QPoint p) {
         QMouseEvent event(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
@@ -515,8 +486,8 @@ void TestFrameLoop::pointerLeavesView()
 
 void TestFrameLoop::goldenGrid()
 {
-    Scene scene;
-    SceneState &s = scene.s();
+    FrameRig scene;
+    ::Scene &s = scene.s();
     // Background sprites under the sprites, sprite 1 over sprite 0 and
     // highlighted (its black border keyed out).
     s.BgSprites[0].X = 30;
@@ -528,7 +499,8 @@ void TestFrameLoop::goldenGrid()
     s.Sprites[2].Y = 108;
     scene.frames(1);
     QCOMPARE(s.Sprites[2].Picture, s.ImageList1.at(2));
-    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("scene-grid"));
+    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("render"),
+                  QStringLiteral("scene-grid"));
 }
 
 void TestFrameLoop::goldenPlain()
@@ -536,16 +508,17 @@ void TestFrameLoop::goldenPlain()
     SceneDiscOptions o;
     o.useGrid = false;
     o.spriteSizes = {{40, 30}, {60, 40}, {30, 50}};
-    Scene scene(o);
+    FrameRig scene(o);
     scene.pointer(100, 400);
     scene.frames(2);
-    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("scene-plain"));
+    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("render"),
+                  QStringLiteral("scene-plain"));
 }
 
 void TestFrameLoop::goldenPage()
 {
-    Scene scene;
-    SceneState &s = scene.s();
+    FrameRig scene;
+    ::Scene &s = scene.s();
     scene.spritesGone();
     scene.f().PageOpen = true;
     scene.f().PageTextLoaded = true;
@@ -553,12 +526,13 @@ void TestFrameLoop::goldenPage()
     scene.form->page.ActionFlags = "111111111";
     s.PagePanel.X = s.FeaturePicture.X = 33;
     s.PageBanner.X = 38;
-    scene.form->PlaceVideoControls();
+    scene.form->frameLoop.PlaceVideoControls();
     // Buttons stack from y 40, 24 px each: the pointer rests on button 3.
     scene.pointer(500, 40 + 3 * 24 + 5);
     scene.frames(2);
     QCOMPARE(scene.f().HoverTarget, 3);
-    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("scene-page"));
+    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("render"),
+                  QStringLiteral("scene-page"));
 }
 
 QTEST_MAIN(TestFrameLoop)

@@ -155,7 +155,7 @@ void TestScene::keyRules()
     RecordingReporter reporter;
     TMainForm form(nullptr);
     QCOMPARE(reporter.messages, QStringList());
-    const SceneState &s = form.scene;
+    const Scene &s = form.scene;
 
     struct Expect {
         int n;
@@ -223,7 +223,7 @@ void TestScene::pageItemsAndButtons()
     RecordingReporter reporter;
     TMainForm form(nullptr);
     QCOMPARE(reporter.messages, QStringList());
-    const SceneState &s = form.scene;
+    const Scene &s = form.scene;
 
     // Window.bmp is 301 wide, Ctrlbar.bmp 200, ctab 90 and ccap 70.
     struct Place {
@@ -312,9 +312,9 @@ void TestScene::fullTable()
     QCOMPARE(form.scene.Sprites[26].Picture, form.scene.ImageList.at(26));
     QVERIFY(form.scene.BannerList.item(26).hasPicture());
     form.show();
-    form.DXDrawMouseMove(0, 5);
+    form.frameLoop.DXDrawMouseMove(0, 5);
     for (int i = 0; i < 120; ++i)
-        form.DXTimerTimer();
+        form.frameLoop.DXTimerTimer();
     // The row has wrapped round at least once: the leader is back in reach.
     QVERIFY(form.scene.Sprites[0].X > -60);
 }
@@ -330,7 +330,7 @@ void TestScene::missingPictureStops()
     TMainForm form(nullptr);
     QCOMPARE(reporter.messages,
              QStringList{QStringLiteral("Cannot open file Engine\\Images\\rew.bmp.")});
-    const SceneState &s = form.scene;
+    const Scene &s = form.scene;
     QVERIFY(s.Imagelist3.item(3).hasPicture());
     QVERIFY(!s.Imagelist3.item(4).hasPicture());
     QVERIFY(!s.Imagelist3.item(5).hasPicture());

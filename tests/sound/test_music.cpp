@@ -42,15 +42,15 @@ struct Rig {
     void playing()
     {
         main->DXTimerActivate();
-        main->musicstarterTimer();
+        main->music.musicstarterTimer();
         sound.take();
     }
     // What the video start does to the music.
     void videoStarts()
     {
-        main->StopMusic();
+        main->music.StopMusic();
         main->video.VideoPlaying = true;
-        main->soundey.start();
+        main->music.soundey.start();
     }
     SoundStream *slot() const { return windows.playform->stream.get(); }
 
@@ -101,16 +101,16 @@ void TestMusic::startsAfterActivation()
     QFETCH(int, bits);
     Rig rig;
     rig.sound.record.fileBits = bits;
-    QVERIFY(!rig.main->musicstarter.isActive());
-    QVERIFY(!rig.main->soundey.isActive());
+    QVERIFY(!rig.main->music.musicstarter.isActive());
+    QVERIFY(!rig.main->music.soundey.isActive());
 
     rig.main->DXTimerActivate();
-    QVERIFY(rig.main->musicstarter.isActive());
-    QCOMPARE(rig.main->musicstarter.interval(), 1000);
+    QVERIFY(rig.main->music.musicstarter.isActive());
+    QCOMPARE(rig.main->music.musicstarter.interval(), 1000);
     QVERIFY(rig.sound.take().isEmpty());
 
-    rig.main->musicstarterTimer();
-    QVERIFY(!rig.main->musicstarter.isActive());
+    rig.main->music.musicstarterTimer();
+    QVERIFY(!rig.main->music.musicstarter.isActive());
     QVERIFY(rig.main->music.MusicReady);
     QCOMPARE(rig.sound.take(), started(QStringLiteral("track1.wav"), 0, bits));
     QVERIFY(rig.slot() && rig.slot()->isPlaying());
@@ -132,7 +132,7 @@ void TestMusic::pausesAndResumesWhereStopped()
 
     rig.main->DXTimerActivate();
     QVERIFY(rig.sound.take().isEmpty());
-    rig.main->musicstarterTimer();
+    rig.main->music.musicstarterTimer();
     QCOMPARE(rig.sound.take(), restarted(QStringLiteral("track1.wav"), 3000));
 }
 
@@ -141,9 +141,9 @@ void TestMusic::musicOffInSettings()
     Rig rig(false);
     QVERIFY(rig.main->music.MusicOff);
     rig.main->DXTimerActivate();
-    rig.main->musicstarterTimer();
+    rig.main->music.musicstarterTimer();
     QVERIFY(rig.main->music.MusicReady);
-    QVERIFY(!rig.main->musicstarter.isActive());
+    QVERIFY(!rig.main->music.musicstarter.isActive());
     rig.main->DXTimerDeactivate();
     QVERIFY(rig.sound.take().isEmpty());
     QVERIFY(!rig.slot());
@@ -170,7 +170,7 @@ void TestMusic::failedStart()
     // nothing.
     const qsizetype reported = rig.reporter.messages.size();
     rig.main->DXTimerActivate();
-    rig.main->musicstarterTimer();
+    rig.main->music.musicstarterTimer();
     QCOMPARE(rig.sound.take(), calls);
     QCOMPARE(rig.slot() != nullptr, !noOutput);
     QCOMPARE(rig.reporter.messages.size(), reported);
@@ -183,7 +183,7 @@ void TestMusic::failedStart()
     // The next activation tries again.
     rig.sound.record.openFails = rig.sound.record.attachFails = false;
     rig.main->DXTimerActivate();
-    rig.main->musicstarterTimer();
+    rig.main->music.musicstarterTimer();
     const QStringList again = rig.sound.take();
     QCOMPARE(again.mid(again.indexOf("open")), started(QStringLiteral("track1.wav"), 1234));
 }
@@ -207,16 +207,16 @@ void TestMusic::videoStartAndSoundeyRestart()
     rig.videoStarts();
     QCOMPARE(rig.sound.take(), QStringList({"stop", "seek 0"}));
     QCOMPARE(rig.main->music.MusicResumePosition, 500);
-    QCOMPARE(rig.main->soundey.interval(), 1000);
+    QCOMPARE(rig.main->music.soundey.interval(), 1000);
 
     // While the video plays the poll waits.
-    rig.main->soundeyTimer();
+    rig.main->music.soundeyTimer();
     QVERIFY(rig.sound.take().isEmpty());
-    QVERIFY(rig.main->soundey.isActive());
+    QVERIFY(rig.main->music.soundey.isActive());
 
     rig.main->video.VideoPlaying = false;
-    rig.main->soundeyTimer();
-    QVERIFY(!rig.main->soundey.isActive());
+    rig.main->music.soundeyTimer();
+    QVERIFY(!rig.main->music.soundey.isActive());
     QCOMPARE(rig.sound.take(), restarted(QStringLiteral("track1.wav"), 500));
 }
 
@@ -239,11 +239,11 @@ void TestMusic::soundeyWaits()
     rig.main->music.MusicReady = ready;
     rig.main->music.MusicOff = off;
     rig.main->video.VideoPlaying = video;
-    rig.main->soundey.start();
-    rig.main->soundeyTimer();
-    rig.main->soundeyTimer();
+    rig.main->music.soundey.start();
+    rig.main->music.soundeyTimer();
+    rig.main->music.soundeyTimer();
     QVERIFY(rig.sound.take().isEmpty());
-    QVERIFY(rig.main->soundey.isActive());
+    QVERIFY(rig.main->music.soundey.isActive());
 }
 
 void TestMusic::deactivationWhileVideoPlays()
@@ -261,13 +261,13 @@ void TestMusic::deactivationWhileVideoPlays()
 
     // The poll's next tick starts the music although the application is
     // inactive.
-    rig.main->soundeyTimer();
+    rig.main->music.soundeyTimer();
     QCOMPARE(rig.sound.take(), restarted(QStringLiteral("track1.wav"), 640));
 
     // The next activation starts it again from the position saved when the
     // video began.
     rig.main->DXTimerActivate();
-    rig.main->musicstarterTimer();
+    rig.main->music.musicstarterTimer();
     QCOMPARE(rig.sound.take(), restarted(QStringLiteral("track1.wav"), 640));
 }
 
@@ -289,13 +289,13 @@ void TestMusic::trackChoice()
     if (musicOffFirst) {
         // "Music off."
         rig.main->music.MusicOff = true;
-        rig.main->StopMusic();
+        rig.main->music.StopMusic();
     }
     rig.sound.take();
     // A track choice.
     rig.main->music.MusicTrack = "track2.wav";
     rig.main->music.MusicOff = false;
-    rig.main->StartMusic();
+    rig.main->music.StartMusic();
     QCOMPARE(rig.sound.take(), restarted(QStringLiteral("track2.wav"), expected));
 }
 

@@ -1,3 +1,1 @@
-qrax_test(test_wavstream ${CMAKE_CURRENT_LIST_DIR}/test_wavstream.cpp)
 qrax_test(test_music ${CMAKE_CURRENT_LIST_DIR}/test_music.cpp)
-

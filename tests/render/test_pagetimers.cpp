@@ -62,11 +62,11 @@ private slots:
 void TestPageTimers::timersStartStopped()
 {
     MainFormFixture form;
-    const std::pair<QTimer *, int> timers[] = {{&form->bouncer, 500},
-                                               {&form->bouncer2, 200},
-                                               {&form->tabber, 400},
-                                               {&form->decellerator, 100},
-                                               {&form->texter, 1}};
+    const std::pair<QTimer *, int> timers[] = {{&form->pageTimers.bouncer, 500},
+                                               {&form->pageTimers.bouncer2, 200},
+                                               {&form->strip.tabber, 400},
+                                               {&form->pageTimers.decellerator, 100},
+                                               {&form->pageTimers.texter, 1}};
     for (const auto &[timer, interval] : timers) {
         QVERIFY(!timer->isActive());
         QCOMPARE(timer->interval(), interval);
@@ -78,14 +78,14 @@ void TestPageTimers::pageChangeFromTheStrip()
 {
     MainFormFixture form(fixtureFeatures());
     form->frame.OpenedFromSprite = true;
-    form->SelectRow("D00Full");
-    QVERIFY(form->bouncer.isActive());
+    form->strip.SelectRow("D00Full");
+    QVERIFY(form->pageTimers.bouncer.isActive());
     QCOMPARE(form->strip.SelectedFeature, 0);
     QCOMPARE(form->page.fbox.LineAt(1), QByteArray("Full"));
     QVERIFY(!form->frame.PageOpen);
 
-    form->bouncerTimer();
-    QVERIFY(!form->bouncer.isActive());
+    form->pageTimers.bouncerTimer();
+    QVERIFY(!form->pageTimers.bouncer.isActive());
     QVERIFY(form->frame.SpritesAway);
     QVERIFY(form->frame.PageOpen);
     QVERIFY(!form->frame.PageClosing);
@@ -94,11 +94,11 @@ void TestPageTimers::pageChangeFromTheStrip()
     QVERIFY(!form->frame.OpenedFromSprite);
     QCOMPARE(form->textbox2->toPlainText(), QStringLiteral("demo text"));
     QCOMPARE(form->strip.PendingLauncher, 0);
-    QVERIFY(form->tabber.isActive());
+    QVERIFY(form->strip.tabber.isActive());
 
     form->textbox2->setPlainText(QStringLiteral("other"));
-    form->tabberTimer();
-    QVERIFY(!form->tabber.isActive());
+    form->strip.tabberTimer();
+    QVERIFY(!form->strip.tabber.isActive());
     QCOMPARE(form->frame.HoverTarget, 0);
     QCOMPARE(form->strip.PendingLauncher, -1);
     QCOMPARE(form->textbox2->toPlainText(), QStringLiteral("demo text"));
@@ -129,23 +129,23 @@ void TestPageTimers::entryChosenWhilePageOnScreen()
     form->video.VideoPlaying = true;
     form->videopanel->show();
 
-    form->SelectRow("P03Maps");
-    QVERIFY(form->bouncer.isActive());
+    form->strip.SelectRow("P03Maps");
+    QVERIFY(form->pageTimers.bouncer.isActive());
     QCOMPARE(form->frame.PageClosing, closing);
     QCOMPARE(form->frame.PageOpen, !closing);
-    QCOMPARE(form->bouncer2.isActive(), bouncer2);
+    QCOMPARE(form->pageTimers.bouncer2.isActive(), bouncer2);
     QCOMPARE(form->frame.PageTextLoaded, !pageChange);
     QCOMPARE(form->video.VideoPlaying, !pageChange);
     QCOMPARE(form->videopanel->isHidden(), pageChange);
 
     // bouncer waits until the page window lies wholly left of the view.
     form->scene.PagePanel.X = -300;
-    form->bouncerTimer();
-    QVERIFY(form->bouncer.isActive());
+    form->pageTimers.bouncerTimer();
+    QVERIFY(form->pageTimers.bouncer.isActive());
     QCOMPARE(form->strip.SelectedFeature, 3);
     form->scene.PagePanel.X = -301;
-    form->bouncerTimer();
-    QVERIFY(!form->bouncer.isActive());
+    form->pageTimers.bouncerTimer();
+    QVERIFY(!form->pageTimers.bouncer.isActive());
     QVERIFY(form->frame.PageOpen);
     QVERIFY(!form->frame.PageClosing);
     QCOMPARE(form->scene.PageBanner.Picture, form->scene.BannerList.at(3));
@@ -157,31 +157,31 @@ void TestPageTimers::pageChangeFromASprite()
     form->frame.OpenedFromSprite = true;
     form->page.fbox.LoadLines(QStringLiteral("Database/Control/featur1.txt"));
     form->scene.PagePanel.X = -300;
-    form->BeginPageChange();
-    QVERIFY(form->bouncer2.isActive());
+    form->pageTimers.BeginPageChange();
+    QVERIFY(form->pageTimers.bouncer2.isActive());
     QVERIFY(!form->frame.PageClosing);
 
-    form->bouncer2Timer();
-    QVERIFY(form->bouncer2.isActive());
+    form->pageTimers.bouncer2Timer();
+    QVERIFY(form->pageTimers.bouncer2.isActive());
     QVERIFY(!form->frame.PageOpen);
 
     form->scene.PagePanel.X = -348;
     form->frame.PageClosing = true;
-    form->bouncer2Timer();
-    QVERIFY(!form->bouncer2.isActive());
+    form->pageTimers.bouncer2Timer();
+    QVERIFY(!form->pageTimers.bouncer2.isActive());
     QVERIFY(form->frame.SpritesAway);
     QVERIFY(form->frame.PageOpen);
     QVERIFY(!form->frame.PageClosing);
     QCOMPARE(form->page.ActionFlags, QByteArray("001000001"));
     QCOMPARE(form->textbox2->toPlainText(), QStringLiteral("description"));
-    QVERIFY(!form->tabber.isActive());
+    QVERIFY(!form->strip.tabber.isActive());
 
     // With the page standing open, the change slides it out first.
     form->scene.PagePanel.X = 30;
-    form->BeginPageChange();
+    form->pageTimers.BeginPageChange();
     QVERIFY(form->frame.PageClosing);
     QVERIFY(!form->frame.PageOpen);
-    QVERIFY(!form->bouncer2.isActive());
+    QVERIFY(!form->pageTimers.bouncer2.isActive());
 }
 
 void TestPageTimers::kindLetters_data()
@@ -233,14 +233,14 @@ void TestPageTimers::kindLetters()
     form->strip.SelectedEntry = entry;
     form->frame.OpenedFromSprite = fromSprite;
     form->textbox2->setPlainText(QStringLiteral("before"));
-    form->bouncer.start();
+    form->pageTimers.bouncer.start();
 
-    form->bouncerTimer();
-    QVERIFY(!form->bouncer.isActive());
+    form->pageTimers.bouncerTimer();
+    QVERIFY(!form->pageTimers.bouncer.isActive());
     QVERIFY(form->frame.PageOpen);
     QCOMPARE(form->textbox2->toPlainText(), text);
     QCOMPARE(form->strip.PendingLauncher, pending);
-    QCOMPARE(form->tabber.isActive(), pending != -1);
+    QCOMPARE(form->strip.tabber.isActive(), pending != -1);
     QCOMPARE(form->frame.OpenedFromSprite, spriteAfter);
     QVERIFY(form.reporter.messages.isEmpty());
 }
@@ -259,15 +259,15 @@ void TestPageTimers::decelleratorDecay()
     MainFormFixture form;
     form->frame.PointerOffView = true;
     form->frame.DriftSpeed = speed;
-    form->decellerator.start();
+    form->pageTimers.decellerator.start();
     for (int tick = 1; tick <= std::abs(speed); ++tick) {
-        form->decelleratorTimer();
+        form->pageTimers.decelleratorTimer();
         QCOMPARE(std::abs(form->frame.DriftSpeed), std::abs(speed) - tick);
-        QVERIFY(form->decellerator.isActive());
+        QVERIFY(form->pageTimers.decellerator.isActive());
     }
     QCOMPARE(form->frame.DriftSpeed, 0);
-    form->decelleratorTimer();
-    QVERIFY(!form->decellerator.isActive());
+    form->pageTimers.decelleratorTimer();
+    QVERIFY(!form->pageTimers.decellerator.isActive());
     QCOMPARE(form->frame.DriftSpeed, 0);
 }
 
@@ -280,7 +280,7 @@ void TestPageTimers::framesKeepTheDecayCounting()
     form->show();
     form->frame.PointerOffView = true;
     form->frame.DriftSpeed = 17;
-    QTRY_VERIFY_WITH_TIMEOUT((form->DXTimerTimer(), form->frame.DriftSpeed < 17), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT((form->frameLoop.DXTimerTimer(), form->frame.DriftSpeed < 17), 1000);
 }
 
 void TestPageTimers::decelleratorStopsWhenPointerReturns()
@@ -288,13 +288,13 @@ void TestPageTimers::decelleratorStopsWhenPointerReturns()
     MainFormFixture form;
     form->frame.PointerOffView = true;
     form->frame.DriftSpeed = -10;
-    form->decellerator.start();
-    form->decelleratorTimer();
-    form->decelleratorTimer();
+    form->pageTimers.decellerator.start();
+    form->pageTimers.decelleratorTimer();
+    form->pageTimers.decelleratorTimer();
     QCOMPARE(form->frame.DriftSpeed, -8);
     form->frame.PointerOffView = false;
-    form->decelleratorTimer();
-    QVERIFY(!form->decellerator.isActive());
+    form->pageTimers.decelleratorTimer();
+    QVERIFY(!form->pageTimers.decellerator.isActive());
     QCOMPARE(form->frame.DriftSpeed, -8);
 }
 
@@ -319,15 +319,15 @@ void TestPageTimers::texter()
     QVERIFY(form->textbox2->isHidden());
     QCOMPARE(form->textbox2->geometry(), QRect(121, -200, 519, 81));
     form->textbox2->setPlainText(text);
-    form->texter.start();
-    form->texterTimer();
-    QVERIFY(!form->texter.isActive());
+    form->pageTimers.texter.start();
+    form->pageTimers.texterTimer();
+    QVERIFY(!form->pageTimers.texter.isActive());
     QVERIFY(!form->textbox2->isHidden());
     QCOMPARE(form->textbox2->geometry(), QRect(121, 359, 519, 81));
     QCOMPARE(form->textbox2->verticalScrollBarPolicy(),
              scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 
-    form->HidePageText();
+    form->page.HidePageText();
     QVERIFY(form->textbox2->isHidden());
     QCOMPARE(form->textbox2->geometry(), QRect(121, -200, 519, 81));
 }

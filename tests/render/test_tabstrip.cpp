@@ -1,28 +1,9 @@
+#include "common/golden.h"
 #include "common/stripfixture.h"
 
 #include <QtTest>
 
 namespace {
-// Compares the strip's back buffer with a committed picture; with
-// QRAX_UPDATE_GOLDEN=1 the picture is rewritten instead.
-void compareGolden(const QImage &actual, const QString &name)
-{
-    const QString file = QStringLiteral(QRAX_SOURCE_DIR "/tests/strip/golden/%1.png").arg(name);
-    if (qEnvironmentVariableIntValue("QRAX_UPDATE_GOLDEN") == 1) {
-        QVERIFY(actual.save(file));
-        return;
-    }
-    const QImage expected(file);
-    QVERIFY2(!expected.isNull(), qPrintable(QStringLiteral("missing golden picture ") + file));
-    const QImage got = actual.convertToFormat(QImage::Format_RGB32);
-    if (got != expected.convertToFormat(QImage::Format_RGB32)) {
-        const QString saved = QDir::tempPath() + QStringLiteral("/%1.actual.png").arg(name);
-        got.save(saved);
-        QFAIL(qPrintable(
-            QStringLiteral("strip differs from %1 (actual saved as %2)").arg(file, saved)));
-    }
-}
-
 // Demos: two entries; Utilities: one; Previews: empty; Strategies and Xtras:
 // one each.
 void fillCatalogue(TMainForm &form)
@@ -93,8 +74,8 @@ void TestTabStrip::mapRows()
     QFETCH(int, first);
     QFETCH(int, last);
     MainFormFixture form;
-    form->ResetRowMap();
-    form->MapRows(top, bottom, "name");
+    form->strip.ResetRowMap();
+    form->strip.MapRows(top, bottom, "name");
     QCOMPARE(form->strip.screenlist.lines(),
              first < 0 ? Lines(90, "*") : rowsWith({{first, last, "name"}}));
 }
@@ -145,7 +126,7 @@ void TestTabStrip::rowMap()
     MainFormFixture form;
     fillCatalogue(*form);
     form->strip.SectionOpen = open;
-    form->RedrawTabStrip();
+    form->strip.RedrawTabStrip();
     QCOMPARE(form->strip.screenlist.lines(), rows);
 }
 
@@ -157,7 +138,7 @@ void TestTabStrip::linesBelowTheStripAreNotMapped()
         many << "D" + QByteArray::number(10 + j) + "Game " + QByteArray::number(j);
     form->catalogue.l1.setLines(many);
     form->strip.SectionOpen = "11111";
-    form->RedrawTabStrip();
+    form->strip.RedrawTabStrip();
     const Lines &rows = form->strip.screenlist.lines();
     // Entry 27 starts at 337 and reaches 350; entry 28 would reach 361.
     QCOMPARE(rows[84], many[27]);
@@ -190,9 +171,9 @@ void TestTabStrip::pixels()
     form->catalogue.l4.setLines({"S02Citadel of Ash"});
     form->catalogue.l5.setLines({"X03Ch\xE2teau Noir"});
     form->strip.SectionOpen = open;
-    form->RedrawTabStrip();
+    form->strip.RedrawTabStrip();
     compareGolden(
-        form->DXDraw1->backBuffer(),
+        form->DXDraw1->backBuffer(), QStringLiteral("render"),
         QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
     // The presented frame is the drawn one.
     QCOMPARE(form->DXDraw1->frontBuffer(), form->DXDraw1->backBuffer());
@@ -203,21 +184,21 @@ void TestTabStrip::headerTwiceRestoresLayout()
     MainFormFixture form;
     fillCatalogue(*form);
     form->strip.SectionOpen = "10000";
-    form->RedrawTabStrip();
+    form->strip.RedrawTabStrip();
     const Lines rows = form->strip.screenlist.lines();
     const QImage strip = form->DXDraw1->backBuffer().copy();
 
-    form->SelectRow("Utilities");
+    form->strip.SelectRow("Utilities");
     QCOMPARE(form->strip.SectionOpen, QByteArray("11000"));
     QCOMPARE(form->strip.SelectedEntry, QByteArray("Utilities"));
     QVERIFY(form->strip.screenlist.lines() != rows);
     QCOMPARE(form->scene.SectionHeaders[2].Y, 70 + 14 * 2 + 14);
 
-    form->SelectRow("Utilities");
+    form->strip.SelectRow("Utilities");
     QCOMPARE(form->strip.SectionOpen, QByteArray("10000"));
     QCOMPARE(form->strip.screenlist.lines(), rows);
     QCOMPARE(form->DXDraw1->backBuffer(), strip);
-    QVERIFY(!form->bouncer.isActive());
+    QVERIFY(!form->pageTimers.bouncer.isActive());
 }
 
 void TestTabStrip::captionsAreCaseSensitive()
@@ -225,10 +206,10 @@ void TestTabStrip::captionsAreCaseSensitive()
     MainFormFixture form;
     fillCatalogue(*form);
     for (const QByteArray &name : {QByteArray("demos"), QByteArray("Demos "), QByteArray("*")}) {
-        form->SelectRow(name);
+        form->strip.SelectRow(name);
         QCOMPARE(form->strip.SelectedEntry, name);
         QCOMPARE(form->strip.SectionOpen, QByteArray("00000"));
-        QVERIFY(!form->bouncer.isActive());
+        QVERIFY(!form->pageTimers.bouncer.isActive());
     }
 }
 
@@ -238,18 +219,18 @@ void TestTabStrip::entryWithoutFeatureFile()
     form->page.fbox.setLines({"kept"});
     form->strip.SelectedFeature = 0;
     form->scene.PagePanel.X = 30;
-    form->SelectRow("D05Ghost");
+    form->strip.SelectRow("D05Ghost");
     QCOMPARE(form->strip.SelectedEntry, QByteArray("D05Ghost"));
     QCOMPARE(form->strip.SelectedFeature, 0);
     QCOMPARE(form->page.fbox.lines(), Lines{"kept"});
-    QVERIFY(!form->bouncer.isActive());
+    QVERIFY(!form->pageTimers.bouncer.isActive());
     QVERIFY(!form->frame.PageClosing);
 
     // The same click on an entry whose file exists chooses it.
-    form->SelectRow("D00Alpha");
+    form->strip.SelectRow("D00Alpha");
     QCOMPARE(form->strip.SelectedFeature, 0);
     QCOMPARE(form->page.fbox.LineAt(1), QByteArray("Alpha"));
-    QVERIFY(form->bouncer.isActive());
+    QVERIFY(form->pageTimers.bouncer.isActive());
     QVERIFY(form.reporter.messages.isEmpty());
 }
 
@@ -257,7 +238,7 @@ void TestTabStrip::clickOnTheStrip()
 {
     MainFormFixture form;
     fillCatalogue(*form);
-    form->RedrawTabStrip();
+    form->strip.RedrawTabStrip();
     // A right click only records where it was pressed.
     QTest::mouseClick(form->DXDraw1, Qt::RightButton, {}, QPoint(30, 22));
     QCOMPARE(form->strip.TabPressY, 22);

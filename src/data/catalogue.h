@@ -1,0 +1,40 @@
+#pragma once
+// The section catalogue: one list of entries per section of the tab strip,
+// built once from the feature files.
+#include "data/controllist.h"
+
+#include <QByteArray>
+#include <optional>
+
+// An entry: kind letter, feature number in two digits, then the title.
+// Features 0-9 get a leading "0", the others their plain number.
+QByteArray EntryNumber(int n);
+
+class Catalogue {
+public:
+    // Reads the feature files of features 0 .. featureCount-1 and sorts
+    // each into its sections. Raises "Cannot open file %s" for a missing
+    // feature file; the sections keep the entries made before it.
+    void BuildCatalogue(int featureCount);
+    // Empties every list.
+    void clear();
+
+    // Section k = 1..5 ("Demos" .. "Xtras").
+    ControlList &section(int k);
+    const ControlList &section(int k) const;
+
+    ControlList l1{ControlList::Lenient}, l2{ControlList::Lenient}, l3{ControlList::Lenient},
+        l4{ControlList::Lenient}, l5{ControlList::Lenient};
+    // The feature file being looked at.
+    ControlList vahe{ControlList::Lenient};
+};
+
+// The feature number of an entry, from its 2nd and 3rd characters when both
+// are digits (none for the section captions).
+inline std::optional<int> EntryFeatureNumber(const QByteArray &entry)
+{
+    if (entry.size() < 3) return std::nullopt;
+    const char a = entry[1], b = entry[2];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return std::nullopt;
+    return (a - '0') * 10 + (b - '0');
+}

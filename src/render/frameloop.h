@@ -1,0 +1,24 @@
+#pragma once
+// The frame loop of the main view: steering, hover, sprite and page motion,
+// drawing back to front, and the pointer handlers that feed it.
+#include <QByteArray>
+
+class TMainForm;
+
+class FrameLoop {
+public:
+    explicit FrameLoop(TMainForm &form);
+    // Wires the views' pointer moves and the frame timer to the handlers.
+    void connectControls();
+
+    void DXTimerTimer();
+    void DXDrawMouseMove(int X, int Y);
+    void FormMouseMove();
+    void botbarMouseMove();
+    void DXDraw1MouseMove();
+    // Puts play, rew and ffw under the page window and parks pause.
+    void PlaceVideoControls();
+
+private:
+    TMainForm &m_form;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The pictures and scene items of both views, loaded and placed once at
+// start-up.
+#include "data/settings.h"
+#include "platform/pictures.h"
+#include "render/sceneitem.h"
+
+#include <QImage>
+#include <array>
+
+class TMainForm;
+
+inline constexpr int kViewWidth = 518;
+inline constexpr int kViewHeight = 440;
+inline constexpr int kStripWidth = 121;
+inline constexpr int kStripHeight = 357;
+
+class Scene {
+public:
+    explicit Scene(TMainForm &form);
+
+    // Loads every picture of the views, keys and prepares them, sets up the
+    // banners and places every item. Raises the first error.
+    void LoadScene();
+    // Key colour of a colour name; black for any other name.
+    static QRgb ColourFromName(const QByteArray &name);
+
+    ::ImageList ImageList{kMaxFeatures, qRgb(0, 0, 0), true};
+    ::ImageList ImageList1{kMaxFeatures, qRgb(0, 0, 0), true};
+    ::ImageList LabelList{10, qRgb(255, 255, 255), true};
+    ::ImageList Imagelist3{12, qRgb(255, 255, 255), true};
+    ::ImageList BGSpriteList{3, qRgb(0, 0, 0), true};
+    ::ImageList tablist{8, qRgb(0, 0, 0), true};
+    ::ImageList TabCapList{8, qRgb(0, 0, 0), true};
+    ::ImageList BannerList{kMaxFeatures, qRgb(0, 0, 0), true};
+
+    std::array<SceneItem, kMaxFeatures> Sprites{};
+    std::array<SceneItem, 5> SectionHeaders{};
+    std::array<SceneItem, 3> BgSprites{};
+    std::array<SceneItem, 8> ActionButtons{};
+    std::array<SceneItem, 8> ActionCaptions{};
+    SceneItem PlayControl, PageBanner, ControlBar, PauseControl, StopControl, PagePanel, RewControl,
+        FfwControl, ListTopMarker, ListBottomMarker, FeaturePicture;
+
+    QImage GridSurface;
+    QImage TabBackSurface;
+
+private:
+    TMainForm &m_form;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The section tab strip: five section headers that expand into their
+// entries, a row map from strip rows to what is drawn there, and the choice
+// of an entry.
+#include "data/controllist.h"
+
+#include <QByteArray>
+#include <QTimer>
+
+class TMainForm;
+
+class TabStrip {
+public:
+    explicit TabStrip(TMainForm &form);
+    // Wires the strip's presses and clicks and the tabber timer.
+    void connectControls();
+
+    void RedrawTabStrip();
+    void DrawSectionLines(int section, int x, int y);
+    void MapRows(int top, int bottom, const QByteArray &name);
+    void ResetRowMap();
+    void DXDraw1MouseDown(Qt::MouseButton button, int x, int y);
+    void DXDraw1Click();
+    void SelectRow(const QByteArray &name);
+    void tabberTimer();
+
+    ControlList screenlist{ControlList::Strict};
+    QByteArray SectionOpen = "00000";
+    int TabPressY = 0;
+    QByteArray SelectedEntry;
+    int SelectedFeature = 0;
+    int PendingLauncher = -1;
+    QTimer tabber;
+
+private:
+    TMainForm &m_form;
+};

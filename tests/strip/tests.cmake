@@ -1,2 +1,0 @@
-qrax_test(test_tabstrip ${CMAKE_CURRENT_LIST_DIR}/test_tabstrip.cpp)
-qrax_test(test_pagetimers ${CMAKE_CURRENT_LIST_DIR}/test_pagetimers.cpp)
