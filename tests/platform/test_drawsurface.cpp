@@ -45,7 +45,54 @@ private slots:
     void loadBitmap();
     void scaleMapping_data();
     void scaleMapping();
+    void presentChanges_data();
+    void presentChanges();
 };
+
+// A present hands over only what differs from the frame shown before: runs
+// of changed rows, each from its leftmost to its rightmost changed pixel.
+void TestDrawSurface::presentChanges_data()
+{
+    QTest::addColumn<QList<QRect>>("draws"); // filled white on the grey frame
+    QTest::addColumn<QList<QRect>>("change");
+    QTest::newRow("nothing") << QList<QRect>{} << QList<QRect>{};
+    QTest::newRow("one pixel") << QList<QRect>{{7, 3, 1, 1}} << QList<QRect>{{7, 3, 1, 1}};
+    QTest::newRow("two apart") << QList<QRect>{{0, 0, 4, 2}, {20, 10, 3, 3}}
+                               << QList<QRect>{{0, 0, 4, 2}, {20, 10, 3, 3}};
+    // Overlapping rows join into one band as wide as both.
+    QTest::newRow("side by side") << QList<QRect>{{2, 4, 3, 5}, {20, 6, 4, 5}}
+                                  << QList<QRect>{{2, 4, 22, 7}};
+    QTest::newRow("corners") << QList<QRect>{{0, 0, 1, 1}, {29, 19, 1, 1}}
+                             << QList<QRect>{{0, 0, 1, 1}, {29, 19, 1, 1}};
+}
+
+void TestDrawSurface::presentChanges()
+{
+    QFETCH(QList<QRect>, draws);
+    QFETCH(QList<QRect>, change);
+    QWidget window;
+    auto *view = new DrawSurface(30, 20, &window);
+    window.show();
+    view->fill(0x808080);
+    view->present();
+    QCOMPARE(view->lastChange(), QRegion(0, 0, 30, 20));
+    // Drawn again the same: nothing to hand over.
+    view->fill(0x808080);
+    view->present();
+    QVERIFY(view->lastChange().isEmpty());
+
+    view->fill(0x808080);
+    QPainter painter(&view->backBuffer());
+    for (const QRect &r : draws)
+        painter.fillRect(r, Qt::white);
+    painter.end();
+    view->present();
+    QRegion expected;
+    for (const QRect &r : change)
+        expected += r;
+    QCOMPARE(view->lastChange(), expected);
+    QCOMPARE(view->frontBuffer(), view->backBuffer());
+}
 
 void TestDrawSurface::scaleMapping_data()
 {
