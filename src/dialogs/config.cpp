@@ -16,6 +16,11 @@ Tconfig::Tconfig(WindowSet *windows) : vc1(CreateVolumeControl()), m_windows(win
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(374, 193);
+    // The captions fit their designed sizes in a small, narrow face.
+    QFont face(QStringLiteral("DejaVu Sans"));
+    face.setPixelSize(11);
+    face.setStretch(QFont::Condensed);
+    setFont(face);
     createControls();
 
     if (const QScreen *screen = this->screen()) {

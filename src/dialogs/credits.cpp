@@ -109,8 +109,12 @@ Ttom::Ttom(WindowSet *windows) : m_windows(windows)
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     // Until the window system tells the frame's size, the client area takes
-    // the whole outer size.
+    // the whole outer size. Around the picture: the picture's own dark blue.
     resize(kOuterSize);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(40, 36, 72));
+    setPalette(pal);
 
     Image1 = new QLabel(this);
     Image1->setGeometry(-8, 0, 360, 425);
