@@ -7,6 +7,39 @@
 #include <cmath>
 #include <cstring>
 
+namespace SurfaceScale {
+
+namespace {
+constexpr qreal kEpsilon = 1e-6;
+}
+
+int deviceToSurface(int device, qreal dpr)
+{
+    return static_cast<int>(std::floor((device + 0.5) / dpr + kEpsilon));
+}
+
+int surfaceToDevice(int surface, qreal dpr)
+{
+    return static_cast<int>(std::ceil(surface * dpr - 0.5 - kEpsilon));
+}
+
+QPoint fromWidget(QPointF position, qreal dpr)
+{
+    // Qt hands over the top-left corner of the device pixel under the
+    // pointer, divided by the ratio.
+    const auto device = [dpr](qreal logical) {
+        return static_cast<int>(std::floor(logical * dpr + kEpsilon));
+    };
+    return {deviceToSurface(device(position.x()), dpr), deviceToSurface(device(position.y()), dpr)};
+}
+
+int wholeFactor(qreal dpr)
+{
+    return std::max(1, static_cast<int>(std::ceil(dpr - kEpsilon)));
+}
+
+} // namespace SurfaceScale
+
 DrawSurface::DrawSurface(int width, int height, QWidget *parent)
     : QWidget(parent), m_buffer(width, height, QImage::Format_RGB32)
 {
@@ -98,36 +131,46 @@ void DrawSurface::present()
     // Paints run between handlers, when the back buffer holds a finished
     // frame, so the screen is painted from it without another copy.
     ++m_presents;
+    m_upscaledStale = true;
     update();
 }
 
 void DrawSurface::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // Shown pixel for pixel, or scaled by a whole factor on a HiDPI screen so
-    // that every buffer pixel becomes a square of screen pixels.
     const qreal dpr = devicePixelRatioF();
-    const int factor = std::max(1, static_cast<int>(dpr + 1e-6));
+    const int factor = SurfaceScale::wholeFactor(dpr);
     if (std::abs(dpr - factor) < 1e-6) {
-        painter.drawImage(QRect(QPoint(0, 0), m_buffer.size()), m_buffer);
+        // Whole factors: every buffer pixel becomes a square of screen pixels.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(rect(), m_buffer);
         return;
     }
-    const QSizeF target(m_buffer.width() * factor / dpr, m_buffer.height() * factor / dpr);
-    const QPointF origin((width() - target.width()) / 2, (height() - target.height()) / 2);
-    painter.fillRect(rect(), Qt::black);
-    painter.drawImage(QRectF(origin, target), m_buffer);
+    // Fractional factors: crisp up to the next whole factor, then one smooth
+    // step down, so edges stay sharp and no column is wider than another.
+    if (m_upscaledStale || m_upscaled.size() != m_buffer.size() * factor) {
+        m_upscaled = m_buffer.scaled(m_buffer.size() * factor, Qt::IgnoreAspectRatio,
+                                     Qt::FastTransformation);
+        m_upscaledStale = false;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(rect(), m_upscaled);
+}
+
+QPoint DrawSurface::surfacePoint(const QMouseEvent *event) const
+{
+    return SurfaceScale::fromWidget(event->position(), devicePixelRatioF());
 }
 
 void DrawSurface::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = surfacePoint(event);
     emit mouseMoved(p.x(), p.y());
 }
 
 void DrawSurface::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = surfacePoint(event);
     m_click.press(event);
     emit mousePressed(event->button(), p.x(), p.y());
 }

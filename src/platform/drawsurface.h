@@ -1,13 +1,30 @@
 #pragma once
 // A drawing view: an RGB32 back buffer of the view's exact size that a frame
-// draws into and then presents. On screen the buffer is shown pixel for pixel
-// (scaled by a whole factor with nearest-neighbour sampling on HiDPI).
+// draws into and then presents. On screen the buffer fills the widget at
+// every screen scale: whole factors repeat each pixel, fractional factors
+// repeat each pixel up to the next whole factor and then scale down smoothly
+// once ("sharp bilinear"). Pointer positions reach the handlers as the buffer
+// pixel shown under the pointer.
 #include "platform/clicks.h"
 #include <QImage>
 
 #include <QWidget>
 
 class PictureItem;
+
+// How buffer pixels and device pixels correspond at a device pixel ratio: a
+// device pixel shows the buffer pixel under its centre.
+namespace SurfaceScale {
+// The buffer pixel a device pixel shows.
+int deviceToSurface(int device, qreal dpr);
+// The first device pixel that shows a buffer pixel; buffer pixel s covers
+// device pixels surfaceToDevice(s) .. surfaceToDevice(s + 1) - 1.
+int surfaceToDevice(int surface, qreal dpr);
+// The buffer pixel under a pointer position in widget (logical) coordinates.
+QPoint fromWidget(QPointF position, qreal dpr);
+// The whole factor the buffer is first repeated by.
+int wholeFactor(qreal dpr);
+} // namespace SurfaceScale
 
 class DrawSurface : public QWidget {
     Q_OBJECT
@@ -52,7 +69,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QPoint surfacePoint(const QMouseEvent *event) const;
+
     QImage m_buffer;
+    // The buffer repeated by the next whole factor, for fractional scales;
+    // rebuilt when a new frame is presented.
+    QImage m_upscaled;
+    bool m_upscaledStale = true;
     ClickTracker m_click;
     quint64 m_presents = 0;
     qint64 m_keyScanKey = 0;

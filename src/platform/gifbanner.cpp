@@ -1,6 +1,7 @@
 #include "platform/gifbanner.h"
 
-#include <QFileInfo>
+#include "platform/discpath.h"
+
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
@@ -10,7 +11,7 @@ GifBanner::GifBanner(QWidget *parent) : QWidget(parent) {}
 void GifBanner::load(const QString &path)
 {
     clear();
-    if (!QFileInfo(path).isFile()) return;
+    if (!DiscPath::isRegularFile(path)) return;
     auto *movie = new QMovie(path, QByteArray(), this);
     connect(movie, &QMovie::frameChanged, this, [this] {
         ++m_framesThisRun;

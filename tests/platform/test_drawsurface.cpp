@@ -43,7 +43,49 @@ private slots:
     void copyKeyed();
     void fillAndCanDraw();
     void loadBitmap();
+    void scaleMapping_data();
+    void scaleMapping();
 };
+
+void TestDrawSurface::scaleMapping_data()
+{
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<int>("factor");
+    QTest::newRow("1") << 1.0 << 1;
+    QTest::newRow("1.25") << 1.25 << 2;
+    QTest::newRow("1.5") << 1.5 << 2;
+    QTest::newRow("2") << 2.0 << 2;
+    QTest::newRow("3") << 3.0 << 3;
+}
+
+// Buffer pixels and device pixels map both ways through one rule: each
+// device pixel shows exactly one buffer pixel, each buffer pixel shows on one
+// or more neighbouring device pixels (whole factors: exactly that many), the
+// buffer fills the device width, and a pointer position as Qt reports it
+// lands on the buffer pixel the device pixel under it shows.
+void TestDrawSurface::scaleMapping()
+{
+    QFETCH(qreal, dpr);
+    QFETCH(int, factor);
+    using namespace SurfaceScale;
+    constexpr int kWidth = 518;
+    QCOMPARE(wholeFactor(dpr), factor);
+    QCOMPARE(surfaceToDevice(0, dpr), 0);
+    QVERIFY(std::abs(surfaceToDevice(kWidth, dpr) - kWidth * dpr) <= 0.5);
+    const bool whole = dpr == factor;
+    for (int px = 0; px < kWidth; ++px) {
+        const int first = surfaceToDevice(px, dpr), next = surfaceToDevice(px + 1, dpr);
+        const int span = next - first;
+        if (whole)
+            QCOMPARE(span, factor);
+        else
+            QVERIFY2(span == int(dpr) || span == int(dpr) + 1, qPrintable(QString::number(px)));
+        for (int d = first; d < next; ++d) {
+            QCOMPARE(deviceToSurface(d, dpr), px);
+            QCOMPARE(fromWidget(QPointF(d / dpr, d / dpr), dpr), QPoint(px, px));
+        }
+    }
+}
 
 void TestDrawSurface::drawClipped_data()
 {
