@@ -147,9 +147,11 @@ class DialogTest(E2ETest):
         self.assertEqual(len(self.opened()), 2)
         self.assertTrue(self.app.running())
 
-    def grid_switch(self, grid_at_start):
+    def grid_switch(self, grid_at_start, grid_picture=True):
         self.disc.write("Engine/Control/Default.txt",
                         "*CDMUSIC\r\nno\r\n*USEGRID\r\n%s\r\n" % ("yes" if grid_at_start else "no"))
+        if not grid_picture:
+            self.disc.remove("Engine/Images/grid.bmp")
         main = self.open_main_window(self.env)
         time.sleep(0.5)
         on, off = 0.1, 0.5
@@ -158,7 +160,11 @@ class DialogTest(E2ETest):
         # The box shows the background's state; each click turns it over.
         for grid in ([False, True] if grid_at_start else [True, False, True]):
             self.click_in(g, REMOVE_BACKGROUND)
-            if grid:
+            if grid and not grid_picture:
+                # No picture to show: the plain fill stays.
+                time.sleep(0.5)
+                self.assertGreater(self.grey_share(main), off)
+            elif grid:
                 self.assertTrue(wait_for(lambda: self.grey_share(main) < on, 5), "no grid")
             else:
                 self.assertTrue(wait_for(lambda: self.grey_share(main) > off, 5), "grid stays")
@@ -169,6 +175,9 @@ class DialogTest(E2ETest):
 
     def test_grid_switched_on_in_a_run_started_without(self):
         self.grid_switch(grid_at_start=False)
+
+    def test_grid_switched_on_without_a_grid_picture(self):
+        self.grid_switch(grid_at_start=False, grid_picture=False)
 
 
 def stop(process):
