@@ -57,14 +57,76 @@ bool DrawSurface::canDraw() const
     return isVisible() && !m_buffer.isNull();
 }
 
+QImage &DrawSurface::backBuffer()
+{
+    flush();
+    m_direct = true;
+    return m_buffer;
+}
+
+bool DrawSurface::Op::sameAs(const Op &other) const
+{
+    return kind == other.kind && raw == other.raw && item == other.item &&
+           generation == other.generation && at == other.at && rect == other.rect;
+}
+
 void DrawSurface::fill(quint32 raw)
 {
-    m_buffer.fill(raw | 0xFF000000u);
+    Op op;
+    op.kind = Op::Fill;
+    op.raw = raw;
+    op.rect = m_buffer.rect();
+    m_ops.push_back(std::move(op));
 }
 
 void DrawSurface::copyKeyed(const QImage &surface)
 {
     if (surface.isNull()) return;
+    Op op;
+    op.kind = Op::Copy;
+    op.surface = surface;
+    op.generation = static_cast<quint64>(surface.cacheKey());
+    op.rect = surface.rect() & m_buffer.rect();
+    m_ops.push_back(std::move(op));
+}
+
+void DrawSurface::draw(const PictureItem *item, int x, int y)
+{
+    if (!item || item->drawable().isNull()) return;
+    const QRect rect = QRect(QPoint(x, y), item->drawable().size()) & m_buffer.rect();
+    if (rect.isEmpty()) return;
+    Op op;
+    op.kind = Op::Picture;
+    op.item = item;
+    op.generation = item->generation();
+    op.at = QPoint(x, y);
+    op.rect = rect;
+    m_ops.push_back(std::move(op));
+}
+
+void DrawSurface::flush()
+{
+    for (const Op &op : m_ops) {
+        switch (op.kind) {
+        case Op::Fill: drawFill(op.raw); break;
+        case Op::Copy: drawCopy(op.surface); break;
+        case Op::Picture: drawPicture(op.item, op.at.x(), op.at.y()); break;
+        }
+    }
+    // Kept to compare the next frame with; their pictures stay alive with
+    // the items that own them.
+    m_lastOps.insert(m_lastOps.end(), std::make_move_iterator(m_ops.begin()),
+                     std::make_move_iterator(m_ops.end()));
+    m_ops.clear();
+}
+
+void DrawSurface::drawFill(quint32 raw)
+{
+    m_buffer.fill(raw | 0xFF000000u);
+}
+
+void DrawSurface::drawCopy(const QImage &surface)
+{
     const QImage src = surface.format() == QImage::Format_RGB32
                            ? surface
                            : surface.convertToFormat(QImage::Format_RGB32);
@@ -96,9 +158,8 @@ void DrawSurface::copyKeyed(const QImage &surface)
     }
 }
 
-void DrawSurface::draw(const PictureItem *item, int x, int y)
+void DrawSurface::drawPicture(const PictureItem *item, int x, int y)
 {
-    if (!item) return;
     const QImage &img = item->drawable();
     if (img.isNull()) return;
     const int sx = std::max(0, -x), sy = std::max(0, -y);
@@ -121,6 +182,8 @@ void DrawSurface::draw(const PictureItem *item, int x, int y)
 
 void DrawSurface::drawText(int x, int y, const QString &text, const QFont &font, QRgb colour)
 {
+    flush();
+    m_direct = true;
     QFont plain = font;
     plain.setStyleStrategy(QFont::NoAntialias);
     QPainter painter(&m_buffer);
@@ -132,9 +195,60 @@ void DrawSurface::drawText(int x, int y, const QString &text, const QFont &font,
 void DrawSurface::present()
 {
     ++m_presents;
+    QRegion changed;
+    if (m_direct || m_lastDirect) {
+        // Written outside the recorded steps, this frame or the one before:
+        // the steps do not tell what is in the buffer, so compare it whole.
+        m_lastOps.clear();
+        flush();
+        changed = compareRows();
+    } else {
+        // Steps that differ from the previous frame's step at the same place
+        // in the order change their old and their new rectangle; every other
+        // pixel is covered by the same steps as before and comes out the
+        // same. The same steps as before change nothing and are not drawn.
+        const size_t n = std::max(m_ops.size(), m_lastOps.size());
+        for (size_t i = 0; i < n; ++i) {
+            const Op *now = i < m_ops.size() ? &m_ops[i] : nullptr;
+            const Op *before = i < m_lastOps.size() ? &m_lastOps[i] : nullptr;
+            if (now && before && now->sameAs(*before)) continue;
+            if (now) changed += now->rect;
+            if (before) changed += before->rect;
+        }
+        if (changed.isEmpty()) {
+            m_ops.clear();
+        } else {
+            m_lastOps.clear();
+            flush();
+            for (const QRect &r : changed)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    std::memcpy(m_front.scanLine(y) + r.left() * 4,
+                                m_buffer.constScanLine(y) + r.left() * 4,
+                                static_cast<size_t>(r.width()) * 4);
+        }
+    }
+    m_lastDirect = m_direct;
+    m_direct = false;
+    m_lastChange = changed;
+    if (changed.isEmpty()) return;
+    m_upscaledStale = true;
+    // At fractional scales a pixel's smoothing reaches into its neighbours.
+    const qreal dpr = devicePixelRatioF();
+    if (std::abs(dpr - SurfaceScale::wholeFactor(dpr)) >= 1e-6) {
+        QRegion grown;
+        for (const QRect &r : changed)
+            grown += r.adjusted(-1, -1, 1, 1);
+        update(grown);
+    } else {
+        update(changed);
+    }
+}
+
+QRegion DrawSurface::compareRows()
+{
     // Rows are compared with the frame shown before; runs of changed rows
     // become one rectangle each, from the leftmost to the rightmost changed
-    // pixel of the run, and only those reach the window.
+    // pixel of the run.
     const int w = m_buffer.width(), h = m_buffer.height();
     const size_t rowBytes = static_cast<size_t>(w) * 4;
     QRegion changed;
@@ -164,19 +278,7 @@ void DrawSurface::present()
         bandRight = std::max(bandRight, right);
     }
     closeBand(h);
-    m_lastChange = changed;
-    if (changed.isEmpty()) return;
-    m_upscaledStale = true;
-    // At fractional scales a pixel's smoothing reaches into its neighbours.
-    const qreal dpr = devicePixelRatioF();
-    if (std::abs(dpr - SurfaceScale::wholeFactor(dpr)) >= 1e-6) {
-        QRegion grown;
-        for (const QRect &r : changed)
-            grown += r.adjusted(-1, -1, 1, 1);
-        update(grown);
-    } else {
-        update(changed);
-    }
+    return changed;
 }
 
 void DrawSurface::paintEvent(QPaintEvent *event)

@@ -10,6 +10,7 @@
 #include <QRegion>
 
 #include <QWidget>
+#include <vector>
 
 class PictureItem;
 
@@ -34,7 +35,9 @@ public:
 
     // False until the widget is shown with a valid buffer.
     bool canDraw() const;
-    QImage &backBuffer() { return m_buffer; }
+    // The back buffer with everything drawn so far. Writing into it directly
+    // makes the next present compare the whole frame.
+    QImage &backBuffer();
     // What the screen shows: the back buffer as last presented.
     const QImage &frontBuffer() const { return m_front; }
     int surfaceWidth() const { return m_buffer.width(); }
@@ -55,6 +58,11 @@ public:
     // from the frame presented before are repainted, and a frame that
     // changes nothing repaints nothing. The back buffer keeps its pixels for
     // the next frame.
+    //
+    // Fills, copies and pictures are recorded and drawn here: a frame that
+    // draws the same things at the same places as the one before costs
+    // nothing more, and a frame that moves a few changes only their old and
+    // new rectangles on screen.
     void present();
     // Number of frames presented so far.
     quint64 presentCount() const { return m_presents; }
@@ -74,7 +82,31 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // One recorded drawing step.
+    struct Op {
+        enum Kind { Fill, Copy, Picture } kind = Fill;
+        quint32 raw = 0; // Fill
+        QImage surface;  // Copy (kept alive until drawn)
+        const PictureItem *item = nullptr;
+        quint64 generation = 0; // the picture's, or the surface's cache key
+        QPoint at;
+        QRect rect; // what it covers in the buffer
+        bool sameAs(const Op &other) const;
+    };
+    // Draws the recorded steps into the back buffer.
+    void flush();
+    void drawFill(quint32 raw);
+    void drawCopy(const QImage &surface);
+    void drawPicture(const PictureItem *item, int x, int y);
+    // The region of the back buffer that differs from the front buffer, row
+    // by row; copies it across.
+    QRegion compareRows();
     QPoint surfacePoint(const QMouseEvent *event) const;
+
+    std::vector<Op> m_ops, m_lastOps;
+    // The back buffer was written outside the recorded steps this frame.
+    bool m_direct = true;
+    bool m_lastDirect = false;
 
     QImage m_buffer;
     QImage m_front;

@@ -7,6 +7,8 @@
 
 void PictureItem::prepare()
 {
+    static quint64 s_generation = 0;
+    m_generation = ++s_generation;
     if (picture.isNull()) {
         m_drawable = QImage();
         return;

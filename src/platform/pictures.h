@@ -23,11 +23,14 @@ public:
     int height() const { return picture.isNull() ? 0 : picture.height(); }
     // The prepared picture (null until prepared or without a picture).
     const QImage &drawable() const { return m_drawable; }
+    // Changes whenever prepare() makes a new drawable; never repeats.
+    quint64 generation() const { return m_generation; }
     // Colour of the top-left pixel of the loaded picture (black without one).
     QRgb topLeft() const;
 
 private:
     QImage m_drawable;
+    quint64 m_generation = 0;
 };
 
 // A fixed number of entries with stable addresses.

@@ -185,12 +185,12 @@ void TestDrawSurface::copyKeyed()
     // The same picture again, and then one without any key pixel.
     view.fill(0x654321);
     view.copyKeyed(surface);
-    QCOMPARE(b.pixel(3, 4) & 0xFFFFFF, 0x654321u);
+    QCOMPARE(view.backBuffer().pixel(3, 4) & 0xFFFFFF, 0x654321u);
     QImage plain = pattern(40, 10);
     plain.setPixel(0, 0, qRgb(1, 1, 1));
     view.copyKeyed(plain);
-    QCOMPARE(b.copy(0, 0, 32, 10), plain.copy(0, 0, 32, 10));
-    QCOMPARE(b.pixel(0, 12) & 0xFFFFFF, 0x654321u);
+    QCOMPARE(view.backBuffer().copy(0, 0, 32, 10), plain.copy(0, 0, 32, 10));
+    QCOMPARE(view.backBuffer().pixel(0, 12) & 0xFFFFFF, 0x654321u);
 }
 
 void TestDrawSurface::fillAndCanDraw()
