@@ -1,6 +1,7 @@
 #include "app/windowset.h"
 #include "common/recordingshell.h"
 #include "common/stripfixture.h"
+#include "data/launchlist.h"
 #include "page/launcher.h"
 #include "platform/errors.h"
 
@@ -126,6 +127,7 @@ private slots:
     void nameWithoutTargetLeavesTheWindowOpen();
     void speedButtonRunsTheFirstEntry();
     void activatingTheMainWindowClosesTheLauncher();
+    void sampleDiscLaunchLists();
 };
 
 void TestLauncher::launcherActions_data()
@@ -530,6 +532,39 @@ void TestLauncher::activatingTheMainWindowClosesTheLauncher()
     f.form().DXTimer.setEnabled(false);
     f.form().FormActivate();
     QVERIFY(!f.form().DXTimer.isEnabled());
+}
+
+void TestLauncher::sampleDiscLaunchLists()
+{
+    // Every button of the sample disc works: each name has a target, and a
+    // target that is no web address is a file under Exes/ (qdemo is built
+    // into the disc), a program when it is no document.
+    const QString disc = QStringLiteral(QRAX_SOURCE_DIR "/disc/");
+    int lists = 0;
+    for (int n = 0;
+         QFileInfo::exists(disc + QStringLiteral("Database/Control/featur%1.txt").arg(n)); ++n) {
+        ControlList fbox;
+        fbox.LoadLines(disc + QStringLiteral("Database/Control/featur%1.txt").arg(n));
+        for (const char *key :
+             {"*Demo Path", "*Patches Path", "*Tools Path", "*MapsGif", "*StrategyGif"}) {
+            const QByteArray value = fbox.ValueOf(key);
+            if (value == "*NONE") continue;
+            ++lists;
+            const QByteArray where = "feature " + QByteArray::number(n) + " " + key;
+            const Lines items = SplitLaunchList(value);
+            QVERIFY2(!items.isEmpty() && items.size() % 2 == 0, where.constData());
+            for (int i = 1; i < items.size(); i += 2) {
+                const QByteArray &target = items[i];
+                if (target.startsWith("http://") || target.startsWith("ftp:/") || target == "qdemo")
+                    continue;
+                const QFileInfo file(disc + "Exes/" + QString::fromLatin1(target));
+                QVERIFY2(file.isFile(), (where + ": " + target).constData());
+                if (!target.endsWith(".txt"))
+                    QVERIFY2(file.isExecutable(), (where + ": " + target).constData());
+            }
+        }
+    }
+    QVERIFY(lists > 10);
 }
 
 QTEST_MAIN(TestLauncher)
