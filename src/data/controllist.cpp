@@ -5,7 +5,6 @@
 #include "platform/text.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 QList<QByteArray> ControlList::splitLines(const QByteArray &text)
 {
@@ -29,9 +28,9 @@ QList<QByteArray> ControlList::splitLines(const QByteArray &text)
 
 void ControlList::LoadLines(const QString &path)
 {
-    const QString real = DiscPath::resolve(path);
+    const QString real = DiscPath::openable(path);
     QFile file(real);
-    if (!QFileInfo(real).isFile() || !file.open(QIODevice::ReadOnly)) raiseCannotOpen(path);
+    if (real.isEmpty() || !file.open(QIODevice::ReadOnly)) raiseCannotOpen(path);
     const QByteArray text = file.readAll();
     if (file.error() != QFileDevice::NoError) raiseCannotOpen(path);
     m_lines = splitLines(text);

@@ -1,7 +1,8 @@
 #include "data/settings.h"
 
+#include "platform/discpath.h"
 #include <QDir>
-#include <QFileInfo>
+
 #include <algorithm>
 
 QStringList SettingsOverrideFiles()
@@ -16,7 +17,7 @@ void Settings::LoadSettings(bool &MusicOff)
     cfig.ClearLines();
     QString file = QStringLiteral("Engine\\Control\\Default.txt");
     for (const QString &candidate : SettingsOverrideFiles()) {
-        if (QFileInfo(candidate).isFile()) {
+        if (DiscPath::isRegularFile(candidate)) {
             file = candidate;
             break;
         }

@@ -2,8 +2,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <sys/stat.h>
 
 namespace {
 struct Listing {
@@ -76,8 +78,21 @@ QString resolve(const QString &name)
 
 bool fileExists(const QString &name)
 {
-    const QFileInfo info(resolve(name));
-    return info.exists() && info.isFile();
+    return isRegularFile(resolve(name));
+}
+
+bool isRegularFile(const QString &realPath)
+{
+    if (realPath.isEmpty()) return false;
+    struct stat st;
+    if (::stat(QFile::encodeName(realPath).constData(), &st) != 0) return false;
+    return S_ISREG(st.st_mode);
+}
+
+QString openable(const QString &name)
+{
+    const QString real = resolve(name);
+    return isRegularFile(real) ? real : QString();
 }
 
 void clearCache()

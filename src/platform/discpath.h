@@ -10,6 +10,12 @@ namespace DiscPath {
 QString resolve(const QString &name);
 // True when the name resolves to an existing regular file.
 bool fileExists(const QString &name);
+// True when a real path is a regular file, following links. Every reader of
+// disc files asks this before opening: a FIFO, folder, device, socket or
+// dangling link counts as missing, so that no read can block.
+bool isRegularFile(const QString &realPath);
+// The real path of a disc name when it is a regular file, else empty.
+QString openable(const QString &name);
 // Forget every cached folder listing (tests that rebuild a fixture disc).
 void clearCache();
 } // namespace DiscPath

@@ -3,14 +3,50 @@
 #include "platform/pictures.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 #include <cstring>
 
+namespace SurfaceScale {
+
+namespace {
+constexpr qreal kEpsilon = 1e-6;
+}
+
+int deviceToSurface(int device, qreal dpr)
+{
+    return static_cast<int>(std::floor((device + 0.5) / dpr + kEpsilon));
+}
+
+int surfaceToDevice(int surface, qreal dpr)
+{
+    return static_cast<int>(std::ceil(surface * dpr - 0.5 - kEpsilon));
+}
+
+QPoint fromWidget(QPointF position, qreal dpr)
+{
+    // Qt hands over the top-left corner of the device pixel under the
+    // pointer, divided by the ratio.
+    const auto device = [dpr](qreal logical) {
+        return static_cast<int>(std::floor(logical * dpr + kEpsilon));
+    };
+    return {deviceToSurface(device(position.x()), dpr), deviceToSurface(device(position.y()), dpr)};
+}
+
+int wholeFactor(qreal dpr)
+{
+    return std::max(1, static_cast<int>(std::ceil(dpr - kEpsilon)));
+}
+
+} // namespace SurfaceScale
+
 DrawSurface::DrawSurface(int width, int height, QWidget *parent)
-    : QWidget(parent), m_buffer(width, height, QImage::Format_RGB32)
+    : QWidget(parent), m_buffer(width, height, QImage::Format_RGB32),
+      m_front(width, height, QImage::Format_RGB32)
 {
     m_buffer.fill(0);
+    m_front.fill(0);
     setFixedSize(width, height);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -95,39 +131,93 @@ void DrawSurface::drawText(int x, int y, const QString &text, const QFont &font,
 
 void DrawSurface::present()
 {
-    // Paints run between handlers, when the back buffer holds a finished
-    // frame, so the screen is painted from it without another copy.
     ++m_presents;
-    update();
+    // Rows are compared with the frame shown before; runs of changed rows
+    // become one rectangle each, from the leftmost to the rightmost changed
+    // pixel of the run, and only those reach the window.
+    const int w = m_buffer.width(), h = m_buffer.height();
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    QRegion changed;
+    int bandTop = -1, bandLeft = w, bandRight = -1;
+    const auto closeBand = [&](int bottom) {
+        if (bandTop < 0) return;
+        changed += QRect(bandLeft, bandTop, bandRight - bandLeft + 1, bottom - bandTop);
+        bandTop = -1;
+        bandLeft = w;
+        bandRight = -1;
+    };
+    for (int y = 0; y < h; ++y) {
+        const auto *back = reinterpret_cast<const quint32 *>(m_buffer.constScanLine(y));
+        auto *front = reinterpret_cast<quint32 *>(m_front.scanLine(y));
+        if (std::memcmp(back, front, rowBytes) == 0) {
+            closeBand(y);
+            continue;
+        }
+        int left = 0, right = w - 1;
+        while (back[left] == front[left])
+            ++left;
+        while (back[right] == front[right])
+            --right;
+        std::memcpy(front + left, back + left, static_cast<size_t>(right - left + 1) * 4);
+        if (bandTop < 0) bandTop = y;
+        bandLeft = std::min(bandLeft, left);
+        bandRight = std::max(bandRight, right);
+    }
+    closeBand(h);
+    m_lastChange = changed;
+    if (changed.isEmpty()) return;
+    m_upscaledStale = true;
+    // At fractional scales a pixel's smoothing reaches into its neighbours.
+    const qreal dpr = devicePixelRatioF();
+    if (std::abs(dpr - SurfaceScale::wholeFactor(dpr)) >= 1e-6) {
+        QRegion grown;
+        for (const QRect &r : changed)
+            grown += r.adjusted(-1, -1, 1, 1);
+        update(grown);
+    } else {
+        update(changed);
+    }
 }
 
-void DrawSurface::paintEvent(QPaintEvent *)
+void DrawSurface::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // Shown pixel for pixel, or scaled by a whole factor on a HiDPI screen so
-    // that every buffer pixel becomes a square of screen pixels.
     const qreal dpr = devicePixelRatioF();
-    const int factor = std::max(1, static_cast<int>(dpr + 1e-6));
+    const int factor = SurfaceScale::wholeFactor(dpr);
     if (std::abs(dpr - factor) < 1e-6) {
-        painter.drawImage(QRect(QPoint(0, 0), m_buffer.size()), m_buffer);
+        // Whole factors: every buffer pixel becomes a square of screen pixels.
+        // The widget's coordinates are the buffer's.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        for (const QRect &r : event->region())
+            painter.drawImage(r, m_front, r);
         return;
     }
-    const QSizeF target(m_buffer.width() * factor / dpr, m_buffer.height() * factor / dpr);
-    const QPointF origin((width() - target.width()) / 2, (height() - target.height()) / 2);
-    painter.fillRect(rect(), Qt::black);
-    painter.drawImage(QRectF(origin, target), m_buffer);
+    // Fractional factors: crisp up to the next whole factor, then one smooth
+    // step down, so edges stay sharp and no column is wider than another.
+    if (m_upscaledStale || m_upscaled.size() != m_front.size() * factor) {
+        m_upscaled =
+            m_front.scaled(m_front.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        m_upscaledStale = false;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setClipRegion(event->region());
+    painter.drawImage(rect(), m_upscaled);
+}
+
+QPoint DrawSurface::surfacePoint(const QMouseEvent *event) const
+{
+    return SurfaceScale::fromWidget(event->position(), devicePixelRatioF());
 }
 
 void DrawSurface::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = surfacePoint(event);
     emit mouseMoved(p.x(), p.y());
 }
 
 void DrawSurface::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = surfacePoint(event);
     m_click.press(event);
     emit mousePressed(event->button(), p.x(), p.y());
 }

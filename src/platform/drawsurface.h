@@ -1,13 +1,31 @@
 #pragma once
 // A drawing view: an RGB32 back buffer of the view's exact size that a frame
-// draws into and then presents. On screen the buffer is shown pixel for pixel
-// (scaled by a whole factor with nearest-neighbour sampling on HiDPI).
+// draws into and then presents. On screen the buffer fills the widget at
+// every screen scale: whole factors repeat each pixel, fractional factors
+// repeat each pixel up to the next whole factor and then scale down smoothly
+// once ("sharp bilinear"). Pointer positions reach the handlers as the buffer
+// pixel shown under the pointer.
 #include "platform/clicks.h"
 #include <QImage>
+#include <QRegion>
 
 #include <QWidget>
 
 class PictureItem;
+
+// How buffer pixels and device pixels correspond at a device pixel ratio: a
+// device pixel shows the buffer pixel under its centre.
+namespace SurfaceScale {
+// The buffer pixel a device pixel shows.
+int deviceToSurface(int device, qreal dpr);
+// The first device pixel that shows a buffer pixel; buffer pixel s covers
+// device pixels surfaceToDevice(s) .. surfaceToDevice(s + 1) - 1.
+int surfaceToDevice(int surface, qreal dpr);
+// The buffer pixel under a pointer position in widget (logical) coordinates.
+QPoint fromWidget(QPointF position, qreal dpr);
+// The whole factor the buffer is first repeated by.
+int wholeFactor(qreal dpr);
+} // namespace SurfaceScale
 
 class DrawSurface : public QWidget {
     Q_OBJECT
@@ -18,7 +36,7 @@ public:
     bool canDraw() const;
     QImage &backBuffer() { return m_buffer; }
     // What the screen shows: the back buffer as last presented.
-    const QImage &frontBuffer() const { return m_buffer; }
+    const QImage &frontBuffer() const { return m_front; }
     int surfaceWidth() const { return m_buffer.width(); }
     int surfaceHeight() const { return m_buffer.height(); }
 
@@ -33,11 +51,15 @@ public:
     // Draws text with its top-left corner at x, y, without antialiasing and
     // without a background.
     void drawText(int x, int y, const QString &text, const QFont &font, QRgb colour);
-    // Hands the finished frame to the screen (one repaint). The back buffer
-    // keeps its pixels for the next frame.
+    // Hands the finished frame to the screen: only the pixels that differ
+    // from the frame presented before are repainted, and a frame that
+    // changes nothing repaints nothing. The back buffer keeps its pixels for
+    // the next frame.
     void present();
     // Number of frames presented so far.
     quint64 presentCount() const { return m_presents; }
+    // The area the last present handed to the screen (empty: none).
+    const QRegion &lastChange() const { return m_lastChange; }
 
 signals:
     void mouseMoved(int x, int y);
@@ -52,7 +74,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QPoint surfacePoint(const QMouseEvent *event) const;
+
     QImage m_buffer;
+    QImage m_front;
+    QRegion m_lastChange;
+    // The front buffer repeated by the next whole factor, for fractional scales;
+    // rebuilt when a new frame is presented.
+    QImage m_upscaled;
+    bool m_upscaledStale = true;
     ClickTracker m_click;
     quint64 m_presents = 0;
     qint64 m_keyScanKey = 0;

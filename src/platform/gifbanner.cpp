@@ -1,6 +1,7 @@
 #include "platform/gifbanner.h"
 
-#include <QFileInfo>
+#include "platform/discpath.h"
+
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
@@ -10,8 +11,10 @@ GifBanner::GifBanner(QWidget *parent) : QWidget(parent) {}
 void GifBanner::load(const QString &path)
 {
     clear();
-    if (!QFileInfo(path).isFile()) return;
+    if (!DiscPath::isRegularFile(path)) return;
     auto *movie = new QMovie(path, QByteArray(), this);
+    // Every frame is decoded once and reused on the next loops.
+    movie->setCacheMode(QMovie::CacheAll);
     connect(movie, &QMovie::frameChanged, this, [this] {
         ++m_framesThisRun;
         update();

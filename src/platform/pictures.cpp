@@ -44,7 +44,9 @@ ImageList::ImageList(int count, QRgb keyColour, bool transparent)
 
 QImage LoadBitmap(const QString &name)
 {
-    QImageReader reader(DiscPath::resolve(name));
+    const QString real = DiscPath::openable(name);
+    if (real.isEmpty()) raiseCannotOpen(name);
+    QImageReader reader(real);
     reader.setAutoTransform(false);
     QImage image = reader.read();
     if (image.isNull()) raiseCannotOpen(name);

@@ -1,5 +1,7 @@
 #include "platform/wavstream.h"
 
+#include "platform/discpath.h"
+
 #include <QIODevice>
 #include <QtEndian>
 #include <algorithm>
@@ -88,6 +90,7 @@ std::optional<WavLayout> ReadWavLayout(QIODevice &file)
 bool WavStream::attach(const QString &path)
 {
     detach();
+    if (!DiscPath::isRegularFile(path)) return false;
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly)) return false;
     const std::optional<WavLayout> layout = ReadWavLayout(m_file);

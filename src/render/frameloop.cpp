@@ -56,7 +56,8 @@ private:
 
 // Wraps a row of items round once it has left the view on either side:
 // the whole row moves by the view's width plus its own span, and the first
-// item is then kept a gap left of the second. False when the row is still
+// item is then kept a gap left of the second (a row of one keeps its place:
+// there is no second item to keep a gap from). False when the row is still
 // in view.
 template <size_t N> bool wrapRow(std::array<SceneItem, N> &row, int count)
 {
@@ -71,7 +72,7 @@ template <size_t N> bool wrapRow(std::array<SceneItem, N> &row, int count)
         return false;
     for (int k = 0; k < count; ++k)
         row[static_cast<size_t>(k)].X += shift;
-    gapRule(first, row[1]);
+    if (count >= 2) gapRule(first, row[1]);
     return true;
 }
 
@@ -219,7 +220,9 @@ void FrameLoop::DXTimerTimer()
     // 5. Drawing, back to front.
     DrawSurface &view = *form.DXDraw;
     const bool grid = form.settings.UseGrid;
-    if (grid)
+    // Without a grid picture (none on the disc, or the grid switched on
+    // later) the plain fill keeps the view from smearing.
+    if (grid && !s.GridSurface.isNull())
         view.copyKeyed(s.GridSurface);
     else
         view.fill(0x808080);
@@ -263,12 +266,13 @@ void FrameLoop::DXTimerTimer()
     for (int n = 0; n < count; ++n)
         view.draw(s.Sprites[n].Picture, s.Sprites[n].X, s.Sprites[n].Y);
 
-    // The page has arrived: its text is loaded once.
+    // The page has arrived: its text is loaded once. The flag is set first,
+    // so a load that fails is reported once, not on every frame after.
     if (!f.PageTextLoaded && s.PagePanel.X >= 33 && form.videopanel->isHidden()) {
         PlaceVideoControls();
+        f.PageTextLoaded = true;
         form.page.LoadPageText(f.OpenedFromSprite ? QByteArrayLiteral("init")
                                                   : QByteArrayLiteral("fimage"));
-        f.PageTextLoaded = true;
     }
 
     view.draw(s.PagePanel.Picture, s.PagePanel.X, s.PagePanel.Y);

@@ -1,0 +1,66 @@
+#pragma once
+// The video player of the feature page: opens one video file at a time, plays,
+// pauses, steps and stops it, and paints its frames into a display widget.
+// Logic code uses only this interface; the real player runs on Qt Multimedia,
+// tests install a recording player with SetMediaPlayerFactory.
+//
+// Errors are raised as QraxError: "No MCI device open" from play, stop,
+// pauseOrResume and step when no device is open, and the media layer's text
+// from open when the file cannot be opened. A file that the media layer only
+// finds undecodable after open has returned is reported once through OnError,
+// after the device has been closed; it then counts as a failed open.
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+class MediaPlayer {
+public:
+    // The device's mode. A video that played to its end is Stopped.
+    enum class Mode { NotOpen, Stopped, Playing, Paused };
+
+    virtual ~MediaPlayer() = default;
+
+    // Opens the video file of a disc name, closing any open device first. The
+    // device starts Stopped at the start of the video, and the step size is a
+    // tenth of its length. A name that is not a readable regular file, or that
+    // the media layer refuses, raises the layer's error text.
+    virtual void open(const QString &name) = 0;
+    // Closes the device and clears the display; nothing when none is open.
+    virtual void close() = 0;
+    // Plays from the current position; at the end it rewinds to the start
+    // first.
+    virtual void play() = 0;
+    // Stops playback, keeping the position and the picture shown.
+    virtual void stop() = 0;
+    // Pauses when playing, resumes when paused; nothing in any other mode.
+    virtual void pauseOrResume() = 0;
+    // Moves forward by the step size (not past the end) without playing; a
+    // playing device is left paused.
+    virtual void step() = 0;
+
+    // True once a file name has been given to open; close keeps the name.
+    virtual bool hasFile() const = 0;
+    virtual Mode mode() const = 0;
+    // Position and length in milliseconds (0 before the video has loaded).
+    virtual qint64 position() const = 0;
+    virtual qint64 length() const = 0;
+
+    // The widget the frames are painted into, at the video's own size from its
+    // top-left corner, clipped to the widget; nullptr paints nowhere. Clicks
+    // on the picture reach the widget.
+    virtual void setDisplay(QWidget *display) = 0;
+
+    // A failure found after open returned, with the media layer's text. The
+    // device is already closed when it runs.
+    std::function<void(const QString &)> OnError;
+};
+
+using MediaPlayerFactory = std::function<std::unique_ptr<MediaPlayer>()>;
+
+// A player from the installed factory (the real one by default).
+std::unique_ptr<MediaPlayer> CreateMediaPlayer();
+// Installs a factory; an empty one restores the real player. Returns the old.
+MediaPlayerFactory SetMediaPlayerFactory(MediaPlayerFactory factory);

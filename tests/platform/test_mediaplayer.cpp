@@ -1,0 +1,403 @@
+// The video player over Qt Multimedia, on short videos made by ffmpeg at run
+// time, and the recording player where both must keep the same modes.
+#include "common/fakemediaplayer.h"
+#include "common/testutil.h"
+#include "platform/errors.h"
+#include "platform/mediaplayer.h"
+
+#include <QMediaPlayer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+#include <sys/stat.h>
+
+using Mode = MediaPlayer::Mode;
+
+namespace {
+
+// The text of the QraxError an operation raises; empty when it raises none.
+QString raisedBy(const std::function<void()> &operation)
+{
+    try {
+        operation();
+    } catch (const QraxError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+bool isBlack(QRgb pixel)
+{
+    return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
+}
+
+// The black 320×240 panel the page shows videos in.
+std::unique_ptr<QWidget> makePanel()
+{
+    auto panel = std::make_unique<QWidget>();
+    panel->resize(320, 240);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+
+QImage picture(QWidget *panel)
+{
+    return panel->grab().toImage();
+}
+
+// The first error text the backend itself gives for a file.
+QString backendError(const QString &path)
+{
+    QMediaPlayer backend;
+    QString first;
+    QObject::connect(&backend, &QMediaPlayer::errorOccurred,
+                     [&](QMediaPlayer::Error, const QString &text) {
+                         if (first.isEmpty()) first = text;
+                     });
+    backend.setSource(QUrl::fromLocalFile(path));
+    if (!QTest::qWaitFor([&] { return !first.isEmpty(); }, 5000)) return {};
+    return first;
+}
+
+} // namespace
+
+class TestMediaPlayer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void noDeviceOpen_data();
+    void noDeviceOpen();
+    void modesFollowTheOperations_data();
+    void modesFollowTheOperations();
+    void operationsBeforeLoadingApplyInOrder();
+    void framesArePaintedAtTheirOwnSize_data();
+    void framesArePaintedAtTheirOwnSize();
+    void pauseStepStopAndPlayOn();
+    void playAtTheEndRewinds();
+    void unreadableNamesAreMissing_data();
+    void unreadableNamesAreMissing();
+    void undecodableFileFailsOnceAfterOpen();
+    void reopeningDropsTheOldFailure();
+    void displayAndPlayerMayGoInEitherOrder();
+
+private:
+    std::unique_ptr<FixtureDisc> m_disc;
+};
+
+void TestMediaPlayer::initTestCase()
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) QSKIP("ffmpeg is not installed");
+    m_disc = std::make_unique<FixtureDisc>();
+    QDir().mkpath(QStringLiteral("DATABASE/VIDEO"));
+    // Motion-JPEG with PCM sound, as on the disc: a moving test picture and a
+    // plain red one larger than the panel.
+    const QList<QPair<QString, QString>> videos{
+        {"MOVING.AVI",
+         "nullsrc=s=160x120:r=25:d=2,format=rgb24,geq=r='128+100*sin(2*PI*T+X/20)':g=128:b=64"},
+        {"RED.AVI", "color=c=red:size=400x300:rate=25:duration=1"},
+    };
+    for (const auto &[file, source] : videos) {
+        const int rc = QProcess::execute(
+            ffmpeg, {"-v", "error", "-y", "-f", "lavfi", "-i", source, "-f", "lavfi", "-i",
+                     "sine=frequency=440:duration=2", "-c:v", "mjpeg", "-q:v", "5", "-c:a",
+                     "pcm_s16le", "-shortest", "DATABASE/VIDEO/" + file});
+        QCOMPARE(rc, 0);
+    }
+    QByteArray garbage(4096, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char(i * 7919 % 251);
+    m_disc->write("DATABASE/VIDEO/GARBAGE.AVI", garbage);
+}
+
+void TestMediaPlayer::cleanupTestCase()
+{
+    m_disc.reset();
+}
+
+void TestMediaPlayer::noDeviceOpen_data()
+{
+    QTest::addColumn<bool>("fake");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<int>("operation");
+    const char *names[] = {"play", "stop", "pauseOrResume", "step"};
+    for (bool fake : {false, true})
+        for (bool opened : {false, true})
+            for (int op = 0; op < 4; ++op)
+                QTest::addRow("%s %s %s", fake ? "fake" : "real",
+                              opened ? "after close" : "never opened", names[op])
+                    << fake << opened << op;
+}
+
+void TestMediaPlayer::noDeviceOpen()
+{
+    QFETCH(bool, fake);
+    QFETCH(bool, opened);
+    QFETCH(int, operation);
+    std::optional<FakeMedia> fakeMedia;
+    if (fake) fakeMedia.emplace();
+    std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+    QCOMPARE(raisedBy([&] { player->close(); }), QString());
+    if (opened) {
+        player->open("Database\\Video\\moving.avi");
+        player->close();
+    }
+    QCOMPARE(player->hasFile(), opened);
+    const std::function<void()> operations[] = {[&] { player->play(); }, [&] { player->stop(); },
+                                                [&] { player->pauseOrResume(); },
+                                                [&] { player->step(); }};
+    QCOMPARE(raisedBy(operations[operation]), QStringLiteral("No MCI device open"));
+    QCOMPARE(player->mode(), Mode::NotOpen);
+}
+
+void TestMediaPlayer::modesFollowTheOperations_data()
+{
+    QTest::addColumn<bool>("fake");
+    QTest::newRow("real") << false;
+    QTest::newRow("fake") << true;
+}
+
+// The modes the caller sees at once, whether or not the media has loaded.
+void TestMediaPlayer::modesFollowTheOperations()
+{
+    QFETCH(bool, fake);
+    std::optional<FakeMedia> fakeMedia;
+    if (fake) fakeMedia.emplace();
+    std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+    QVERIFY(!player->hasFile());
+    player->open("Database\\Video\\moving.avi");
+    QVERIFY(player->hasFile());
+    QCOMPARE(player->mode(), Mode::Stopped);
+    player->pauseOrResume();
+    QCOMPARE(player->mode(), Mode::Stopped);
+    player->play();
+    QCOMPARE(player->mode(), Mode::Playing);
+    player->pauseOrResume();
+    QCOMPARE(player->mode(), Mode::Paused);
+    player->pauseOrResume();
+    QCOMPARE(player->mode(), Mode::Playing);
+    player->step();
+    QCOMPARE(player->mode(), Mode::Paused);
+    player->play();
+    player->stop();
+    QCOMPARE(player->mode(), Mode::Stopped);
+    player->step();
+    QCOMPARE(player->mode(), Mode::Stopped);
+    // Opening again closes first and starts over.
+    player->open("Database\\Video\\red.avi");
+    QCOMPARE(player->mode(), Mode::Stopped);
+    player->close();
+    QCOMPARE(player->mode(), Mode::NotOpen);
+    QVERIFY(player->hasFile());
+}
+
+void TestMediaPlayer::operationsBeforeLoadingApplyInOrder()
+{
+    std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+    player->open("Database\\Video\\moving.avi");
+    QCOMPARE(player->length(), 0);
+    // Two steps from the start, the second from the frame the first shows.
+    player->play();
+    player->step();
+    player->step();
+    QTRY_VERIFY(player->length() > 0);
+    const qint64 tenth = player->length() / 10;
+    QTRY_VERIFY2(qAbs(player->position() - 2 * tenth) <= 40,
+                 qPrintable(QString::number(player->position())));
+    QCOMPARE(player->mode(), Mode::Paused);
+    // Paused by the steps: it stays there.
+    QTest::qWait(300);
+    QVERIFY2(qAbs(player->position() - 2 * tenth) <= 40,
+             qPrintable(QString::number(player->position())));
+}
+
+void TestMediaPlayer::framesArePaintedAtTheirOwnSize_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("frame");
+    QTest::newRow("smaller than the panel") << "moving.avi" << QSize(160, 120);
+    QTest::newRow("larger, clipped") << "red.avi" << QSize(320, 240);
+}
+
+void TestMediaPlayer::framesArePaintedAtTheirOwnSize()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, frame);
+    auto panel = makePanel();
+    std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+    player->setDisplay(panel.get());
+    QVERIFY(isBlack(picture(panel.get()).pixel(10, 10)));
+    player->open("Database\\Video\\" + file);
+    player->play();
+    QTRY_VERIFY(!isBlack(picture(panel.get()).pixel(10, 10)));
+    const QImage shown = picture(panel.get());
+    const QRect inside(QPoint(0, 0), frame);
+    for (const QPoint p : {QPoint(0, 0), QPoint(5, 100), QPoint(150, 3), QPoint(159, 119),
+                           QPoint(160, 120), QPoint(319, 239), QPoint(200, 20)})
+        QVERIFY2(isBlack(shown.pixel(p)) != inside.contains(p),
+                 qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    if (file == "red.avi") QVERIFY(qRed(shown.pixel(319, 239)) > 200);
+    // Clicks on the picture reach the panel.
+    QCOMPARE(panel->childAt(10, 10), nullptr);
+    player->close();
+    QVERIFY(isBlack(picture(panel.get()).pixel(10, 10)));
+}
+
+void TestMediaPlayer::pauseStepStopAndPlayOn()
+{
+    auto panel = makePanel();
+    std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+    player->setDisplay(panel.get());
+    player->open("Database\\Video\\moving.avi");
+    player->play();
+    QTRY_VERIFY(player->position() > 400);
+    player->pauseOrResume();
+    // Paused: the position and the picture hold.
+    QTest::qWait(100);
+    const qint64 paused = player->position();
+    const QImage held = picture(panel.get());
+    QTest::qWait(300);
+    QCOMPARE(player->position(), paused);
+    QCOMPARE(picture(panel.get()), held);
+
+    player->step();
+    const qint64 tenth = player->length() / 10;
+    QTRY_VERIFY2(qAbs(player->position() - (paused + tenth)) <= 40,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(paused).arg(player->position())));
+    QTRY_VERIFY(picture(panel.get()) != held);
+    QCOMPARE(player->mode(), Mode::Paused);
+    const qint64 stepped = player->position();
+
+    player->pauseOrResume();
+    QTRY_VERIFY(player->position() > stepped + 100);
+    player->stop();
+    QTest::qWait(100);
+    const qint64 stopped = player->position();
+    QVERIFY(stopped > stepped);
+    const QImage still = picture(panel.get());
+    QVERIFY(!isBlack(still.pixel(10, 10)));
+    QTest::qWait(300);
+    QCOMPARE(player->position(), stopped);
+    QCOMPARE(picture(panel.get()), still);
+
+    // Play goes on from where it stopped.
+    player->play();
+    QTRY_VERIFY(player->position() > stopped + 100);
+    QVERIFY(player->position() < player->length());
+}
+
+void TestMediaPlayer::playAtTheEndRewinds()
+{
+    auto panel = makePanel();
+    std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+    player->setDisplay(panel.get());
+    player->open("Database\\Video\\moving.avi");
+    player->play();
+    QTRY_COMPARE_WITH_TIMEOUT(player->mode(), Mode::Stopped, 10000);
+    QCOMPARE(player->position(), player->length());
+    // The last frame stays.
+    QTest::qWait(100);
+    QVERIFY(!isBlack(picture(panel.get()).pixel(10, 10)));
+
+    player->play();
+    QCOMPARE(player->mode(), Mode::Playing);
+    QTRY_VERIFY(player->position() > 0 && player->position() < player->length() / 2);
+}
+
+void TestMediaPlayer::unreadableNamesAreMissing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << "Database\\Video\\none.avi";
+    QTest::newRow("fifo") << "Database\\Video\\fifo.avi";
+    QTest::newRow("folder") << "Database\\Video";
+    QTest::newRow("dangling link") << "Database\\Video\\link.avi";
+}
+
+void TestMediaPlayer::unreadableNamesAreMissing()
+{
+    QFETCH(QString, name);
+    ::mkfifo("DATABASE/VIDEO/FIFO.AVI", 0600);
+    QFile::link("DATABASE/VIDEO/GONE.AVI", "DATABASE/VIDEO/LINK.AVI");
+    DiscPath::clearCache();
+
+    const QString missing = backendError(m_disc->path() + "/DATABASE/VIDEO/NONE.AVI");
+    QVERIFY(!missing.isEmpty());
+
+    std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+    int failures = 0;
+    player->OnError = [&](const QString &) { ++failures; };
+    QCOMPARE(raisedBy([&] { player->open(name); }), missing);
+    QCOMPARE(player->mode(), Mode::NotOpen);
+    QCOMPARE(raisedBy([&] { player->play(); }), QStringLiteral("No MCI device open"));
+    QTest::qWait(200);
+    QCOMPARE(failures, 0);
+}
+
+void TestMediaPlayer::undecodableFileFailsOnceAfterOpen()
+{
+    auto panel = makePanel();
+    std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+    player->setDisplay(panel.get());
+    QStringList failures;
+    Mode modeSeen = Mode::Playing;
+    player->OnError = [&](const QString &text) {
+        failures << text;
+        modeSeen = player->mode();
+    };
+    QCOMPARE(raisedBy([&] { player->open("Database\\Video\\garbage.avi"); }), QString());
+    QCOMPARE(raisedBy([&] { player->play(); }), QString());
+    QCOMPARE(player->mode(), Mode::Playing);
+    QCOMPARE(failures.size(), 0);
+    QTRY_COMPARE(failures.size(), 1);
+    QTest::qWait(300);
+    QCOMPARE(failures, QStringList{backendError(m_disc->path() + "/DATABASE/VIDEO/GARBAGE.AVI")});
+    QCOMPARE(modeSeen, Mode::NotOpen);
+    QCOMPARE(raisedBy([&] { player->step(); }), QStringLiteral("No MCI device open"));
+    QVERIFY(isBlack(picture(panel.get()).pixel(10, 10)));
+}
+
+void TestMediaPlayer::reopeningDropsTheOldFailure()
+{
+    std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+    int failures = 0;
+    player->OnError = [&](const QString &) { ++failures; };
+    player->open("Database\\Video\\garbage.avi");
+    player->open("Database\\Video\\moving.avi");
+    player->play();
+    QTRY_VERIFY(player->position() > 200);
+    QCOMPARE(failures, 0);
+    QCOMPARE(player->mode(), Mode::Playing);
+}
+
+void TestMediaPlayer::displayAndPlayerMayGoInEitherOrder()
+{
+    auto panel = makePanel();
+    {
+        std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+        player->setDisplay(panel.get());
+        player->open("Database\\Video\\moving.avi");
+        player->play();
+        QTRY_VERIFY(!isBlack(picture(panel.get()).pixel(10, 10)));
+    }
+    // The player took its picture with it.
+    QVERIFY(panel->findChildren<QWidget *>().isEmpty());
+    QVERIFY(isBlack(picture(panel.get()).pixel(10, 10)));
+
+    std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+    player->setDisplay(panel.get());
+    player->open("Database\\Video\\moving.avi");
+    player->play();
+    QTRY_VERIFY(player->position() > 100);
+    panel.reset();
+    const qint64 before = player->position();
+    QTRY_VERIFY(player->position() > before + 100);
+    player->setDisplay(nullptr);
+    player->close();
+}
+
+QTEST_MAIN(TestMediaPlayer)
+#include "test_mediaplayer.moc"
