@@ -4,6 +4,7 @@
 #include "app/windowset.h"
 #include "banners/opentarget.h"
 #include "data/launchlist.h"
+#include "platform/drawsurface.h"
 #include "platform/errorreporter.h"
 #include "platform/pictures.h"
 #include "platform/text.h"
@@ -14,6 +15,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QShowEvent>
+#include <cmath>
 
 namespace {
 constexpr int kButtonLeft = 8;
@@ -210,8 +212,19 @@ void PictureControl::paintEvent(QPaintEvent *)
 {
     if (m_picture.isNull()) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(0, 0, m_picture);
+    // Scaled as the main view scales its picture, so the copy looks the same
+    // at every screen scale.
+    const qreal dpr = devicePixelRatioF();
+    const int factor = SurfaceScale::wholeFactor(dpr);
+    if (std::abs(dpr - factor) < 1e-6) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(0, 0, m_picture);
+        return;
+    }
+    const QImage upscaled =
+        m_picture.scaled(m_picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(QRect(QPoint(0, 0), m_picture.size()), upscaled);
 }
 
 // ---------------------------------------------------------------------------

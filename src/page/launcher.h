@@ -70,8 +70,8 @@ private:
     bool m_hot = false;
 };
 
-// Shows a copy of a picture at its own size from its top-left corner, pixel
-// for pixel (nearest neighbour on a scaled screen, as the main view is).
+// Shows a copy of a picture at its own size from its top-left corner, scaled
+// on a scaled screen the way the main view scales its pixels.
 class PictureControl : public QWidget {
     Q_OBJECT
 public:
