@@ -1,9 +1,234 @@
 #include "page/launcher.h"
 
 #include "app/mainform.h"
-
+#include "app/windowset.h"
+#include "banners/opentarget.h"
+#include "data/launchlist.h"
+#include "platform/drawsurface.h"
 #include "platform/errorreporter.h"
 #include "platform/pictures.h"
+#include "platform/text.h"
+#include "platform/timers.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QShowEvent>
+#include <cmath>
+
+namespace {
+constexpr int kButtonLeft = 8;
+constexpr int kButtonWidth = 295;
+constexpr int kButtonHeight = 57;
+constexpr int kButtonTop = 32;
+constexpr int kRestPitch = 56;
+constexpr int kScrolledPitch = 57;
+constexpr int kGlyphSpacing = 4;
+const QColor kCaptionOrange(255, 128, 0);
+
+// The launch buttons' glyph: an orange disc carrying a dark "run" arrow.
+QImage launchGlyph()
+{
+    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient face(QPointF(6, 5), 10);
+    face.setColorAt(0, QColor(255, 230, 170));
+    face.setColorAt(0.7, QColor(255, 140, 20));
+    face.setColorAt(1, QColor(190, 80, 0));
+    p.setPen(QPen(QColor(70, 35, 0), 1));
+    p.setBrush(face);
+    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    QPainterPath arrow;
+    arrow.moveTo(6, 4);
+    arrow.lineTo(12, 8);
+    arrow.lineTo(6, 12);
+    arrow.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 30, 20));
+    p.drawPath(arrow);
+    return img;
+}
+
+// SpeedButton2's glyph: a small black arrow pointing down.
+QImage speedGlyph()
+{
+    QImage img(9, 5, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    for (int y = 0; y < 5; ++y)
+        for (int x = y; x < 9 - y; ++x)
+            img.setPixel(x, y, qRgb(0, 0, 0));
+    return img;
+}
+
+QFont captionFont(int pixels, bool bold)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Launcher
+
+Launcher::Launcher(TMainForm &form) : m_form(form)
+{
+    mapztimer.setInterval(100);
+    mapztimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&mapztimer, &QTimer::timeout, &mapztimer, [this] { mapztimerTimer(); });
+}
+
+void Launcher::RunAction(int n)
+{
+    const PageText &page = m_form.page;
+    m_form.frame.HoverTarget = n;
+    switch (n) {
+    case 0: requestLauncher("demos", page.DemoPath); break;
+    case 1: requestLauncher("patches", page.PatchesPath); break;
+    case 2: requestLauncher("tools", page.ToolsPath); break;
+    case 3: requestLauncher("maps", page.MapsGif); break;
+    case 5: requestLauncher("strategy", page.StrategyGif); break;
+
+    // The two video actions: their text here, their movie (InterviewMoviePath,
+    // AVMoviePath) from the feature video.
+    case 4: m_form.page.LoadPageText("interviews"); break;
+    case 6: m_form.page.LoadPageText("av"); break;
+
+    case 7: OpenTarget(page.FeatureURL); break;
+    default: break;
+    }
+}
+
+void Launcher::requestLauncher(const QByteArray &mode, const QByteArray &launchList)
+{
+    // A playing feature video is stopped first: StopVideo belongs here once
+    // the feature video is in.
+    m_form.page.LoadPageText(mode);
+    commafy.ClearLines();
+    for (const QByteArray &item : SplitLaunchList(launchList))
+        commafy.AddLine(item);
+    if (Tmaps *maps = m_form.windows ? m_form.windows->maps : nullptr) {
+        maps->ListBox1.ClearLines();
+        maps->ListBox2.ClearLines();
+        for (int i = 0; i < commafy.LineCount(); ++i)
+            (i % 2 == 0 ? maps->ListBox1 : maps->ListBox2).AddLine(commafy.LineAt(i));
+    }
+    EnableTimer(mapztimer);
+}
+
+void Launcher::mapztimerTimer()
+{
+    Scene &s = m_form.scene;
+    // The page does not stand open yet: ask again next time.
+    if (s.PagePanel.X < 30) return;
+    mapztimer.stop();
+    Tmaps *maps = m_form.windows ? m_form.windows->maps : nullptr;
+    if (!maps) return;
+    m_form.DXTimer.setEnabled(false);
+
+    // Where the frame loop draws the feature picture: 8 px right of and 7 px
+    // below its position in the main view.
+    const QPoint p = m_form.DXDraw->mapToGlobal(QPoint(s.FeaturePicture.X, s.FeaturePicture.Y));
+    maps->setGeometry(p.x() + 8, p.y() + 7, s.FeaturePicture.width(), s.FeaturePicture.height());
+    maps->LaunchPicture->setPicture(s.FeaturePicture.Picture ? s.FeaturePicture.Picture->picture
+                                                             : QImage());
+    maps->show();
+}
+
+// ---------------------------------------------------------------------------
+// FlatButton
+
+FlatButton::FlatButton(const QImage &glyph, Layout layout, int margin, QWidget *parent)
+    : QAbstractButton(parent), m_glyph(glyph), m_layout(layout), m_margin(margin)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void FlatButton::enterEvent(QEnterEvent *event)
+{
+    m_hot = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void FlatButton::leaveEvent(QEvent *event)
+{
+    m_hot = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void FlatButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    const bool down = isDown();
+    if (down || m_hot) {
+        const QColor light(255, 255, 255), dark(64, 64, 64);
+        p.setPen(down ? dark : light);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(down ? light : dark);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    }
+    // Pressed content moves one pixel down and right.
+    const int shift = down ? 1 : 0;
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::ButtonText));
+    const int gw = m_glyph.width(), gh = m_glyph.height();
+    if (m_layout == GlyphLeft) {
+        const int gx = m_margin >= 0 ? m_margin : 0;
+        p.drawImage(gx + shift, (height() - gh) / 2 + shift, m_glyph);
+        const int tx = gx + gw + kGlyphSpacing;
+        p.drawText(QRect(tx + shift, shift, width() - tx, height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    } else {
+        const int th = p.fontMetrics().height();
+        const int top = (height() - (th + kGlyphSpacing + gh)) / 2;
+        p.drawText(QRect(shift, top + shift, width(), th),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text());
+        p.drawImage((width() - gw) / 2 + shift, top + th + kGlyphSpacing + shift, m_glyph);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// PictureControl
+
+PictureControl::PictureControl(QWidget *parent) : QWidget(parent) {}
+
+void PictureControl::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    resize(picture.size());
+    update();
+}
+
+void PictureControl::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull()) return;
+    QPainter p(this);
+    // Scaled as the main view scales its picture, so the copy looks the same
+    // at every screen scale.
+    const qreal dpr = devicePixelRatioF();
+    const int factor = SurfaceScale::wholeFactor(dpr);
+    if (std::abs(dpr - factor) < 1e-6) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(0, 0, m_picture);
+        return;
+    }
+    const QImage upscaled =
+        m_picture.scaled(m_picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(QRect(QPoint(0, 0), m_picture.size()), upscaled);
+}
+
+// ---------------------------------------------------------------------------
+// Tmaps
 
 Tmaps::Tmaps(WindowSet *windows) : m_windows(windows)
 {
@@ -13,8 +238,55 @@ Tmaps::Tmaps(WindowSet *windows) : m_windows(windows)
     pal.setColor(QPalette::Window, QColor(90, 90, 90));
     setPalette(pal);
     resize(320, 240);
+
+    // Controls, bottom to top.
     Image1 = new QLabel(this);
     Image1->setGeometry(0, 0, 337, 249);
+    LaunchPicture = new PictureControl(this);
+    LaunchPicture->move(0, 0);
+
+    const QImage glyph = launchGlyph();
+    QPalette orange = palette();
+    orange.setColor(QPalette::ButtonText, kCaptionOrange);
+    for (int k = 1; k <= 10; ++k) {
+        auto *button = new FlatButton(glyph, FlatButton::GlyphLeft, 3, this);
+        button->setObjectName(QStringLiteral("launch%1").arg(k));
+        button->setGeometry(kButtonLeft, kButtonTop + kRestPitch * (k - 1), kButtonWidth,
+                            kButtonHeight);
+        button->setText(QStringLiteral("Cancel"));
+        button->setFont(captionFont(16, true));
+        button->setPalette(orange);
+        button->hide();
+        // A name without a target raises; the error is reported here and
+        // the window stays open.
+        connect(button, &QAbstractButton::clicked, this,
+                [this, k] { RunGuarded([this, k] { launchClick(k); }); });
+        m_launch.at(static_cast<size_t>(k - 1)) = button;
+    }
+
+    SpeedButton2 = new FlatButton(speedGlyph(), FlatButton::GlyphBottom, -1, this);
+    SpeedButton2->setGeometry(320, 6, 17, 19);
+    SpeedButton2->setText(QStringLiteral("Launch"));
+    SpeedButton2->setFont(captionFont(11, false));
+    QPalette black = palette();
+    black.setColor(QPalette::ButtonText, Qt::black);
+    SpeedButton2->setPalette(black);
+    connect(SpeedButton2, &QAbstractButton::clicked, this,
+            [this] { RunGuarded([this] { SpeedButton2Click(); }); });
+
+    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
+    ScrollBar1->setGeometry(307, 0, 13, 242);
+    ScrollBar1->setRange(0, 200);
+    ScrollBar1->setPageStep(10);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setValue(0);
+    ScrollBar1->hide();
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
+
+    Timer1.setInterval(1);
+    Timer1.setTimerType(Qt::PreciseTimer);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
     FormCreate();
 }
 
@@ -26,12 +298,81 @@ void Tmaps::FormCreate()
     });
 }
 
-Launcher::Launcher(TMainForm &form) : m_form(form) {}
-
-void Launcher::RunAction(int n)
+void Tmaps::showEvent(QShowEvent *event)
 {
-    static const char *const kModes[] = {"demos",      "patches",  "tools", "maps",
-                                         "interviews", "strategy", "av"};
-    m_form.frame.HoverTarget = n;
-    if (n >= 0 && n <= 6) m_form.page.LoadPageText(kModes[n]);
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void Tmaps::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}
+
+void Tmaps::FormShow()
+{
+    TMainForm &main = *m_windows->main;
+    main.launcher.LauncherShown = true;
+    // The frame loop is stopped: nothing stays under the pointer.
+    main.frame.HoverTarget = -1;
+    main.frame.HoverSprite = -1;
+    ResetLaunchButtons();
+    EnableTimer(Timer1);
+}
+
+void Tmaps::FormClose()
+{
+    m_windows->main->DXTimer.setEnabled(true);
+}
+
+void Tmaps::Timer1Timer()
+{
+    Timer1.stop();
+    ShowLaunchButtons(ListBox1.LineCount());
+}
+
+void Tmaps::ShowLaunchButtons(int count)
+{
+    for (int k = 10; k >= 1; --k) {
+        if (count < k) continue;
+        launch(k)->setText(fromCp1252(ListBox1.LineAt(k - 1)));
+        launch(k)->show();
+        if (k == 5) ScrollBar1->show();
+    }
+}
+
+void Tmaps::ResetLaunchButtons()
+{
+    for (int k = 1; k <= 10; ++k) {
+        launch(k)->move(kButtonLeft, kButtonTop + kRestPitch * (k - 1));
+        launch(k)->hide();
+    }
+}
+
+void Tmaps::ScrollBar1Change()
+{
+    m_windows->main->launcher.LaunchScroll = -2 * ScrollBar1->value();
+    PlaceLaunchButtons();
+}
+
+void Tmaps::PlaceLaunchButtons()
+{
+    const int scroll = m_windows->main->launcher.LaunchScroll;
+    for (int k = 1; k <= 10; ++k)
+        launch(k)->move(kButtonLeft, scroll + kButtonTop + kScrolledPitch * (k - 1));
+}
+
+void Tmaps::launchClick(int k)
+{
+    OpenTarget(ListBox2.LineAt(k - 1));
+    close();
+}
+
+void Tmaps::SpeedButton2Click()
+{
+    // ListBox1 is never shown, so no line of it is ever selected: the first
+    // entry runs.
+    OpenTarget(ListBox2.LineAt(0));
+    close();
 }

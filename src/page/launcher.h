@@ -1,38 +1,140 @@
 #pragma once
 // Running a page's actions, and the launcher window laid over the feature
-// picture of the page.
+// picture of the page with one button per file of the action's launch list.
 #include "data/controllist.h"
 
+#include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
+#include <array>
 
 class TMainForm;
 class WindowSet;
 
+// The page actions and the timer that shows the launcher window once the
+// page stands open.
 class Launcher {
 public:
     explicit Launcher(TMainForm &form);
 
+    // Action n of the page: 0 demo, 1 patches, 2 utilities, 3 maps and
+    // 5 strategy show their text and request the launcher for their launch
+    // list; 4 interview and 6 AV movie show their text; 7 opens the feature's
+    // web address. Any other n only sets HoverTarget.
     void RunAction(int n);
+    // Every 100 ms while requested: once the page stands open, stops the
+    // frame timer and shows the launcher over the feature picture.
+    void mapztimerTimer();
 
     ControlList commafy{ControlList::Strict};
     bool LauncherShown = false;
+    // Vertical shift of the scrolled buttons: -2 x the scroll bar position.
     int LaunchScroll = 0;
+    QTimer mapztimer;
 
 private:
+    // Shows the action's text, splits its launch list into commafy, then
+    // names and targets into the launcher's lists, and requests the window.
+    void requestLauncher(const QByteArray &mode, const QByteArray &launchList);
+
     TMainForm &m_form;
 };
 
+// A flat button of the launcher: no face of its own (the window shows
+// through), a thin raised edge under the pointer and a sunken one while
+// pressed; a glyph and a one-line caption, clipped to the button.
+class FlatButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    // Where the glyph stands: left of the caption, `margin` px from the left
+    // edge; or below the caption, both centred.
+    enum Layout { GlyphLeft, GlyphBottom };
+
+    FlatButton(const QImage &glyph, Layout layout, int margin, QWidget *parent);
+    const QImage &glyph() const { return m_glyph; }
+    int margin() const { return m_margin; }
+    Layout glyphLayout() const { return m_layout; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    QImage m_glyph;
+    Layout m_layout;
+    int m_margin;
+    bool m_hot = false;
+};
+
+// Shows a copy of a picture at its own size from its top-left corner, scaled
+// on a scaled screen the way the main view scales its pixels.
+class PictureControl : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureControl(QWidget *parent);
+    // Takes a copy and sizes the control to the picture.
+    void setPicture(const QImage &picture);
+    const QImage &picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage m_picture;
+};
+
+// The launcher window: borderless, on top of other windows, one button per
+// name of the launch list.
 class Tmaps : public QWidget {
     Q_OBJECT
 public:
     explicit Tmaps(WindowSet *windows);
+
     void FormCreate();
+    void FormShow();
+    void FormClose();
+    void Timer1Timer();
+    void ScrollBar1Change();
+    // Each runs target k-1 and closes the window; a name without a target
+    // raises "List index out of bounds" and leaves the window open.
+    void launch1Click() { launchClick(1); }
+    void launch2Click() { launchClick(2); }
+    void launch3Click() { launchClick(3); }
+    void launch4Click() { launchClick(4); }
+    void launch5Click() { launchClick(5); }
+    void launch6Click() { launchClick(6); }
+    void launch7Click() { launchClick(7); }
+    void launch8Click() { launchClick(8); }
+    void launch9Click() { launchClick(9); }
+    void launch10Click() { launchClick(10); }
+    void SpeedButton2Click();
+
+    void ShowLaunchButtons(int count);
+    void ResetLaunchButtons();
+    void PlaceLaunchButtons();
+
+    // Button k of the design (1..10).
+    FlatButton *launch(int k) const { return m_launch.at(static_cast<size_t>(k - 1)); }
 
     QLabel *Image1 = nullptr; // background picture
-    ControlList ListBox1{ControlList::Strict};
-    ControlList ListBox2{ControlList::Strict};
+    PictureControl *LaunchPicture = nullptr;
+    FlatButton *SpeedButton2 = nullptr;
+    ControlList ListBox1{ControlList::Strict}; // display names
+    ControlList ListBox2{ControlList::Strict}; // targets, entry i for name i
+    QScrollBar *ScrollBar1 = nullptr;
+    QTimer Timer1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void launchClick(int k);
+
     WindowSet *m_windows;
+    std::array<FlatButton *, 10> m_launch{};
 };

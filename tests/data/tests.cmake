@@ -1,2 +1,3 @@
 qrax_test(test_controllist LINK qrax_data ${CMAKE_CURRENT_LIST_DIR}/test_controllist.cpp)
 qrax_test(test_discdata LINK qrax_data ${CMAKE_CURRENT_LIST_DIR}/test_discdata.cpp)
+qrax_test(test_launchlist LINK qrax_data ${CMAKE_CURRENT_LIST_DIR}/test_launchlist.cpp)

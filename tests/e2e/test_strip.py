@@ -53,6 +53,13 @@ def find_picture(screen, picture, area):
 class StripTest(E2ETest):
 
     def test_demos_entry_opens_its_page(self):
+        # The Demos entry also lays the launcher over the page's picture; with
+        # an empty launch list it shows the picture alone, without buttons.
+        name = "Database/Control/featur0.txt"
+        with open(self.disc.path(name), "rb") as f:
+            lines = f.read().split(b"\r\n")
+        lines[lines.index(b"*Demo Path") + 1] = b""
+        self.disc.write(name, b"\r\n".join(lines))
         m = self.open_main_window()
         ox, oy = m["x"], m["y"]
         time.sleep(0.5)

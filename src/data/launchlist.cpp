@@ -1,0 +1,57 @@
+#include "data/launchlist.h"
+
+namespace {
+bool isBlank(unsigned char c)
+{
+    return c >= 1 && c <= 32;
+}
+} // namespace
+
+QList<QByteArray> SplitLaunchList(const QByteArray &text)
+{
+    // Only the text before a NUL counts.
+    const qsizetype nul = text.indexOf('\0');
+    const qsizetype end = nul < 0 ? text.size() : nul;
+    const auto at = [&](qsizetype i) { return static_cast<unsigned char>(text[i]); };
+
+    QList<QByteArray> items;
+    qsizetype i = 0;
+    while (i < end && isBlank(at(i)))
+        ++i;
+    while (i < end) {
+        QByteArray item;
+        if (at(i) == '"') {
+            ++i;
+            bool closed = false;
+            while (i < end) {
+                if (at(i) == '"') {
+                    if (i + 1 < end && at(i + 1) == '"') {
+                        item += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                item += text[i];
+                ++i;
+            }
+            if (!closed) item.chop(1);
+        } else {
+            const qsizetype start = i;
+            while (i < end && at(i) > 32 && at(i) != ',')
+                ++i;
+            item = text.mid(start, i - start);
+        }
+        items.append(item);
+        while (i < end && isBlank(at(i)))
+            ++i;
+        if (i < end && at(i) == ',') {
+            ++i;
+            while (i < end && isBlank(at(i)))
+                ++i;
+        }
+    }
+    return items;
+}

@@ -1,0 +1,178 @@
+"""The launcher window under a real X server: a Demos entry lays it over the
+feature picture once the page has arrived, the main view stands still while
+it is shown, and a launch button runs its program from Exes/, closes the
+window and lets the main view move again."""
+
+import os
+import stat
+import subprocess
+import time
+import unittest
+
+from harness import E2ETest, XSession, wait_for
+from test_banners import MARKER, RECORDER
+from test_strip import find_picture, read_ppm
+
+STRIP = (0, 80)
+VIEW = (121, 0, 518, 440)
+# The demo action button at the right edge of the view (client coordinates).
+DEMO_ACTION = (626, 52)
+PICTURE = (160, 120)   # Database/Images/feat0.bmp, Thunderkeel's picture
+
+
+class LauncherTest(E2ETest):
+
+    def setUp(self):
+        super().setUp()
+        self.scale = 1
+        self.install_recorder()
+
+    def at_scale_two(self):
+        """A screen big enough for the window at twice its size."""
+        self.x.close()
+        self.x = XSession(1600, 1200)
+        self.scale = 2
+        self.install_recorder()
+
+    def s(self, v):
+        return v * self.scale
+
+    def install_recorder(self):
+        bin_dir = os.path.join(self.x.home, "bin")
+        os.makedirs(bin_dir)
+        recorder = os.path.join(bin_dir, "xdg-open")
+        with open(recorder, "w") as f:
+            f.write(RECORDER)
+        os.chmod(recorder, stat.S_IRWXU)
+        self.log = os.path.join(self.x.home, "xdg-open.log")
+        self.env = {"PATH": bin_dir + os.pathsep + os.environ.get("PATH", ""),
+                    "QRAX_XDG_LOG": self.log, "QT_SCALE_FACTOR": str(self.scale)}
+
+    def launchers(self):
+        """The launcher when it is shown: it has no caption of its own, so the
+        window system names it after the program."""
+        out = self.x.run(["xdotool", "search", "--onlyvisible", "--class", "qrax"])
+        return [int(w) for w in out.split()
+                if self.x.run(["xdotool", "getwindowname", w]).strip() == "qrax"]
+
+    def program(self, name):
+        self.disc.write("Exes/" + name, MARKER)
+        os.chmod(self.disc.path("Exes/" + name), stat.S_IRWXU)
+
+    def demo_list(self, launch_list):
+        """Sets the launch list of feature 0, the first Demos entry."""
+        name = "Database/Control/featur0.txt"
+        with open(self.disc.path(name), "rb") as f:
+            lines = f.read().split(b"\r\n")
+        lines[lines.index(b"*Demo Path") + 1] = launch_list.encode("cp1252")
+        self.disc.write(name, b"\r\n".join(lines))
+
+    def open_launcher(self):
+        """Chooses the first Demos entry; returns the main window's and the
+        launcher's client geometry once the launcher is shown."""
+        main = self.open_main_window(self.env)
+        ox, oy = main["x"], main["y"]
+        time.sleep(0.5)
+        self.x.click(ox + self.s(STRIP[0] + 40), oy + self.s(STRIP[1] + 28))
+        time.sleep(0.5)
+        self.x.click(ox + self.s(STRIP[0] + 40), oy + self.s(STRIP[1] + 44))
+        self.x.move(ox + self.s(60), oy + self.s(470))
+        found = wait_for(lambda: self.launchers(), 10)
+        self.assertTrue(found, "no launcher window")
+        return main, self.x.geometry(found[0])
+
+    def view_shot(self, main, path):
+        w, h, px = read_ppm(self.x.screenshot(path))
+        x0, y0, vw, vh = self.view(main)
+        return b"".join(px[((y0 + y) * w + x0) * 3:((y0 + y) * w + x0 + vw) * 3]
+                        for y in range(vh))
+
+    def view(self, main):
+        return (main["x"] + self.s(VIEW[0]), main["y"] + self.s(VIEW[1]), self.s(VIEW[2]),
+                self.s(VIEW[3]))
+
+    def test_demo_launcher_runs_a_program_and_lets_the_view_move(self):
+        self.demo_launcher()
+
+    def test_demo_launcher_lies_over_the_picture_at_scale_two(self):
+        self.at_scale_two()
+        self.demo_launcher()
+
+    def demo_launcher(self):
+        self.program("MARKER")
+        self.demo_list('"Run the marker", MARKER, "Read me", readme.txt')
+        main, launcher = self.open_launcher()
+        ox, oy = main["x"], main["y"]
+
+        # Over the feature picture of the page at rest (x 30..33 in the view,
+        # drawn 8 px right and 7 px down), with exactly its size.
+        self.assertEqual((launcher["width"], launcher["height"]),
+                         (self.s(PICTURE[0]), self.s(PICTURE[1])))
+        page_x = round((launcher["x"] - ox) / self.scale) - VIEW[0] - 8
+        self.assertGreaterEqual(page_x, 30)
+        self.assertLess(page_x, 34)
+        self.assertLessEqual(abs(launcher["y"] - oy - self.s(55 + 7)), self.scale - 1)
+
+        # The main view stands still: the pointer over the demo action
+        # button highlights nothing.
+        shots = os.path.join(self.x.home, "view%d.png")
+        time.sleep(0.3)
+        still = self.view_shot(main, shots % 1)
+        self.x.move(ox + self.s(DEMO_ACTION[0]), oy + self.s(DEMO_ACTION[1]))
+        time.sleep(0.6)
+        self.assertTrue(self.view_shot(main, shots % 2) == still, "the main view moved")
+
+        # The first button (top 32, 57 px high) runs its program from Exes/.
+        self.x.click(launcher["x"] + self.s(60), launcher["y"] + self.s(60))
+        ran = self.disc.path("marker-ran")
+        self.assertTrue(wait_for(lambda: os.path.exists(ran) and os.path.getsize(ran) > 0, 5),
+                        "the program did not run")
+        with open(ran) as f:
+            self.assertEqual(f.read(), "0|" + os.path.realpath(self.disc.root))
+        self.assertTrue(wait_for(lambda: not self.launchers(), 5), "the launcher stayed open")
+        self.assertEqual(self.calls(), [])
+
+        # The frame loop runs again: the pointer, still over the demo action
+        # button, now brings up its caption.
+        self.x.move(ox + self.s(DEMO_ACTION[0] - 2), oy + self.s(DEMO_ACTION[1]))
+        self.assertTrue(wait_for(lambda: self.view_shot(main, shots % 3) != still, 5),
+                        "the main view did not move again")
+
+        # The page stands where it stood: its picture lies where the launcher lay.
+        # (At scale two every picture pixel is a 2x2 square.)
+        scaled = os.path.join(self.x.home, "picture.png")
+        subprocess.run(["convert", self.disc.path("Database/Images/feat0.bmp"), "-scale",
+                        "%d%%" % (100 * self.scale), scaled], check=True)
+        picture = read_ppm(scaled)
+        screen = read_ppm(self.x.screenshot(shots % 4))
+        at = find_picture(screen, picture, self.view(main))
+        self.assertIsNotNone(at, "the feature picture is not in the view")
+        # Windows stand on whole logical pixels: at scale two a main window at
+        # an odd screen position leaves the launcher one screen pixel off.
+        self.assertLessEqual(abs(at[0] - launcher["x"]), self.scale - 1)
+        self.assertLessEqual(abs(at[1] - launcher["y"]), self.scale - 1)
+        self.assertTrue(self.app.running())
+
+    def test_target_with_shell_characters_runs_the_named_file(self):
+        # A program whose name holds shell characters runs as itself: no shell
+        # splits it into commands.
+        self.program("m;touch pwned")
+        self.demo_list('"Shell characters", "m;touch pwned", Other, MARKER')
+        main, launcher = self.open_launcher()
+        self.x.click(launcher["x"] + 60, launcher["y"] + 60)
+        ran = self.disc.path("marker-ran")
+        self.assertTrue(wait_for(lambda: os.path.exists(ran) and os.path.getsize(ran) > 0, 5),
+                        "the program did not run")
+        self.assertFalse(os.path.exists(self.disc.path("pwned")))
+        self.assertFalse(os.path.exists(self.disc.path("Exes/pwned")))
+        self.assertEqual(self.calls(), [])
+
+    def calls(self):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log) as f:
+            return f.read().splitlines()
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,571 @@
+#include "app/windowset.h"
+#include "common/recordingshell.h"
+#include "common/stripfixture.h"
+#include "data/launchlist.h"
+#include "page/launcher.h"
+#include "platform/errors.h"
+
+#include <QtTest>
+
+namespace {
+using Values = QMap<QByteArray, QByteArray>;
+
+// The whole window set on a small disc: the launcher reaches the main window
+// and the main window the launcher.
+class LauncherFixture {
+public:
+    LauncherFixture()
+    {
+        disc.writeLines("Engine/Control/Default.txt", {"*CDMUSIC", "no", "*USEGRID", "no"});
+        disc.writeLines("Engine/Control/Ctr.txt", {"*spritecount", "0"});
+        disc.writeBitmap("Engine/Images/credits.bmp", 320, 240);
+        disc.writeBitmap("Engine/Images/shellbg.bmp", 337, 249, qRgb(30, 60, 30));
+        // The feature picture: a colour per quarter, so a copy can be told apart.
+        QImage picture(160, 120, QImage::Format_RGB32);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x)
+                picture.setPixel(x, y, qRgb(x < 80 ? 200 : 20, y < 60 ? 180 : 40, 90));
+        disc.writeImage("Database/Images/pic.bmp", picture);
+        writeSceneFiles();
+        windows.create(false);
+        reporter.messages.clear();
+    }
+    TMainForm &form() const { return *windows.main; }
+    Tmaps &maps() const { return *windows.maps; }
+
+    // Loads a feature's page data, as a page opened from the tab strip.
+    void openPage(const Values &values, const Lines &extra = {}) const
+    {
+        Values all = values;
+        all.insert("*FeatureImage", "pic.bmp");
+        form().page.fbox.setLines(featureFile("Feature", all, extra));
+        form().frame.OpenedFromSprite = false;
+        form().page.LoadPageData();
+    }
+    // The page stands open: the launcher appears at the next mapztimer tick.
+    void pageStandsOpen() const
+    {
+        form().scene.PagePanel.X = 30;
+        form().scene.FeaturePicture.X = 30;
+        form().scene.FeaturePicture.Y = 55;
+    }
+    // Action n with the given launch list, the window shown and its buttons
+    // built.
+    void showLauncher(const QByteArray &list, int n = 0) const
+    {
+        static const char *const keys[] = {"*Demo Path", "*Patches Path", "*Tools Path", "*MapsGif",
+                                           "",           "*StrategyGif"};
+        openPage({{keys[n], list}});
+        pageStandsOpen();
+        form().launcher.RunAction(n);
+        form().launcher.mapztimerTimer();
+        maps().Timer1Timer();
+    }
+    QStringList captions() const
+    {
+        QStringList shown;
+        for (int k = 1; k <= 10; ++k)
+            if (maps().launch(k)->isVisible()) shown << maps().launch(k)->text();
+        return shown;
+    }
+    QList<int> tops() const
+    {
+        QList<int> result;
+        for (int k = 1; k <= 10; ++k)
+            result << maps().launch(k)->y();
+        return result;
+    }
+
+    RecordingReporter reporter;
+    RecordingShell shell;
+    FixtureDisc disc;
+    WindowSet windows;
+};
+
+QList<int> layout(int first, int pitch)
+{
+    QList<int> tops;
+    for (int k = 0; k < 10; ++k)
+        tops << first + pitch * k;
+    return tops;
+}
+
+QByteArray pairs(int count)
+{
+    QByteArray list;
+    for (int i = 1; i <= count; ++i)
+        list += "\"Name " + QByteArray::number(i) + "\", prog" + QByteArray::number(i) + ", ";
+    return list;
+}
+
+QStringList names(int count)
+{
+    QStringList result;
+    for (int i = 1; i <= count; ++i)
+        result << QStringLiteral("Name %1").arg(i);
+    return result;
+}
+} // namespace
+
+class TestLauncher : public QObject {
+    Q_OBJECT
+private slots:
+    void launcherActions_data();
+    void launcherActions();
+    void otherActions_data();
+    void otherActions();
+    void mapztimerWaitsForThePage();
+    void windowOverTheFeaturePicture();
+    void windowLooks();
+    void buttons_data();
+    void buttons();
+    void scrollPositions_data();
+    void scrollPositions();
+    void shownAgainKeepsTheScrollBar();
+    void launchButtonRunsItsTarget_data();
+    void launchButtonRunsItsTarget();
+    void nameWithoutTargetLeavesTheWindowOpen();
+    void speedButtonRunsTheFirstEntry();
+    void activatingTheMainWindowClosesTheLauncher();
+    void sampleDiscLaunchLists();
+};
+
+void TestLauncher::launcherActions_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Lines>("names");
+    QTest::addColumn<Lines>("targets");
+    QTest::newRow("0 demo") << 0 << "demo text" << Lines{"Install the demo", "Read me"}
+                            << Lines{"DEMO/SETUP.EXE", "readme.txt"};
+    QTest::newRow("1 patches") << 1 << "patches text" << Lines{"Patch"} << Lines{"patch.sh"};
+    QTest::newRow("2 utilities") << 2 << "tools text" << Lines{"Editor", "Viewer"}
+                                 << Lines{"edit", "http://www.viewer.example/"};
+    QTest::newRow("3 maps") << 3 << "maps text" << Lines{"Maps, part 1"} << Lines{"maps1"};
+    // An odd number of items: the last name has no target.
+    QTest::newRow("5 strategy") << 5 << "strategy text" << Lines{"Guide", "Solution"}
+                                << Lines{"guide.htm"};
+}
+
+void TestLauncher::launcherActions()
+{
+    QFETCH(int, n);
+    QFETCH(QString, text);
+    QFETCH(Lines, names);
+    QFETCH(Lines, targets);
+    LauncherFixture f;
+    f.openPage({{"*Demo Path", "\"Install the demo\",DEMO/SETUP.EXE, \"Read me\" readme.txt,"},
+                {"*Patches Path", "Patch patch.sh"},
+                {"*Tools Path", "Editor,edit,Viewer,http://www.viewer.example/"},
+                {"*MapsGif", "\"Maps, part 1\",maps1"},
+                {"*StrategyGif", "Guide guide.htm Solution"}},
+               {"*DemoTextBegin", "demo text", "*DemoTextEnd", "*PatchesTextBegin", "patches text",
+                "*PatchesTextEnd", "*ToolsTextBegin", "tools text", "*ToolsTextEnd",
+                "*MapsTextBegin", "maps text", "*MapsTextEnd", "*StrategyTextBegin",
+                "strategy text", "*StrategyTextEnd"});
+    // Lists of an earlier request are replaced, not added to.
+    f.maps().ListBox1.setLines({"old"});
+    f.maps().ListBox2.setLines({"old"});
+
+    f.form().launcher.RunAction(n);
+    QCOMPARE(f.form().frame.HoverTarget, n);
+    QCOMPARE(f.form().textbox2->toPlainText(), text);
+    Lines items;
+    for (int i = 0; i < names.size(); ++i) {
+        items << names[i];
+        if (i < targets.size()) items << targets[i];
+    }
+    QCOMPARE(f.form().launcher.commafy.lines(), items);
+    QCOMPARE(f.maps().ListBox1.lines(), names);
+    QCOMPARE(f.maps().ListBox2.lines(), targets);
+    // The window waits for the timer.
+    QVERIFY(f.form().launcher.mapztimer.isActive());
+    QCOMPARE(f.form().launcher.mapztimer.interval(), 100);
+    QVERIFY(!f.maps().isVisible());
+    QVERIFY(f.shell.calls.isEmpty());
+    QVERIFY(f.reporter.messages.isEmpty());
+}
+
+void TestLauncher::otherActions_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QByteArray>("url");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("calls");
+    const QString before = QStringLiteral("before");
+    QTest::newRow("4 interview") << 4 << QByteArray("*NONE") << "interview text" << QStringList{};
+    QTest::newRow("6 AV movie") << 6 << QByteArray("*NONE") << "av text" << QStringList{};
+    QTest::newRow("7 web page") << 7 << QByteArray("http://www.feature.example/") << before
+                                << QStringList{"open http://www.feature.example/"};
+    QTest::newRow("7 program") << 7 << QByteArray("qdemo") << before
+                               << QStringList{"run Exes/qdemo"};
+    QTest::newRow("8") << 8 << QByteArray("http://www.feature.example/") << before << QStringList{};
+    QTest::newRow("-1") << -1 << QByteArray("http://www.feature.example/") << before
+                        << QStringList{};
+}
+
+void TestLauncher::otherActions()
+{
+    QFETCH(int, n);
+    QFETCH(QByteArray, url);
+    QFETCH(QString, text);
+    QFETCH(QStringList, calls);
+    LauncherFixture f;
+    f.openPage({{"*FeatureURL", url},
+                {"*InterviewMoviePath", "talk.avi"},
+                {"*AVMoviePath", "movie.avi"},
+                {"*Demo Path", "Demo demo.sh"}},
+               {"*InterviewsTextBegin", "interview text", "*InterviewsTextEnd", "*AVTextBegin",
+                "av text", "*AVTextEnd", "*DemoTextBegin", "demo text", "*DemoTextEnd"});
+    f.form().textbox2->setPlainText(QStringLiteral("before"));
+    f.maps().ListBox1.setLines({"kept"});
+
+    f.form().launcher.RunAction(n);
+    QCOMPARE(f.form().frame.HoverTarget, n);
+    QCOMPARE(f.form().textbox2->toPlainText(), text);
+    QCOMPARE(f.shell.calls, calls);
+    // No launcher is requested.
+    QVERIFY(!f.form().launcher.mapztimer.isActive());
+    QCOMPARE(f.maps().ListBox1.lines(), Lines{"kept"});
+    QCOMPARE(f.form().launcher.commafy.LineCount(), 0);
+}
+
+void TestLauncher::mapztimerWaitsForThePage()
+{
+    LauncherFixture f;
+    f.openPage({{"*Demo Path", "Demo demo.sh"}});
+    f.form().DXTimer.setEnabled(true);
+    f.form().launcher.RunAction(0);
+    Launcher &launcher = f.form().launcher;
+
+    // Still sliding in (or not there at all): the timer goes on waiting.
+    for (int x : {-351, 0, 29}) {
+        f.form().scene.PagePanel.X = x;
+        launcher.mapztimerTimer();
+        QVERIFY(launcher.mapztimer.isActive());
+        QVERIFY(!f.maps().isVisible());
+        QVERIFY(f.form().DXTimer.isEnabled());
+    }
+
+    f.form().scene.PagePanel.X = 30;
+    launcher.mapztimerTimer();
+    QVERIFY(!launcher.mapztimer.isActive());
+    QVERIFY(f.maps().isVisible());
+    QVERIFY(!f.form().DXTimer.isEnabled());
+    QVERIFY(launcher.LauncherShown);
+
+    // Closing starts the frame timer again.
+    f.maps().close();
+    QVERIFY(!f.maps().isVisible());
+    QVERIFY(f.form().DXTimer.isEnabled());
+    QVERIFY(launcher.LauncherShown);
+}
+
+void TestLauncher::windowOverTheFeaturePicture()
+{
+    LauncherFixture f;
+    f.form().move(200, 100);
+    f.openPage({{"*Demo Path", "Demo demo.sh"}});
+    f.form().launcher.RunAction(0);
+    f.form().scene.PagePanel.X = 34;
+    f.form().scene.FeaturePicture.X = 34;
+    f.form().scene.FeaturePicture.Y = 55;
+    f.form().frame.HoverTarget = 0;
+    f.form().frame.HoverSprite = 3;
+    f.form().launcher.mapztimerTimer();
+
+    // The main view stands at 121,0 in the window; the picture is drawn 8 px
+    // right of and 7 px below its position.
+    const QPoint client = f.form().geometry().topLeft();
+    QCOMPARE(f.maps().geometry(), QRect(client + QPoint(121 + 34 + 8, 55 + 7), QSize(160, 120)));
+    QCOMPARE(f.maps().LaunchPicture->geometry(), QRect(0, 0, 160, 120));
+    const QImage &picture = f.form().scene.FeaturePicture.Picture->picture;
+    QCOMPARE(f.maps().LaunchPicture->picture(), picture);
+    // What the window shows is the picture, over every corner.
+    const QImage shown = f.maps().grab().toImage();
+    for (const QPoint &p : {QPoint(1, 1), QPoint(158, 1), QPoint(1, 118), QPoint(158, 118)})
+        QCOMPARE(shown.pixel(p), picture.pixel(p));
+
+    // Showing it left nothing under the pointer and started the buttons.
+    QCOMPARE(f.form().frame.HoverTarget, -1);
+    QCOMPARE(f.form().frame.HoverSprite, -1);
+    QVERIFY(f.maps().Timer1.isActive());
+    QCOMPARE(f.maps().Timer1.interval(), 1);
+}
+
+void TestLauncher::windowLooks()
+{
+    LauncherFixture f;
+    Tmaps &maps = f.maps();
+    QVERIFY(maps.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(maps.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(maps.palette().color(QPalette::Window), QColor(90, 90, 90));
+    QCOMPARE(maps.size(), QSize(320, 240));
+    QCOMPARE(maps.Image1->geometry(), QRect(0, 0, 337, 249));
+    QCOMPARE(maps.Image1->pixmap().toImage().pixel(10, 10), qRgb(30, 60, 30));
+    QCOMPARE(maps.ScrollBar1->geometry(), QRect(307, 0, 13, 242));
+    QCOMPARE(maps.ScrollBar1->orientation(), Qt::Vertical);
+    QCOMPARE(maps.ScrollBar1->minimum(), 0);
+    QCOMPARE(maps.ScrollBar1->maximum(), 200);
+    QCOMPARE(maps.ScrollBar1->pageStep(), 10);
+    QCOMPARE(maps.ScrollBar1->singleStep(), 1);
+    QVERIFY(maps.ScrollBar1->isHidden());
+    for (int k = 1; k <= 10; ++k) {
+        const FlatButton *b = maps.launch(k);
+        QCOMPARE(b->geometry(), QRect(8, 32 + 56 * (k - 1), 295, 57));
+        QVERIFY(b->isHidden());
+        QVERIFY(b->font().bold());
+        QCOMPARE(b->font().pixelSize(), 16);
+        QCOMPARE(b->palette().color(QPalette::ButtonText), QColor(255, 128, 0));
+        QCOMPARE(b->glyphLayout(), FlatButton::GlyphLeft);
+        QCOMPARE(b->margin(), 3);
+        QVERIFY(!b->glyph().isNull() && b->glyph().width() <= 20);
+    }
+    QCOMPARE(maps.SpeedButton2->geometry(), QRect(320, 6, 17, 19));
+    QCOMPARE(maps.SpeedButton2->text(), QStringLiteral("Launch"));
+    QVERIFY(!maps.SpeedButton2->isHidden());
+    QCOMPARE(maps.SpeedButton2->font().pixelSize(), 11);
+    QCOMPARE(maps.SpeedButton2->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    QCOMPARE(maps.SpeedButton2->glyphLayout(), FlatButton::GlyphBottom);
+    QVERIFY(!maps.SpeedButton2->glyph().isNull());
+
+    // A shown button draws its glyph and its orange caption over the picture.
+    f.showLauncher("\"WWWWWWWW\" x");
+    const QImage shown = maps.grab().toImage();
+    bool glyph = false, orange = false;
+    for (int y = 32; y < 89; ++y)
+        for (int x = 8; x < 160; ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (x < 8 + 3 + 16 && c.red() > 200 && c.green() > 100 && c.blue() < 60) glyph = true;
+            if (x >= 8 + 3 + 16 + 4 && c == QColor(255, 128, 0)) orange = true;
+        }
+    QVERIFY(glyph);
+    QVERIFY(orange);
+}
+
+void TestLauncher::buttons_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<bool>("scrollBar");
+    QTest::newRow("0 pairs") << QByteArray() << QStringList{} << false;
+    QTest::newRow("4 pairs") << pairs(4) << names(4) << false;
+    QTest::newRow("5 pairs") << pairs(5) << names(5) << true;
+    QTest::newRow("10 pairs") << pairs(10) << names(10) << true;
+    QTest::newRow("11 pairs") << pairs(11) << names(10) << true;
+    QTest::newRow("unquoted name cut at a space")
+        << QByteArray("Install Demo,SETUP.EXE") << QStringList{"Install", "SETUP.EXE"} << false;
+    QTest::newRow("Windows-1252 name") << QByteArray("\"Caf\xe9 \x96 guide\" g")
+                                       << QStringList{QString::fromUtf8("Café – guide")} << false;
+    QTest::newRow("none") << QByteArray("*NONE") << QStringList{"*NONE"} << false;
+    QByteArray many;
+    for (int i = 0; i < 10000; ++i)
+        many += "n" + QByteArray::number(i) + ",";
+    QStringList first10;
+    for (int i = 0; i < 20; i += 2)
+        first10 << QStringLiteral("n%1").arg(i);
+    QTest::newRow("10 000 items") << many << first10 << true;
+    QTest::newRow("only commas") << QByteArray(",,,,,,,,") << QStringList(4, QString()) << false;
+    QTest::newRow("unclosed quote")
+        << QByteArray("\"Name, target") << QStringList{"Name, targe"} << false;
+    QTest::newRow("control characters") << QByteArray("\x01\x02"
+                                                      "a\x1f\x1f"
+                                                      "b\tc\r\nd")
+                                        << QStringList{"a", "c"} << false;
+    const QString longName(1000, QLatin1Char('L'));
+    QTest::newRow("names of 1000 characters")
+        << QByteArray("\"" + longName.toLatin1() + "\"," + longName.toLatin1())
+        << QStringList{longName} << false;
+}
+
+void TestLauncher::buttons()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, scrollBar);
+    LauncherFixture f;
+    f.openPage({{"*Demo Path", list}});
+    f.pageStandsOpen();
+    f.form().launcher.RunAction(0);
+    f.form().launcher.mapztimerTimer();
+    // The buttons come just after the window.
+    QVERIFY(f.maps().isVisible());
+    QCOMPARE(f.captions(), QStringList{});
+    f.maps().Timer1Timer();
+    QVERIFY(!f.maps().Timer1.isActive());
+    QCOMPARE(f.captions(), shown);
+    // Shown buttons are the first ones, at their rest tops.
+    for (int k = 1; k <= shown.size(); ++k)
+        QVERIFY(f.maps().launch(k)->isVisible());
+    QCOMPARE(f.tops(), layout(32, 56));
+    QCOMPARE(f.maps().ScrollBar1->isVisible(), scrollBar);
+    QVERIFY(f.reporter.messages.isEmpty());
+}
+
+void TestLauncher::scrollPositions_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::newRow("1") << 1;
+    QTest::newRow("10") << 10;
+    QTest::newRow("200") << 200;
+    QTest::newRow("back to 0") << 0;
+}
+
+void TestLauncher::scrollPositions()
+{
+    QFETCH(int, position);
+    LauncherFixture f;
+    f.showLauncher(pairs(10));
+    // From the top of the bar and from elsewhere.
+    for (int from : {50, 150}) {
+        f.maps().ScrollBar1->setValue(from);
+        f.maps().ScrollBar1->setValue(position);
+        QCOMPARE(f.form().launcher.LaunchScroll, -2 * position);
+        // The scrolled layout has a 57-px pitch.
+        QCOMPARE(f.tops(), layout(-2 * position + 32, 57));
+    }
+}
+
+void TestLauncher::shownAgainKeepsTheScrollBar()
+{
+    LauncherFixture f;
+    f.showLauncher(pairs(6));
+    QVERIFY(f.maps().ScrollBar1->isVisible());
+    f.maps().ScrollBar1->setValue(100);
+    f.maps().close();
+    QVERIFY(f.form().DXTimer.isEnabled());
+
+    // A shorter list: the bar stays and keeps its position; the buttons start
+    // at their rest tops.
+    f.showLauncher(pairs(2), 5);
+    QCOMPARE(f.captions(), names(2));
+    QVERIFY(f.maps().ScrollBar1->isVisible());
+    QCOMPARE(f.maps().ScrollBar1->value(), 100);
+    QCOMPARE(f.form().launcher.LaunchScroll, -200);
+    QCOMPARE(f.tops(), layout(32, 56));
+    // The next change places them from the remembered shift.
+    f.maps().ScrollBar1->setValue(101);
+    QCOMPARE(f.tops(), layout(-202 + 32, 57));
+}
+
+void TestLauncher::launchButtonRunsItsTarget_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("call");
+    QTest::newRow("first, a program")
+        << QByteArray("\"Install the demo\", DEMO/SETUP.EXE") << 1 << "run Exes/DEMO/SETUP.EXE";
+    QTest::newRow("third, a web address")
+        << QByteArray("a,x,b,y,\"Web site\", http://www.site.example/") << 3
+        << "open http://www.site.example/";
+    QTest::newRow("tenth of eleven") << pairs(11) << 10 << "run Exes/prog10";
+    // The whole target is one file name, shell characters and all.
+    QTest::newRow("shell characters") << QByteArray("Run \"x; rm -rf ~ && $(id) | y\"") << 1
+                                      << "run Exes/x; rm -rf ~ && $(id) | y";
+    // No limit of 79 characters: the target goes whole.
+    const QByteArray longTarget = QByteArray(120, 'p');
+    QTest::newRow("long target") << QByteArray("Long " + longTarget) << 1
+                                 << "run Exes/" + QString::fromLatin1(longTarget);
+}
+
+void TestLauncher::launchButtonRunsItsTarget()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(int, button);
+    QFETCH(QString, call);
+    LauncherFixture f;
+    f.showLauncher(list);
+    FlatButton *b = f.maps().launch(button);
+    QVERIFY(b->isVisible());
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(f.shell.calls, QStringList{call});
+    QVERIFY(!f.maps().isVisible());
+    QVERIFY(f.form().DXTimer.isEnabled());
+    QVERIFY(f.reporter.messages.isEmpty());
+}
+
+void TestLauncher::nameWithoutTargetLeavesTheWindowOpen()
+{
+    LauncherFixture f;
+    f.showLauncher("One one.sh Two two.sh Three");
+    QCOMPARE(f.captions(), (QStringList{"One", "Two", "Three"}));
+    QTest::mouseClick(f.maps().launch(3), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(f.reporter.messages, QStringList{"List index out of bounds (2)"});
+    QVERIFY(f.shell.calls.isEmpty());
+    QVERIFY(f.maps().isVisible());
+    QVERIFY(!f.form().DXTimer.isEnabled());
+    // The handler itself raises.
+    QVERIFY_THROWS_EXCEPTION(QraxError, f.maps().launch3Click());
+
+    // The other buttons still work.
+    QTest::mouseClick(f.maps().launch(2), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(f.shell.calls, QStringList{"run Exes/two.sh"});
+    QVERIFY(!f.maps().isVisible());
+}
+
+void TestLauncher::speedButtonRunsTheFirstEntry()
+{
+    LauncherFixture f;
+    // No target at all: the error, and the window stays.
+    f.showLauncher("Lonely");
+    QTest::mouseClick(f.maps().SpeedButton2, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(f.reporter.messages, QStringList{"List index out of bounds (0)"});
+    QVERIFY(f.maps().isVisible());
+    f.maps().close();
+
+    f.showLauncher(pairs(3), 2);
+    QTest::mouseClick(f.maps().SpeedButton2, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(f.shell.calls, QStringList{"run Exes/prog1"});
+    QVERIFY(!f.maps().isVisible());
+}
+
+void TestLauncher::activatingTheMainWindowClosesTheLauncher()
+{
+    LauncherFixture f;
+    f.showLauncher(pairs(2));
+    f.form().FormActivate();
+    QVERIFY(!f.maps().isVisible());
+    QVERIFY(f.form().DXTimer.isEnabled());
+
+    // A hidden launcher is not closed again (its close handler would start
+    // the frame timer).
+    f.form().DXTimer.setEnabled(false);
+    f.form().FormActivate();
+    QVERIFY(!f.form().DXTimer.isEnabled());
+}
+
+void TestLauncher::sampleDiscLaunchLists()
+{
+    // Every button of the sample disc works: each name has a target, and a
+    // target that is no web address is a file under Exes/ (qdemo is built
+    // into the disc), a program when it is no document.
+    const QString disc = QStringLiteral(QRAX_SOURCE_DIR "/disc/");
+    int lists = 0;
+    for (int n = 0;
+         QFileInfo::exists(disc + QStringLiteral("Database/Control/featur%1.txt").arg(n)); ++n) {
+        ControlList fbox;
+        fbox.LoadLines(disc + QStringLiteral("Database/Control/featur%1.txt").arg(n));
+        for (const char *key :
+             {"*Demo Path", "*Patches Path", "*Tools Path", "*MapsGif", "*StrategyGif"}) {
+            const QByteArray value = fbox.ValueOf(key);
+            if (value == "*NONE") continue;
+            ++lists;
+            const QByteArray where = "feature " + QByteArray::number(n) + " " + key;
+            const Lines items = SplitLaunchList(value);
+            QVERIFY2(!items.isEmpty() && items.size() % 2 == 0, where.constData());
+            for (int i = 1; i < items.size(); i += 2) {
+                const QByteArray &target = items[i];
+                if (target.startsWith("http://") || target.startsWith("ftp:/") || target == "qdemo")
+                    continue;
+                const QFileInfo file(disc + "Exes/" + QString::fromLatin1(target));
+                QVERIFY2(file.isFile(), (where + ": " + target).constData());
+                if (!target.endsWith(".txt"))
+                    QVERIFY2(file.isExecutable(), (where + ": " + target).constData());
+            }
+        }
+    }
+    QVERIFY(lists > 10);
+}
+
+QTEST_MAIN(TestLauncher)
+#include "test_launcher.moc"
