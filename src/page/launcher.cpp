@@ -34,4 +34,8 @@ void Launcher::RunAction(int n)
                                          "interviews", "strategy", "av"};
     m_form.frame.HoverTarget = n;
     if (n >= 0 && n <= 6) m_form.page.LoadPageText(kModes[n]);
+    // The interview and the AV movie play in the page's video panel; a video
+    // already playing is stopped by the start itself.
+    if (n == 4) m_form.video.StartVideo(m_form.page.InterviewMoviePath);
+    if (n == 6) m_form.video.StartVideo(m_form.page.AVMoviePath);
 }
