@@ -3,7 +3,8 @@
 # Database/Video folder), every picture and sound drawn by ffmpeg's own test
 # sources: AVI files with Motion-JPEG pictures and 16-bit PCM sound, a few
 # seconds each, at most 320x240. Each video sounds one steady tone of its own
-# pitch (the sound tests tell the video from the music by it).
+# pitch at half of full scale (the sound tests tell the video from the music
+# by it).
 #
 # The last file, damaged.avi, is broken on purpose: a real video whose first
 # sector (the RIFF and AVI headers) reads as zeros, as from a scratched disc.
@@ -27,10 +28,11 @@ video() {
   text+=":borderw=1:bordercolor=black:x=(w-tw)/2:y=h/2+${small}"
   text+=",drawtext=font=${font}:text='%{pts\\:hms}':fontsize=${small}:fontcolor=white"
   text+=":x=8:y=h-th-8"
+  # ffmpeg's sine source plays at an eighth of full scale.
   "$ffmpeg" -v error -y \
     -f lavfi -i "${background},scale=${size},setsar=1,${text}" \
     -f lavfi -i "sine=frequency=${tone}:sample_rate=22050:duration=${seconds}" \
-    -af "volume=0.5,afade=in:d=0.1,afade=out:st=$((seconds - 1)).8:d=0.2" \
+    -af "volume=4,afade=in:d=0.1,afade=out:st=$((seconds - 1)).8:d=0.2" \
     -t "$seconds" -r 15 -c:v mjpeg -q:v 6 -pix_fmt yuvj420p -c:a pcm_s16le -ac 1 \
     "$dir/$file"
 }
