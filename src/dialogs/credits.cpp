@@ -1,19 +1,62 @@
 #include "dialogs/credits.h"
 
+#include "app/links.h"
+#include "app/windowset.h"
+#include "dialogs/config.h"
+#include "dialogs/dialogpictures.h"
 #include "platform/errorreporter.h"
 #include "platform/pictures.h"
+#include "platform/shell.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+
+namespace {
+
+// Places a window so that a rectangle of the given size around it is centred
+// on its screen.
+void centre(QWidget *window, QSize size)
+{
+    if (const QScreen *screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+}
+
+} // namespace
 
 Tcredits::Tcredits(WindowSet *windows) : m_windows(windows)
 {
-    setWindowTitle(QStringLiteral("Halvorn Disc Credits"));
+    setWindowTitle(QString::fromLatin1(kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(320, 240);
+
     Image3 = new QLabel(this);
     Image3->setGeometry(0, 0, 320, 240);
+    Image3->setPixmap(QPixmap::fromImage(DialogPictures::secretCredits()));
     Image3->hide();
-    cimage = new QLabel(this);
+
+    cimage = new PressLabel(this);
     cimage->setGeometry(0, 0, 320, 240);
+    cimage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cimage->setPixmap(QPixmap::fromImage(DialogPictures::credits()));
+    connect(cimage, &PressLabel::pressed, this, [this] { cimageMouseDown(); });
+
+    // The link areas have no picture: what lies under them shows through.
+    Image1 = new PressLabel(this);
+    Image1->setGeometry(192, 56, 121, 33);
+    Image1->setCursor(Qt::PointingHandCursor);
+    connect(Image1, &PressLabel::pressed, this,
+            [this](Qt::MouseButton button) { RunGuarded([&] { Image1MouseDown(button); }); });
+
+    Image2 = new ClickLabel(this);
+    Image2->setGeometry(103, 168, 82, 41);
+    Image2->setCursor(Qt::PointingHandCursor);
+    connect(Image2, &ClickLabel::clicked, this, [this] { RunGuarded([this] { Image2Click(); }); });
+
+    centre(this, size());
     FormCreate();
 }
 
@@ -25,11 +68,106 @@ void Tcredits::FormCreate()
     });
 }
 
+void Tcredits::Image1MouseDown(Qt::MouseButton button)
+{
+    if (button == Qt::RightButton || button == Qt::MiddleButton) {
+        setWindowTitle(QString::fromLatin1(kSecretCaption));
+        Image3->show();
+        cimage->hide();
+    } else if (button == Qt::LeftButton) {
+        CurrentShell().openAddress(QStringLiteral(QRAX_DEVELOPER_URL));
+    }
+}
+
+void Tcredits::Image2Click()
+{
+    CurrentShell().openAddress(QStringLiteral(QRAX_CREDITS_URL));
+}
+
+void Tcredits::cimageMouseDown()
+{
+    setWindowTitle(QString::fromLatin1(kCaption));
+    Image3->hide();
+    cimage->show();
+    hide();
+}
+
+void Tcredits::FormClose()
+{
+    cimageMouseDown();
+}
+
+void Tcredits::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    FormClose();
+}
+
 Ttom::Ttom(WindowSet *windows) : m_windows(windows)
 {
-    setWindowTitle(QStringLiteral("Music by Tomas Lindqvist."));
+    setWindowTitle(QStringLiteral("Music by %1.").arg(QString::fromLatin1(kComposer)));
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
-    resize(358, 452);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    // Until the window system tells the frame's size, the client area takes
+    // the whole outer size. Around the picture: the picture's own dark blue.
+    resize(kOuterSize);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(40, 36, 72));
+    setPalette(pal);
+
     Image1 = new QLabel(this);
     Image1->setGeometry(-8, 0, 360, 425);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(QPixmap::fromImage(DialogPictures::musicCredits()));
+
+    Image2 = new ClickLabel(this);
+    Image2->setGeometry(48, 336, 273, 81);
+    Image2->setCursor(Qt::PointingHandCursor);
+    connect(Image2, &ClickLabel::clicked, this, [this] { RunGuarded([this] { Image2Click(); }); });
+
+    centre(this, kOuterSize);
+}
+
+void Ttom::Image2Click()
+{
+    CurrentShell().openAddress(QStringLiteral(QRAX_CREDITS_URL));
+}
+
+void Ttom::FormClose()
+{
+    hide();
+    if (m_windows && m_windows->config) m_windows->config->hide();
+}
+
+void Ttom::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    FormClose();
+}
+
+bool Ttom::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+    case QEvent::UpdateRequest: fitOuterSize(); break;
+    default: break;
+    }
+    return handled;
+}
+
+// The design gives the window's outer size: once the frame around the client
+// area is known, the client area is sized to fit it. Done once; the user
+// resizes the window freely afterwards.
+void Ttom::fitOuterSize()
+{
+    if (m_outerSizeSet || !isVisible()) return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.width() <= 0 && frame.height() <= 0) return;
+    m_outerSizeSet = true;
+    resize(kOuterSize - frame);
 }

@@ -3,6 +3,7 @@
 #include "platform/pictures.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 #include <cstring>
@@ -41,9 +42,11 @@ int wholeFactor(qreal dpr)
 } // namespace SurfaceScale
 
 DrawSurface::DrawSurface(int width, int height, QWidget *parent)
-    : QWidget(parent), m_buffer(width, height, QImage::Format_RGB32)
+    : QWidget(parent), m_buffer(width, height, QImage::Format_RGB32),
+      m_front(width, height, QImage::Format_RGB32)
 {
     m_buffer.fill(0);
+    m_front.fill(0);
     setFixedSize(width, height);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -128,32 +131,76 @@ void DrawSurface::drawText(int x, int y, const QString &text, const QFont &font,
 
 void DrawSurface::present()
 {
-    // Paints run between handlers, when the back buffer holds a finished
-    // frame, so the screen is painted from it without another copy.
     ++m_presents;
+    // Rows are compared with the frame shown before; runs of changed rows
+    // become one rectangle each, from the leftmost to the rightmost changed
+    // pixel of the run, and only those reach the window.
+    const int w = m_buffer.width(), h = m_buffer.height();
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    QRegion changed;
+    int bandTop = -1, bandLeft = w, bandRight = -1;
+    const auto closeBand = [&](int bottom) {
+        if (bandTop < 0) return;
+        changed += QRect(bandLeft, bandTop, bandRight - bandLeft + 1, bottom - bandTop);
+        bandTop = -1;
+        bandLeft = w;
+        bandRight = -1;
+    };
+    for (int y = 0; y < h; ++y) {
+        const auto *back = reinterpret_cast<const quint32 *>(m_buffer.constScanLine(y));
+        auto *front = reinterpret_cast<quint32 *>(m_front.scanLine(y));
+        if (std::memcmp(back, front, rowBytes) == 0) {
+            closeBand(y);
+            continue;
+        }
+        int left = 0, right = w - 1;
+        while (back[left] == front[left])
+            ++left;
+        while (back[right] == front[right])
+            --right;
+        std::memcpy(front + left, back + left, static_cast<size_t>(right - left + 1) * 4);
+        if (bandTop < 0) bandTop = y;
+        bandLeft = std::min(bandLeft, left);
+        bandRight = std::max(bandRight, right);
+    }
+    closeBand(h);
+    m_lastChange = changed;
+    if (changed.isEmpty()) return;
     m_upscaledStale = true;
-    update();
+    // At fractional scales a pixel's smoothing reaches into its neighbours.
+    const qreal dpr = devicePixelRatioF();
+    if (std::abs(dpr - SurfaceScale::wholeFactor(dpr)) >= 1e-6) {
+        QRegion grown;
+        for (const QRect &r : changed)
+            grown += r.adjusted(-1, -1, 1, 1);
+        update(grown);
+    } else {
+        update(changed);
+    }
 }
 
-void DrawSurface::paintEvent(QPaintEvent *)
+void DrawSurface::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const qreal dpr = devicePixelRatioF();
     const int factor = SurfaceScale::wholeFactor(dpr);
     if (std::abs(dpr - factor) < 1e-6) {
         // Whole factors: every buffer pixel becomes a square of screen pixels.
+        // The widget's coordinates are the buffer's.
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(rect(), m_buffer);
+        for (const QRect &r : event->region())
+            painter.drawImage(r, m_front, r);
         return;
     }
     // Fractional factors: crisp up to the next whole factor, then one smooth
     // step down, so edges stay sharp and no column is wider than another.
-    if (m_upscaledStale || m_upscaled.size() != m_buffer.size() * factor) {
-        m_upscaled = m_buffer.scaled(m_buffer.size() * factor, Qt::IgnoreAspectRatio,
-                                     Qt::FastTransformation);
+    if (m_upscaledStale || m_upscaled.size() != m_front.size() * factor) {
+        m_upscaled =
+            m_front.scaled(m_front.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         m_upscaledStale = false;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setClipRegion(event->region());
     painter.drawImage(rect(), m_upscaled);
 }
 

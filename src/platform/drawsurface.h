@@ -7,6 +7,7 @@
 // pixel shown under the pointer.
 #include "platform/clicks.h"
 #include <QImage>
+#include <QRegion>
 
 #include <QWidget>
 
@@ -35,7 +36,7 @@ public:
     bool canDraw() const;
     QImage &backBuffer() { return m_buffer; }
     // What the screen shows: the back buffer as last presented.
-    const QImage &frontBuffer() const { return m_buffer; }
+    const QImage &frontBuffer() const { return m_front; }
     int surfaceWidth() const { return m_buffer.width(); }
     int surfaceHeight() const { return m_buffer.height(); }
 
@@ -50,11 +51,15 @@ public:
     // Draws text with its top-left corner at x, y, without antialiasing and
     // without a background.
     void drawText(int x, int y, const QString &text, const QFont &font, QRgb colour);
-    // Hands the finished frame to the screen (one repaint). The back buffer
-    // keeps its pixels for the next frame.
+    // Hands the finished frame to the screen: only the pixels that differ
+    // from the frame presented before are repainted, and a frame that
+    // changes nothing repaints nothing. The back buffer keeps its pixels for
+    // the next frame.
     void present();
     // Number of frames presented so far.
     quint64 presentCount() const { return m_presents; }
+    // The area the last present handed to the screen (empty: none).
+    const QRegion &lastChange() const { return m_lastChange; }
 
 signals:
     void mouseMoved(int x, int y);
@@ -72,7 +77,9 @@ private:
     QPoint surfacePoint(const QMouseEvent *event) const;
 
     QImage m_buffer;
-    // The buffer repeated by the next whole factor, for fractional scales;
+    QImage m_front;
+    QRegion m_lastChange;
+    // The front buffer repeated by the next whole factor, for fractional scales;
     // rebuilt when a new frame is presented.
     QImage m_upscaled;
     bool m_upscaledStale = true;

@@ -13,6 +13,8 @@ void GifBanner::load(const QString &path)
     clear();
     if (!DiscPath::isRegularFile(path)) return;
     auto *movie = new QMovie(path, QByteArray(), this);
+    // Every frame is decoded once and reused on the next loops.
+    movie->setCacheMode(QMovie::CacheAll);
     connect(movie, &QMovie::frameChanged, this, [this] {
         ++m_framesThisRun;
         update();

@@ -80,6 +80,17 @@ Scene::Scene(TMainForm &form) : m_form(form)
     Imagelist3.item(11).keyColour = qRgb(0, 0, 0);
 }
 
+void Scene::loadGridIfPresent()
+{
+    if (!GridSurface.isNull()) return;
+    try {
+        GridSurface = LoadBitmap(QStringLiteral("Engine\\Images\\grid.bmp"))
+                          .convertToFormat(QImage::Format_RGB32);
+    } catch (const QraxError &) {
+        GridSurface = QImage();
+    }
+}
+
 void Scene::LoadScene()
 {
     Scene &s = *this;

@@ -22,6 +22,11 @@ public:
     // Loads every picture of the views, keys and prepares them, sets up the
     // banners and places every item. Raises the first error.
     void LoadScene();
+    // Loads the grid picture "Engine\Images\grid.bmp" when the grid is
+    // switched on in a run that started without it. A surface already
+    // loaded is kept; a missing or unreadable picture leaves the surface
+    // empty without a message (the view then shows its plain fill).
+    void loadGridIfPresent();
     // Key colour of a colour name; black for any other name.
     static QRgb ColourFromName(const QByteArray &name);
 

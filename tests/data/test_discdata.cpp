@@ -252,10 +252,11 @@ void TestDiscData::twoDigitNumbersAndTitles()
     for (int n = 0; n < 12; ++n)
         disc.write(QStringLiteral("database/control/featur%1.txt").arg(n),
                    featureFile(n == 9 ? "3D Caf\xE9 Racer " : "T" + QByteArray::number(n),
-                               {{"*StrategyGif", n % 3 == 0 ? "s" : "*NONE"}}));
+                               {{"*StrategyGif", n % 3 == 0 || n == 10 ? "s" : "*NONE"}}));
     const Loaded loaded = load();
     QCOMPARE(loaded.errors, QStringList{});
-    QCOMPARE(loaded.sections[3], (Lines{"S00T0", "S03T3", "S06T6", "S093D Caf\xE9 Racer "}));
+    QCOMPARE(loaded.sections[3],
+             (Lines{"S00T0", "S03T3", "S06T6", "S093D Caf\xE9 Racer ", "S10T10"}));
     QCOMPARE(loaded.sections[0].size(), 0);
 }
 

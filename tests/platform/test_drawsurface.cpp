@@ -43,7 +43,96 @@ private slots:
     void copyKeyed();
     void fillAndCanDraw();
     void loadBitmap();
+    void scaleMapping_data();
+    void scaleMapping();
+    void presentChanges_data();
+    void presentChanges();
 };
+
+// A present hands over only what differs from the frame shown before: runs
+// of changed rows, each from its leftmost to its rightmost changed pixel.
+void TestDrawSurface::presentChanges_data()
+{
+    QTest::addColumn<QList<QRect>>("draws"); // filled white on the grey frame
+    QTest::addColumn<QList<QRect>>("change");
+    QTest::newRow("nothing") << QList<QRect>{} << QList<QRect>{};
+    QTest::newRow("one pixel") << QList<QRect>{{7, 3, 1, 1}} << QList<QRect>{{7, 3, 1, 1}};
+    QTest::newRow("two apart") << QList<QRect>{{0, 0, 4, 2}, {20, 10, 3, 3}}
+                               << QList<QRect>{{0, 0, 4, 2}, {20, 10, 3, 3}};
+    // Overlapping rows join into one band as wide as both.
+    QTest::newRow("side by side") << QList<QRect>{{2, 4, 3, 5}, {20, 6, 4, 5}}
+                                  << QList<QRect>{{2, 4, 22, 7}};
+    QTest::newRow("corners") << QList<QRect>{{0, 0, 1, 1}, {29, 19, 1, 1}}
+                             << QList<QRect>{{0, 0, 1, 1}, {29, 19, 1, 1}};
+}
+
+void TestDrawSurface::presentChanges()
+{
+    QFETCH(QList<QRect>, draws);
+    QFETCH(QList<QRect>, change);
+    QWidget window;
+    auto *view = new DrawSurface(30, 20, &window);
+    window.show();
+    view->fill(0x808080);
+    view->present();
+    QCOMPARE(view->lastChange(), QRegion(0, 0, 30, 20));
+    // Drawn again the same: nothing to hand over.
+    view->fill(0x808080);
+    view->present();
+    QVERIFY(view->lastChange().isEmpty());
+
+    view->fill(0x808080);
+    QPainter painter(&view->backBuffer());
+    for (const QRect &r : draws)
+        painter.fillRect(r, Qt::white);
+    painter.end();
+    view->present();
+    QRegion expected;
+    for (const QRect &r : change)
+        expected += r;
+    QCOMPARE(view->lastChange(), expected);
+    QCOMPARE(view->frontBuffer(), view->backBuffer());
+}
+
+void TestDrawSurface::scaleMapping_data()
+{
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<int>("factor");
+    QTest::newRow("1") << 1.0 << 1;
+    QTest::newRow("1.25") << 1.25 << 2;
+    QTest::newRow("1.5") << 1.5 << 2;
+    QTest::newRow("2") << 2.0 << 2;
+    QTest::newRow("3") << 3.0 << 3;
+}
+
+// Buffer pixels and device pixels map both ways through one rule: each
+// device pixel shows exactly one buffer pixel, each buffer pixel shows on one
+// or more neighbouring device pixels (whole factors: exactly that many), the
+// buffer fills the device width, and a pointer position as Qt reports it
+// lands on the buffer pixel the device pixel under it shows.
+void TestDrawSurface::scaleMapping()
+{
+    QFETCH(qreal, dpr);
+    QFETCH(int, factor);
+    using namespace SurfaceScale;
+    constexpr int kWidth = 518;
+    QCOMPARE(wholeFactor(dpr), factor);
+    QCOMPARE(surfaceToDevice(0, dpr), 0);
+    QVERIFY(std::abs(surfaceToDevice(kWidth, dpr) - kWidth * dpr) <= 0.5);
+    const bool whole = dpr == factor;
+    for (int px = 0; px < kWidth; ++px) {
+        const int first = surfaceToDevice(px, dpr), next = surfaceToDevice(px + 1, dpr);
+        const int span = next - first;
+        if (whole)
+            QCOMPARE(span, factor);
+        else
+            QVERIFY2(span == int(dpr) || span == int(dpr) + 1, qPrintable(QString::number(px)));
+        for (int d = first; d < next; ++d) {
+            QCOMPARE(deviceToSurface(d, dpr), px);
+            QCOMPARE(fromWidget(QPointF(d / dpr, d / dpr), dpr), QPoint(px, px));
+        }
+    }
+}
 
 void TestDrawSurface::drawClipped_data()
 {

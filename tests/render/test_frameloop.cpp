@@ -7,6 +7,7 @@
 #include <memory>
 
 using Ints = QList<int>;
+using Lines = QList<QByteArray>;
 
 namespace {
 
@@ -66,6 +67,11 @@ private slots:
     void driftSpeed();
     void wrapLeft();
     void wrapRight();
+    void loneSprite_data();
+    void loneSprite();
+    void arrivalErrorReportedOnce_data();
+    void arrivalErrorReportedOnce();
+    void gridWithoutPicture();
     void highlight();
     void hoverTarget_data();
     void hoverTarget();
@@ -185,6 +191,98 @@ void TestFrameLoop::wrapRight()
     // span 740 - 520 = 220: all move back by 738 when sprite 0 is passed;
     // background sprite 0 skips its step, 1 and 2 drift by 17 / 3.
     QCOMPARE(scene.bgX(), (Ints{-218, -133, -33}));
+}
+
+// A row of one has no second sprite to keep a gap from: the lone sprite
+// comes round like any row and stays to be seen; with no sprite at all
+// nothing moves.
+void TestFrameLoop::loneSprite_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("pointerX");
+    QTest::addColumn<int>("startX");
+    QTest::addColumn<int>("wrappedX");
+    // 40 px wide: the row moves by the view's 518 plus its span of 40.
+    QTest::newRow("one, left out") << 1 << 0 << -45 << 513;
+    QTest::newRow("one, right out") << 1 << 517 << 519 << -39;
+    QTest::newRow("none") << 0 << 0 << -45 << -45;
+}
+
+void TestFrameLoop::loneSprite()
+{
+    QFETCH(int, count);
+    QFETCH(int, pointerX);
+    QFETCH(int, startX);
+    QFETCH(int, wrappedX);
+    SceneDiscOptions o;
+    o.featureCount = count;
+    FrameRig scene(o);
+    SceneItem &sprite = scene.s().Sprites[0];
+    scene.pointer(pointerX, 5);
+    sprite.X = startX;
+    scene.frames(1);
+    QCOMPARE(sprite.X, wrappedX);
+    if (count == 0) return;
+    // Steered for 2000 frames the sprite is in view nearly all the time.
+    int inView = 0;
+    for (int i = 0; i < 2000; ++i) {
+        scene.frames(1);
+        if (sprite.X + sprite.width() > 0 && sprite.X < 518) ++inView;
+    }
+    QVERIFY2(inView > 1800, qPrintable(QString::number(inView)));
+}
+
+// A page whose text load fails on arrival reports it once; the page stays
+// where it arrived and the frames go on.
+void TestFrameLoop::arrivalErrorReportedOnce_data()
+{
+    QTest::addColumn<Lines>("feature");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("picture that does not decode")
+        << Lines{"*FeatureImage", "broken.bmp", "*FeatureTextBegin", "x", "*FeatureTextEnd"}
+        << "Cannot open file Database\\Images\\broken.bmp.";
+    QTest::newRow("picture key on the last line")
+        << Lines{"*FeatureImage"} << "List index out of bounds (1)";
+}
+
+void TestFrameLoop::arrivalErrorReportedOnce()
+{
+    QFETCH(Lines, feature);
+    QFETCH(QString, error);
+    FrameRig scene;
+    scene.disc.write(QStringLiteral("Database/Images/broken.bmp"), "BM not a picture");
+    ::Scene &s = scene.s();
+    scene.form->page.fbox.setLines(feature);
+    scene.pointer(259, 5);
+    s.PagePanel.X = s.FeaturePicture.X = -311;
+    scene.f().PageOpen = true;
+    scene.spritesGone();
+    scene.reporter.messages.clear();
+    for (int i = 0; i < 60; ++i)
+        RunGuarded([&] { scene.form->frameLoop.DXTimerTimer(); });
+    QCOMPARE(scene.reporter.messages, QStringList{error});
+    QVERIFY(scene.f().PageTextLoaded);
+    QCOMPARE(s.PagePanel.X, 33);
+    QCOMPARE(scene.form->DXDraw->presentCount(), 59u);
+}
+
+// The grid switched on with no grid picture: the view is filled grey each
+// frame, so a moving sprite leaves no trail.
+void TestFrameLoop::gridWithoutPicture()
+{
+    FrameRig scene;
+    ::Scene &s = scene.s();
+    s.GridSurface = QImage();
+    QVERIFY(scene.form->settings.UseGrid);
+    scene.pointer(0, 5); // drift left by 17
+    s.Sprites[0].X = 200;
+    for (SceneItem &b : s.BgSprites)
+        b.Y = 400;
+    scene.frames(2);
+    const QImage &view = scene.form->DXDraw->frontBuffer();
+    // Sprite 0 (40x30 at y 90) has moved 34 px left: where it stood is grey.
+    QCOMPARE(view.pixel(235, 100) & 0xFFFFFF, 0x808080u);
+    QVERIFY((view.pixel(170, 100) & 0xFFFFFF) != 0x808080u);
 }
 
 void TestFrameLoop::highlight()

@@ -1,0 +1,250 @@
+#include "app/links.h"
+#include "dialogrig.h"
+#include "dialogs/dialogpictures.h"
+
+namespace {
+
+const QString kDeveloperLink = QStringLiteral("open " QRAX_DEVELOPER_URL);
+const QString kCreditsLink = QStringLiteral("open " QRAX_CREDITS_URL);
+
+// Points of the credits window: the upper (developer) area, the lower
+// (credits) area, and the picture outside both.
+const QPoint kUpperArea(250, 70);
+const QPoint kLowerArea(140, 190);
+
+bool normalState(Tcredits *credits)
+{
+    return credits->windowTitle() == QLatin1String("Halvorn Disc Credits") &&
+           credits->cimage->isVisibleTo(credits) && !credits->Image3->isVisibleTo(credits);
+}
+
+bool secretState(Tcredits *credits)
+{
+    return credits->windowTitle() == QLatin1String("Secret easter egg credits") &&
+           !credits->cimage->isVisibleTo(credits) && credits->Image3->isVisibleTo(credits);
+}
+
+} // namespace
+
+class TestCredits : public QObject {
+    Q_OBJECT
+private slots:
+    void windowsAsDesigned();
+    void creditsPictureFromTheDisc_data();
+    void creditsPictureFromTheDisc();
+    void pressOnUpperArea_data();
+    void pressOnUpperArea();
+    void pressOnPictureHides_data();
+    void pressOnPictureHides();
+    void secretStateUntilClosed();
+    void lowerAreaOpensCreditsLink();
+    void musicCreditsLinkAndClose();
+};
+
+void TestCredits::windowsAsDesigned()
+{
+    DialogRig rig;
+    Tcredits *c = rig.credits;
+    QCOMPARE(c->windowTitle(), QStringLiteral("Halvorn Disc Credits"));
+    QCOMPARE(c->size(), QSize(320, 240));
+    QCOMPARE(c->minimumSize(), c->maximumSize());
+    QVERIFY(c->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!(c->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    // Bottom to top.
+    const QList<QWidget *> stack{c->Image3, c->cimage, c->Image1, c->Image2};
+    QCOMPARE(c->findChildren<QWidget *>(Qt::FindDirectChildrenOnly), stack);
+    QCOMPARE(c->Image3->geometry(), QRect(0, 0, 320, 240));
+    QCOMPARE(c->cimage->geometry(), QRect(0, 0, 320, 240));
+    QCOMPARE(c->Image1->geometry(), QRect(192, 56, 121, 33));
+    QCOMPARE(c->Image2->geometry(), QRect(103, 168, 82, 41));
+    QVERIFY(normalState(c));
+    QCOMPARE(c->Image3->pixmap().size(), QSize(320, 240));
+    for (QWidget *area : {static_cast<QWidget *>(c->Image1), static_cast<QWidget *>(c->Image2)}) {
+        QCOMPARE(area->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(static_cast<QLabel *>(area)->pixmap().isNull());
+    }
+
+    Ttom *t = rig.tom;
+    QCOMPARE(t->windowTitle(), QStringLiteral("Music by Tomas Lindqvist."));
+    QCOMPARE(t->size(), QSize(358, 452)); // no frame known yet
+    QVERIFY(t->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(t->minimumSize() != t->maximumSize());
+    QCOMPARE(t->Image1->geometry(), QRect(-8, 0, 360, 425));
+    QCOMPARE(t->Image1->pixmap().size(), QSize(360, 425));
+    QCOMPARE(t->Image2->geometry(), QRect(48, 336, 273, 81));
+    QCOMPARE(t->Image2->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(!c->isVisible());
+    QVERIFY(!t->isVisible());
+}
+
+void TestCredits::creditsPictureFromTheDisc_data()
+{
+    QTest::addColumn<QByteArray>("file"); // "picture", "missing" or "broken"
+    QTest::newRow("on the disc") << QByteArray("picture");
+    QTest::newRow("missing") << QByteArray("missing");
+    QTest::newRow("not a bitmap") << QByteArray("broken");
+}
+
+void TestCredits::creditsPictureFromTheDisc()
+{
+    QFETCH(QByteArray, file);
+    const QRgb colour = qRgb(200, 30, 90);
+    DialogRig rig({"*CDMUSIC", "yes", "*USEGRID", "yes"}, [&](FixtureDisc &disc) {
+        disc.remove("Engine/Images/credits.bmp");
+        if (file == "picture") disc.writeBitmap("Engine/Images/CREDITS.BMP", 320, 240, colour);
+        if (file == "broken") disc.write("Engine/Images/credits.bmp", QByteArray(600, 'x'));
+    });
+    const QImage shown = rig.credits->cimage->pixmap().toImage();
+    if (file == "picture") {
+        QCOMPARE(rig.reporter.messages, QStringList{});
+        QCOMPARE(shown.pixel(160, 120), colour);
+    } else {
+        // One box at start-up; the built-in picture stays.
+        QCOMPARE(rig.reporter.messages,
+                 QStringList{"Cannot open file Engine\\Images\\credits.bmp."});
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), DialogPictures::credits());
+    }
+}
+
+void TestCredits::pressOnUpperArea_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("secret");
+    QTest::addColumn<QStringList>("opened");
+
+    using M = Qt::KeyboardModifiers;
+    const QStringList developer{kDeveloperLink};
+    QTest::newRow("left") << Qt::LeftButton << M{} << false << developer;
+    QTest::newRow("left with ctrl")
+        << Qt::LeftButton << M{Qt::ControlModifier} << false << developer;
+    QTest::newRow("left with shift and alt")
+        << Qt::LeftButton << M{Qt::ShiftModifier | Qt::AltModifier} << false << developer;
+    QTest::newRow("right") << Qt::RightButton << M{} << true << QStringList{};
+    QTest::newRow("middle") << Qt::MiddleButton << M{} << true << QStringList{};
+    QTest::newRow("right with ctrl")
+        << Qt::RightButton << M{Qt::ControlModifier} << true << QStringList{};
+    QTest::newRow("back button") << Qt::BackButton << M{} << false << QStringList{};
+}
+
+void TestCredits::pressOnUpperArea()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, secret);
+    QFETCH(QStringList, opened);
+
+    DialogRig rig;
+    rig.main->Label2Click();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.credits));
+    // Only the press counts: the release is elsewhere.
+    DialogRig::press(rig.credits, kUpperArea, button, modifiers);
+    QCOMPARE(rig.shell.calls, opened);
+    QVERIFY(rig.credits->isVisible());
+    QVERIFY(secret ? secretState(rig.credits) : normalState(rig.credits));
+    DialogRig::release(rig.credits, {1, 1}, button);
+    QVERIFY(rig.credits->isVisible());
+    QCOMPARE(rig.shell.calls, opened);
+}
+
+void TestCredits::pressOnPictureHides_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("top left, left button") << QPoint(0, 0) << Qt::LeftButton;
+    QTest::newRow("bottom right, right button") << QPoint(319, 239) << Qt::RightButton;
+    QTest::newRow("just left of the upper area") << QPoint(191, 70) << Qt::MiddleButton;
+    QTest::newRow("just below the lower area") << QPoint(140, 209) << Qt::LeftButton;
+}
+
+void TestCredits::pressOnPictureHides()
+{
+    QFETCH(QPoint, at);
+    QFETCH(Qt::MouseButton, button);
+    DialogRig rig;
+    rig.main->Label2Click();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.credits));
+    DialogRig::press(rig.credits, at, button);
+    QVERIFY(!rig.credits->isVisible());
+    QVERIFY(normalState(rig.credits));
+    QCOMPARE(rig.shell.calls, QStringList{});
+}
+
+void TestCredits::secretStateUntilClosed()
+{
+    DialogRig rig;
+    rig.main->Label2Click();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.credits));
+    DialogRig::click(rig.credits, kUpperArea, Qt::RightButton);
+    QVERIFY(secretState(rig.credits));
+
+    // A press on the secret picture does nothing; the areas keep working.
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton})
+        DialogRig::click(rig.credits, {20, 20}, button);
+    QVERIFY(rig.credits->isVisible());
+    QVERIFY(secretState(rig.credits));
+    DialogRig::click(rig.credits, kUpperArea);
+    DialogRig::click(rig.credits, kLowerArea);
+    QCOMPARE(rig.shell.calls, (QStringList{kDeveloperLink, kCreditsLink}));
+    QVERIFY(secretState(rig.credits));
+
+    // Showing it again while it shows changes nothing.
+    rig.main->Label2Click();
+    QVERIFY(secretState(rig.credits));
+
+    // The close box hides it; it comes back in the normal state.
+    QVERIFY(rig.credits->close());
+    QVERIFY(!rig.credits->isVisible());
+    QVERIFY(normalState(rig.credits));
+    rig.main->Label2Click();
+    QVERIFY(rig.credits->isVisible());
+    QVERIFY(normalState(rig.credits));
+}
+
+void TestCredits::lowerAreaOpensCreditsLink()
+{
+    DialogRig rig;
+    rig.main->Label2Click();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.credits));
+    // A press in the area released outside it is no click, and no press on
+    // the picture either.
+    DialogRig::press(rig.credits, kLowerArea);
+    DialogRig::release(rig.credits, {10, 10});
+    QVERIFY(rig.credits->isVisible());
+    DialogRig::click(rig.credits, kLowerArea, Qt::RightButton);
+    QCOMPARE(rig.shell.calls, QStringList{});
+
+    DialogRig::click(rig.credits, kLowerArea);
+    QCOMPARE(rig.shell.calls, QStringList{kCreditsLink});
+    QVERIFY(rig.credits->isVisible());
+    QVERIFY(normalState(rig.credits));
+}
+
+void TestCredits::musicCreditsLinkAndClose()
+{
+    DialogRig rig;
+    rig.main->Label3Click();
+    rig.config->Button1Click();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.tom));
+
+    DialogRig::click(rig.tom, {60, 350});
+    DialogRig::click(rig.tom, {47, 350}); // beside the area
+    QCOMPARE(rig.shell.calls, QStringList{kCreditsLink});
+    QVERIFY(rig.tom->isVisible());
+
+    // Its close box hides the settings dialog too.
+    QVERIFY(rig.tom->close());
+    QVERIFY(!rig.tom->isVisible());
+    QVERIFY(!rig.config->isVisible());
+
+    // Without the settings dialog open, only itself.
+    rig.credits->show();
+    rig.tom->show();
+    QVERIFY(rig.tom->close());
+    QVERIFY(!rig.tom->isVisible());
+    QVERIFY(rig.credits->isVisible());
+    QCOMPARE(rig.reporter.messages, QStringList{});
+}
+
+QTEST_MAIN(TestCredits)
+#include "test_credits.moc"

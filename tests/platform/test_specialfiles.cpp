@@ -1,0 +1,107 @@
+// Every reader of disc files treats anything but a regular file as missing
+// and returns at once: a FIFO, a folder and a dangling link never block a
+// read and give each reader its missing-file behaviour.
+#include "common/testutil.h"
+#include "data/controllist.h"
+#include "platform/errors.h"
+#include "platform/gifbanner.h"
+#include "platform/mediaplayer.h"
+#include "platform/pictures.h"
+#include "platform/wavstream.h"
+
+#include <QtTest>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// Makes a special file of a kind at a disc name.
+void makeSpecial(const FixtureDisc &disc, const QString &name, const QString &kind)
+{
+    const QString real = disc.path() + QLatin1Char('/') + name;
+    QDir().mkpath(QFileInfo(real).absolutePath());
+    const QByteArray path = QFile::encodeName(real);
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(::mkfifo(path.constData(), 0644) == 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(real));
+    else
+        QVERIFY(::symlink("nowhere/at/all", path.constData()) == 0);
+    DiscPath::clearCache();
+}
+
+// What a reader did: its error text, or "" when it returned quietly.
+QString errorOf(const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (const QraxError &e) {
+        return e.message();
+    }
+    return {};
+}
+} // namespace
+
+class TestSpecialFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void readers_data();
+    void readers();
+};
+
+void TestSpecialFiles::readers_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("kind");
+    for (const char *reader : {"control list", "bitmap", "gif", "wav", "video", "exists"})
+        for (const char *kind : {"fifo", "folder", "dangling link"})
+            QTest::addRow("%s, %s", reader, kind) << reader << kind;
+}
+
+void TestSpecialFiles::readers()
+{
+    QFETCH(QString, reader);
+    QFETCH(QString, kind);
+    FixtureDisc disc;
+    const QString name = QStringLiteral("Database/Stuff/item.dat");
+    makeSpecial(disc, name, kind);
+    // A reader that blocks on the FIFO ends the test run here instead of
+    // hanging it.
+    ::alarm(20);
+    QString error;
+    if (reader == QLatin1String("control list")) {
+        ControlList list;
+        list.AddLine("kept");
+        error = errorOf([&] { list.LoadLines(name); });
+        QCOMPARE(list.lines(), QList<QByteArray>{"kept"});
+        QCOMPARE(error, QStringLiteral("Cannot open file ") + name);
+    } else if (reader == QLatin1String("bitmap")) {
+        error = errorOf([&] { LoadBitmap(name); });
+        QCOMPARE(error, QStringLiteral("Cannot open file ") + name);
+    } else if (reader == QLatin1String("gif")) {
+        GifBanner banner;
+        banner.load(DiscPath::resolve(name));
+        QVERIFY(!banner.hasPicture());
+    } else if (reader == QLatin1String("wav")) {
+        WavStream stream;
+        QVERIFY(!stream.attach(DiscPath::resolve(name)));
+        QVERIFY(!stream.isAttached());
+    } else if (reader == QLatin1String("video")) {
+        const std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+        error = errorOf([&] { player->open(name); });
+        QCOMPARE(error, QStringLiteral("Resource not found."));
+        QVERIFY(player->mode() == MediaPlayer::Mode::NotOpen);
+    } else {
+        QVERIFY(!DiscPath::fileExists(name));
+        QVERIFY(DiscPath::openable(name).isEmpty());
+    }
+    ::alarm(0);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TestSpecialFiles test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_specialfiles.moc"
