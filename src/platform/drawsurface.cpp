@@ -322,9 +322,9 @@ void DrawSurface::paintEvent(QPaintEvent *event)
     }
     // Fractional factors: crisp up to the next whole factor, then one smooth
     // step down, so edges stay sharp and no column is wider than another.
-    if (m_upscaledStale || m_upscaled.size() != m_front.size() * factor) {
-        m_upscaled =
-            m_front.scaled(m_front.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (m_upscaledStale || m_upscaled.size() != m_buffer.size() * factor) {
+        m_upscaled = frontBuffer().scaled(m_buffer.size() * factor, Qt::IgnoreAspectRatio,
+                                          Qt::FastTransformation);
         m_upscaledStale = false;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
