@@ -27,6 +27,7 @@ TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), w
     strip.connectControls();
     banners.createControls(this, DXDraw1);
     frameLoop.connectControls();
+    video.connectControls();
     // The main view's surface is ready before the creation handler runs.
     DXDrawInitialize();
     FormCreate();
@@ -85,7 +86,7 @@ void TMainForm::createControls()
     }
     textbox2->hide();
 
-    videopanel = new QWidget(this);
+    videopanel = new ClickLabel(this);
     videopanel->setGeometry(164, 62, 320, 240);
     videopanel->setAutoFillBackground(true);
     {
@@ -131,6 +132,12 @@ void TMainForm::FormCreate()
 void TMainForm::FormClose()
 {
     DXDrawFinalize();
+    if (video.VideoPlaying) {
+        video.MediaPlayer1->stop();
+        video.MediaPlayer1->close();
+        // No device is open any more: a second close finds nothing to stop.
+        video.VideoPlaying = false;
+    }
     if (windows) windows->quit();
 }
 
@@ -170,8 +177,9 @@ void TMainForm::DXTimerDeactivate()
         // The position is kept for the next start.
         music.StopMusic();
     } else {
-        // The feature video's player is stopped here; its picture stays in
-        // the panel.
+        // The music stopped when the video began. The stopped picture stays
+        // in the panel.
+        video.MediaPlayer1->stop();
         video.VideoPlaying = false;
     }
 }

@@ -54,7 +54,7 @@ public:
     ClickLabel *Label2 = nullptr;
     ClickLabel *Label3 = nullptr;
     QPlainTextEdit *textbox2 = nullptr;
-    QWidget *videopanel = nullptr;
+    ClickLabel *videopanel = nullptr;
     FrameTimer DXTimer;
 
     // The subsystems, by the part of the program they run.
@@ -67,7 +67,7 @@ public:
     PageTimers pageTimers{*this};
     PageText page{*this};
     Launcher launcher{*this};
-    Video video;
+    Video video{*this};
     Music music{*this};
     Banners banners;
 

@@ -93,10 +93,16 @@ void Launcher::RunAction(int n)
     case 3: requestLauncher("maps", page.MapsGif); break;
     case 5: requestLauncher("strategy", page.StrategyGif); break;
 
-    // The two video actions: their text here, their movie (InterviewMoviePath,
-    // AVMoviePath) from the feature video.
-    case 4: m_form.page.LoadPageText("interviews"); break;
-    case 6: m_form.page.LoadPageText("av"); break;
+    // The two video actions play in the page's video panel; a video already
+    // playing is stopped by the start itself.
+    case 4:
+        m_form.page.LoadPageText("interviews");
+        m_form.video.StartVideo(page.InterviewMoviePath);
+        break;
+    case 6:
+        m_form.page.LoadPageText("av");
+        m_form.video.StartVideo(page.AVMoviePath);
+        break;
 
     case 7: OpenTarget(page.FeatureURL); break;
     default: break;
@@ -105,8 +111,7 @@ void Launcher::RunAction(int n)
 
 void Launcher::requestLauncher(const QByteArray &mode, const QByteArray &launchList)
 {
-    // A playing feature video is stopped first: StopVideo belongs here once
-    // the feature video is in.
+    m_form.video.StopVideo();
     m_form.page.LoadPageText(mode);
     commafy.ClearLines();
     for (const QByteArray &item : SplitLaunchList(launchList))

@@ -59,9 +59,28 @@ bool DrawSurface::canDraw() const
 
 QImage &DrawSurface::backBuffer()
 {
-    flush();
-    m_direct = true;
+    beginDirect();
     return m_buffer;
+}
+
+const QImage &DrawSurface::frontBuffer() const
+{
+    // Between presents the back buffer holds the presented frame, unless it
+    // is being written directly.
+    return m_direct ? m_front : m_buffer;
+}
+
+void DrawSurface::beginDirect()
+{
+    if (!m_direct) {
+        // Keep the presented frame to compare with at the next present.
+        std::memcpy(m_front.bits(), m_buffer.constBits(),
+                    static_cast<size_t>(m_buffer.sizeInBytes()));
+        m_direct = true;
+        // This frame's steps start afresh.
+        m_lastOps.clear();
+    }
+    flush(m_buffer.rect());
 }
 
 bool DrawSurface::Op::sameAs(const Op &other) const
@@ -104,13 +123,17 @@ void DrawSurface::draw(const PictureItem *item, int x, int y)
     m_ops.push_back(std::move(op));
 }
 
-void DrawSurface::flush()
+void DrawSurface::flush(const QRegion &clip)
 {
     for (const Op &op : m_ops) {
-        switch (op.kind) {
-        case Op::Fill: drawFill(op.raw); break;
-        case Op::Copy: drawCopy(op.surface); break;
-        case Op::Picture: drawPicture(op.item, op.at.x(), op.at.y()); break;
+        for (const QRect &r : clip) {
+            const QRect part = r & op.rect;
+            if (part.isEmpty()) continue;
+            switch (op.kind) {
+            case Op::Fill: drawFill(op.raw, part); break;
+            case Op::Copy: drawCopy(op.surface, part); break;
+            case Op::Picture: drawPicture(op.item, op.at, part); break;
+            }
         }
     }
     // Kept to compare the next frame with; their pictures stay alive with
@@ -120,18 +143,22 @@ void DrawSurface::flush()
     m_ops.clear();
 }
 
-void DrawSurface::drawFill(quint32 raw)
+void DrawSurface::drawFill(quint32 raw, const QRect &part)
 {
-    m_buffer.fill(raw | 0xFF000000u);
+    const quint32 value = raw | 0xFF000000u;
+    const qsizetype stride = m_buffer.bytesPerLine();
+    uchar *bits = m_buffer.bits();
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        auto *d = reinterpret_cast<quint32 *>(bits + y * stride);
+        std::fill(d + part.left(), d + part.right() + 1, value);
+    }
 }
 
-void DrawSurface::drawCopy(const QImage &surface)
+void DrawSurface::drawCopy(const QImage &surface, const QRect &part)
 {
     const QImage src = surface.format() == QImage::Format_RGB32
                            ? surface
                            : surface.convertToFormat(QImage::Format_RGB32);
-    const int w = std::min(src.width(), m_buffer.width());
-    const int h = std::min(src.height(), m_buffer.height());
     // Whether the surface holds key pixels at all is worked out once per
     // picture; without any, rows are copied whole.
     if (src.cacheKey() != m_keyScanKey) {
@@ -146,44 +173,46 @@ void DrawSurface::drawCopy(const QImage &surface)
                 }
         }
     }
-    for (int y = 0; y < h; ++y) {
+    const QRect r = part & src.rect();
+    const qsizetype stride = m_buffer.bytesPerLine();
+    uchar *bits = m_buffer.bits();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
         const auto *s = reinterpret_cast<const quint32 *>(src.constScanLine(y));
-        auto *d = reinterpret_cast<quint32 *>(m_buffer.scanLine(y));
+        auto *d = reinterpret_cast<quint32 *>(bits + y * stride);
         if (!m_keyScanHasKey) {
-            std::memcpy(d, s, static_cast<size_t>(w) * 4);
+            std::memcpy(d + r.left(), s + r.left(), static_cast<size_t>(r.width()) * 4);
             continue;
         }
-        for (int x = 0; x < w; ++x)
+        for (int x = r.left(); x <= r.right(); ++x)
             d[x] = (s[x] & 0x00FFFFFFu) ? s[x] : d[x];
     }
 }
 
-void DrawSurface::drawPicture(const PictureItem *item, int x, int y)
+void DrawSurface::drawPicture(const PictureItem *item, QPoint at, const QRect &part)
 {
     const QImage &img = item->drawable();
-    if (img.isNull()) return;
-    const int sx = std::max(0, -x), sy = std::max(0, -y);
-    const int ex = std::min(img.width(), m_buffer.width() - x);
-    const int ey = std::min(img.height(), m_buffer.height() - y);
-    if (sx >= ex || sy >= ey) return;
+    // The part of the picture inside `part`, in picture coordinates.
+    const QRect r = part.translated(-at) & img.rect();
+    if (r.isEmpty()) return;
     const bool keyed = img.format() != QImage::Format_RGB32;
-    for (int row = sy; row < ey; ++row) {
+    const qsizetype stride = m_buffer.bytesPerLine();
+    uchar *bits = m_buffer.bits();
+    for (int row = r.top(); row <= r.bottom(); ++row) {
         const auto *s = reinterpret_cast<const quint32 *>(img.constScanLine(row));
-        auto *d = reinterpret_cast<quint32 *>(m_buffer.scanLine(y + row)) + x;
+        auto *d = reinterpret_cast<quint32 *>(bits + (at.y() + row) * stride) + at.x();
         if (!keyed) {
-            std::memcpy(d + sx, s + sx, static_cast<size_t>(ex - sx) * 4);
+            std::memcpy(d + r.left(), s + r.left(), static_cast<size_t>(r.width()) * 4);
             continue;
         }
         // Key pixels were made fully transparent (0) when prepared.
-        for (int col = sx; col < ex; ++col)
+        for (int col = r.left(); col <= r.right(); ++col)
             d[col] = s[col] ? s[col] : d[col];
     }
 }
 
 void DrawSurface::drawText(int x, int y, const QString &text, const QFont &font, QRgb colour)
 {
-    flush();
-    m_direct = true;
+    beginDirect();
     QFont plain = font;
     plain.setStyleStrategy(QFont::NoAntialias);
     QPainter painter(&m_buffer);
@@ -196,11 +225,11 @@ void DrawSurface::present()
 {
     ++m_presents;
     QRegion changed;
-    if (m_direct || m_lastDirect) {
+    const bool written = m_direct;
+    if (written || m_lastDirect) {
         // Written outside the recorded steps, this frame or the one before:
         // the steps do not tell what is in the buffer, so compare it whole.
-        m_lastOps.clear();
-        flush();
+        beginDirect();
         changed = compareRows();
     } else {
         // Steps that differ from the previous frame's step at the same place
@@ -218,16 +247,13 @@ void DrawSurface::present()
         if (changed.isEmpty()) {
             m_ops.clear();
         } else {
+            // Only the changed part is drawn again: elsewhere the same steps
+            // would give the same pixels.
             m_lastOps.clear();
-            flush();
-            for (const QRect &r : changed)
-                for (int y = r.top(); y <= r.bottom(); ++y)
-                    std::memcpy(m_front.scanLine(y) + r.left() * 4,
-                                m_buffer.constScanLine(y) + r.left() * 4,
-                                static_cast<size_t>(r.width()) * 4);
+            flush(changed);
         }
     }
-    m_lastDirect = m_direct;
+    m_lastDirect = written;
     m_direct = false;
     m_lastChange = changed;
     if (changed.isEmpty()) return;
@@ -246,9 +272,9 @@ void DrawSurface::present()
 
 QRegion DrawSurface::compareRows()
 {
-    // Rows are compared with the frame shown before; runs of changed rows
-    // become one rectangle each, from the leftmost to the rightmost changed
-    // pixel of the run.
+    // Rows are compared with the frame shown before (kept when direct writing
+    // began); runs of changed rows become one rectangle each, from the
+    // leftmost to the rightmost changed pixel of the run.
     const int w = m_buffer.width(), h = m_buffer.height();
     const size_t rowBytes = static_cast<size_t>(w) * 4;
     QRegion changed;
@@ -262,7 +288,7 @@ QRegion DrawSurface::compareRows()
     };
     for (int y = 0; y < h; ++y) {
         const auto *back = reinterpret_cast<const quint32 *>(m_buffer.constScanLine(y));
-        auto *front = reinterpret_cast<quint32 *>(m_front.scanLine(y));
+        const auto *front = reinterpret_cast<const quint32 *>(m_front.constScanLine(y));
         if (std::memcmp(back, front, rowBytes) == 0) {
             closeBand(y);
             continue;
@@ -272,7 +298,6 @@ QRegion DrawSurface::compareRows()
             ++left;
         while (back[right] == front[right])
             --right;
-        std::memcpy(front + left, back + left, static_cast<size_t>(right - left + 1) * 4);
         if (bandTop < 0) bandTop = y;
         bandLeft = std::min(bandLeft, left);
         bandRight = std::max(bandRight, right);
@@ -290,15 +315,16 @@ void DrawSurface::paintEvent(QPaintEvent *event)
         // Whole factors: every buffer pixel becomes a square of screen pixels.
         // The widget's coordinates are the buffer's.
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        const QImage &shown = frontBuffer();
         for (const QRect &r : event->region())
-            painter.drawImage(r, m_front, r);
+            painter.drawImage(r, shown, r);
         return;
     }
     // Fractional factors: crisp up to the next whole factor, then one smooth
     // step down, so edges stay sharp and no column is wider than another.
-    if (m_upscaledStale || m_upscaled.size() != m_front.size() * factor) {
-        m_upscaled =
-            m_front.scaled(m_front.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (m_upscaledStale || m_upscaled.size() != m_buffer.size() * factor) {
+        m_upscaled = frontBuffer().scaled(m_buffer.size() * factor, Qt::IgnoreAspectRatio,
+                                          Qt::FastTransformation);
         m_upscaledStale = false;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);

@@ -39,7 +39,7 @@ public:
     // makes the next present compare the whole frame.
     QImage &backBuffer();
     // What the screen shows: the back buffer as last presented.
-    const QImage &frontBuffer() const { return m_front; }
+    const QImage &frontBuffer() const;
     int surfaceWidth() const { return m_buffer.width(); }
     int surfaceHeight() const { return m_buffer.height(); }
 
@@ -93,13 +93,16 @@ private:
         QRect rect; // what it covers in the buffer
         bool sameAs(const Op &other) const;
     };
-    // Draws the recorded steps into the back buffer.
-    void flush();
-    void drawFill(quint32 raw);
-    void drawCopy(const QImage &surface);
-    void drawPicture(const PictureItem *item, int x, int y);
-    // The region of the back buffer that differs from the front buffer, row
-    // by row; copies it across.
+    // Draws the recorded steps into the back buffer inside `clip`.
+    void flush(const QRegion &clip);
+    void drawFill(quint32 raw, const QRect &part);
+    void drawCopy(const QImage &surface, const QRect &part);
+    void drawPicture(const PictureItem *item, QPoint at, const QRect &part);
+    // Before the back buffer is written directly: keeps the presented frame
+    // and draws the recorded steps.
+    void beginDirect();
+    // The region of the back buffer that differs from the presented frame
+    // kept by beginDirect(), row by row.
     QRegion compareRows();
     QPoint surfacePoint(const QMouseEvent *event) const;
 
@@ -109,6 +112,7 @@ private:
     bool m_lastDirect = false;
 
     QImage m_buffer;
+    // The presented frame while the back buffer is written directly.
     QImage m_front;
     QRegion m_lastChange;
     // The front buffer repeated by the next whole factor, for fractional scales;

@@ -165,7 +165,7 @@ void TabStrip::SelectRow(const QByteArray &name)
     if (!DiscPath::fileExists(file)) return;
 
     if (m_form.scene.PagePanel.X >= -9) {
-        m_form.videopanel->hide();
+        m_form.video.closeAndHide();
         m_form.pageTimers.BeginPageChange();
         m_form.video.VideoPlaying = false;
         m_form.frame.PageTextLoaded = false;

@@ -1,2 +1,15 @@
 qrax_test(test_pagetext ${CMAKE_CURRENT_LIST_DIR}/test_pagetext.cpp)
 qrax_test(test_launcher ${CMAKE_CURRENT_LIST_DIR}/test_launcher.cpp)
+qrax_test(test_video ${CMAKE_CURRENT_LIST_DIR}/test_video.cpp)
+# Plays the sample disc's own videos.
+target_compile_definitions(test_video PRIVATE QRAX_SAMPLE_DISC="${QRAX_SAMPLE_DISC}")
+add_dependencies(test_video sample_disc)
+# Video sound against the music on a real sound server: not a unit test;
+# tests/e2e/test_video_audio.py runs it with a server of its own.
+add_executable(test_video_audio ${CMAKE_CURRENT_LIST_DIR}/test_video_audio.cpp)
+target_link_libraries(test_video_audio PRIVATE qrax_core Qt6::Test)
+target_compile_definitions(test_video_audio PRIVATE QRAX_SAMPLE_DISC="${QRAX_SAMPLE_DISC}")
+target_compile_definitions(test_video_audio PRIVATE QRAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_include_directories(test_video_audio PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_precompile_headers(test_video_audio REUSE_FROM qrax_test_pch)
+add_dependencies(test_video_audio sample_disc)

@@ -47,7 +47,58 @@ private slots:
     void scaleMapping();
     void presentChanges_data();
     void presentChanges();
+    void recordedFramesMatchDirectDrawing();
 };
+
+// Frames of moving, keyed and changing pictures over a plain fill or a
+// keyed background: what the view presents equals what drawing every step
+// straight into a buffer gives, and every pixel that changed lies in the
+// area handed to the window.
+void TestDrawSurface::recordedFramesMatchDirectDrawing()
+{
+    QWidget window;
+    auto *view = new DrawSurface(60, 40, &window);
+    window.show();
+    DrawSurface reference(60, 40);
+    QImage background = pattern(60, 40);
+    for (int i = 0; i < 60; ++i) // key pixels: what lies under them stays
+        background.setPixel((i * 7) % 60, (i * 11) % 40, qRgb(0, 0, 0));
+    PictureItem items[3] = {makePicture(true), makePicture(false), makePicture(true)};
+    QPoint at[3] = {{5, 5}, {30, 10}, {-8, 30}};
+    QRandomGenerator random(7);
+    QImage shown = view->frontBuffer().copy();
+    for (int frame = 0; frame < 300; ++frame) {
+        const int mode = random.bounded(10);
+        for (int i = 0; i < 3; ++i) {
+            if (random.bounded(3) == 0)
+                at[i] += QPoint(random.bounded(-3, 4), random.bounded(-3, 4));
+        }
+        if (mode == 0) { // a picture changes its pixels in place
+            QImage img = items[1].picture;
+            img.setPixel(5, 5, qRgb(random.bounded(256), 9, 9));
+            items[1].setPicture(img);
+            items[1].prepare();
+        }
+        for (DrawSurface *s : {view, &reference}) {
+            if (mode < 7)
+                s->copyKeyed(background);
+            else
+                s->fill(0x304050);
+            for (int i = 0; i < 3; ++i)
+                if (mode != 8 || i != 1) s->draw(&items[i], at[i].x(), at[i].y());
+        }
+        const QImage expected = reference.backBuffer().copy();
+        view->present();
+        QCOMPARE(view->frontBuffer(), expected);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (shown.pixel(x, y) != expected.pixel(x, y))
+                    QVERIFY2(
+                        view->lastChange().contains(QPoint(x, y)),
+                        qPrintable(QStringLiteral("frame %1 at %2,%3").arg(frame).arg(x).arg(y)));
+        shown = expected;
+    }
+}
 
 // A present hands over only what differs from the frame shown before: runs
 // of changed rows, each from its leftmost to its rightmost changed pixel.

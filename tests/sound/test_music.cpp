@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 #include "app/windowset.h"
+#include "common/fakemediaplayer.h"
 #include "common/fakesound.h"
 #include "common/testutil.h"
 #include "sound/playform.h"
@@ -27,13 +28,14 @@ QStringList restarted(const QString &track, qint64 position)
 }
 
 // A disc whose settings switch the music on or off, with the recording sound
-// device behind the window set.
+// device and video player behind the window set.
 struct Rig {
     explicit Rig(bool musicOn = true)
     {
         disc.writeLines(QStringLiteral("Engine/Control/Default.txt"),
                         {"*CDMUSIC", musicOn ? "yes" : "no", "*USEGRID", "no"});
         disc.writeLines(QStringLiteral("Engine/Control/Ctr.txt"), {"*spritecount", "0"});
+        disc.write(QStringLiteral("Database/Video/movie.avi"), "a video");
         windows.create(false);
         main = windows.main;
         sound.take();
@@ -45,18 +47,14 @@ struct Rig {
         main->music.musicstarterTimer();
         sound.take();
     }
-    // What the video start does to the music.
-    void videoStarts()
-    {
-        main->music.StopMusic();
-        main->video.VideoPlaying = true;
-        main->music.soundey.start();
-    }
+    // A video starts: it stops the music and starts the poll.
+    void videoStarts() { main->video.StartVideo("movie.avi"); }
     SoundStream *slot() const { return windows.playform->stream.get(); }
 
     FixtureDisc disc;
     RecordingReporter reporter;
     FakeSound sound;
+    FakeMedia media;
     WindowSet windows;
     TMainForm *main = nullptr;
 };
