@@ -2,11 +2,24 @@
 
 #include "platform/discpath.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
 
-GifBanner::GifBanner(QWidget *parent) : QWidget(parent) {}
+GifBanner::GifBanner(QWidget *parent) : QWidget(parent)
+{
+    // While another program is in front the banners hold their frame and
+    // cost nothing; they go on where they were when the program is back.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { setHeld(state != Qt::ApplicationActive); });
+}
+
+void GifBanner::setHeld(bool held)
+{
+    m_held = held;
+    if (m_movie && m_movie->state() != QMovie::NotRunning) m_movie->setPaused(held);
+}
 
 void GifBanner::load(const QString &path)
 {
@@ -30,6 +43,7 @@ void GifBanner::load(const QString &path)
         return;
     }
     m_movie = movie;
+    if (m_held) movie->setPaused(true);
     update();
 }
 
@@ -50,6 +64,7 @@ void GifBanner::onFinished()
     if (m_movie->frameCount() < 2 || m_framesThisRun < 2) return;
     m_framesThisRun = 0;
     m_movie->start();
+    if (m_held) m_movie->setPaused(true);
 }
 
 void GifBanner::setPainting(bool on)

@@ -31,6 +31,11 @@ public:
     void setPainting(bool on);
     bool painting() const { return m_painting; }
 
+    // Holds the animation on its frame (the program is not in front) or
+    // lets it go on.
+    void setHeld(bool held);
+    bool held() const { return m_held; }
+
 signals:
     // A left press and release on the control.
     void clicked();
@@ -50,6 +55,7 @@ private:
     QSize m_framesSize;
     bool m_endless = false;
     bool m_painting = true;
+    bool m_held = false;
     ClickTracker m_click;
     int m_framesThisRun = 0;
 };
