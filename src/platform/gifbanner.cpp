@@ -17,7 +17,7 @@ void GifBanner::load(const QString &path)
     movie->setCacheMode(QMovie::CacheAll);
     connect(movie, &QMovie::frameChanged, this, [this] {
         ++m_framesThisRun;
-        update();
+        if (m_painting) update();
     });
     // Queued: the movie has fully stopped before it is started again.
     connect(movie, &QMovie::finished, this, &GifBanner::onFinished, Qt::QueuedConnection);
@@ -35,6 +35,7 @@ void GifBanner::load(const QString &path)
 
 void GifBanner::clear()
 {
+    m_frames.clear();
     if (!m_movie) return;
     delete m_movie;
     m_movie = nullptr;
@@ -58,13 +59,31 @@ void GifBanner::setPainting(bool on)
     update();
 }
 
+const QPixmap &GifBanner::stretchedFrame()
+{
+    // Each frame is stretched once for the control's size and kept; the
+    // animation then only copies.
+    const qreal dpr = devicePixelRatioF();
+    const QSize device = (QSizeF(size()) * dpr).toSize();
+    if (m_framesSize != device) {
+        m_frames.clear();
+        m_framesSize = device;
+    }
+    const int number = m_movie->currentFrameNumber();
+    auto it = m_frames.find(number);
+    if (it == m_frames.end()) {
+        QPixmap stretched = QPixmap::fromImage(m_movie->currentImage().scaled(device));
+        stretched.setDevicePixelRatio(dpr);
+        it = m_frames.insert(number, stretched);
+    }
+    return *it;
+}
+
 void GifBanner::paintEvent(QPaintEvent *)
 {
-    if (!m_painting || !m_movie) return;
-    const QPixmap frame = m_movie->currentPixmap();
-    if (frame.isNull()) return;
+    if (!m_painting || !m_movie || m_movie->currentImage().isNull()) return;
     QPainter painter(this);
-    painter.drawPixmap(rect(), frame);
+    painter.drawPixmap(0, 0, stretchedFrame());
 }
 
 void GifBanner::mousePressEvent(QMouseEvent *event)

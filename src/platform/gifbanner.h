@@ -4,6 +4,8 @@
 // picture, shows what lies behind it and still reports clicks.
 #include "platform/clicks.h"
 
+#include <QHash>
+#include <QPixmap>
 #include <QWidget>
 
 class QMovie;
@@ -40,8 +42,12 @@ protected:
 
 private:
     void onFinished();
+    const QPixmap &stretchedFrame();
 
     QMovie *m_movie = nullptr;
+    // Frames stretched to the control, by frame number, at m_framesSize.
+    QHash<int, QPixmap> m_frames;
+    QSize m_framesSize;
     bool m_endless = false;
     bool m_painting = true;
     ClickTracker m_click;
