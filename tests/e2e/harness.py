@@ -6,6 +6,8 @@ import os
 import re
 import shutil
 import signal
+import stat
+import struct
 import subprocess
 import tempfile
 import time
@@ -27,6 +29,82 @@ def wait_for(predicate, timeout=10.0, interval=0.05):
         if time.monotonic() >= end:
             return None
         time.sleep(interval)
+
+
+
+def stop(process):
+    """Ends a helper process, politely first."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+# --- pictures ---
+
+def read_ppm(path):
+    """Width, height and RGB bytes of a picture, through ImageMagick."""
+    data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
+                          check=True).stdout
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    pos += 1
+    w, h = int(fields[1]), int(fields[2])
+    return w, h, data[pos:pos + w * h * 3]
+
+
+def find_picture(screen, picture, area):
+    """Top-left corner (root coordinates) of picture inside area of screen, or None."""
+    sw, _, spx = screen
+    pw, ph, ppx = picture
+    ax, ay, aw, ah = area
+    first_row = ppx[0:pw * 3]
+    for y in range(ay, ay + ah - ph + 1):
+        row = spx[(y * sw + ax) * 3:(y * sw + ax + aw) * 3]
+        at = row.find(first_row)
+        while at >= 0:
+            if at % 3 == 0:
+                x = ax + at // 3
+                if all(spx[((y + r) * sw + x) * 3:((y + r) * sw + x + pw) * 3] ==
+                       ppx[r * pw * 3:(r + 1) * pw * 3] for r in range(ph)):
+                    return x, y
+            at = row.find(first_row, at + 1)
+    return None
+
+
+BLACK, FUCHSIA, WHITE = b"\0\0\0", b"\xff\0\xff", b"\xff\xff\xff"
+
+
+def key_free_run(picture, keys=(BLACK, FUCHSIA)):
+    """The longest run of the picture's middle row without a key colour, as
+    (offset, bytes): what stays of the picture wherever it is drawn keyed."""
+    w, h, px = picture
+    row = px[(h // 2) * w * 3:(h // 2 + 1) * w * 3]
+    best = (0, 0)
+    start = 0
+    for x in range(w + 1):
+        key = x == w or row[x * 3:x * 3 + 3] in keys
+        if key:
+            if x - start > best[1] - best[0]:
+                best = (start, x)
+            start = x + 1
+    return best[0], row[best[0] * 3:best[1] * 3]
+
+
+def screen_row(screen, x, y, w):
+    """w pixels of a screenshot's row y from x, as RGB bytes."""
+    sw, _, px = screen
+    return px[(y * sw + x) * 3:(y * sw + x + w) * 3]
 
 
 class XSession:
@@ -53,9 +131,17 @@ class XSession:
         self.env.update({"DISPLAY": self.display, "HOME": self.home, "XDG_RUNTIME_DIR": self.home,
                          "XDG_CONFIG_HOME": os.path.join(self.home, ".config")})
         os.chmod(self.home, 0o700)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0, 10)
+        wm_log = os.path.join(self.home, "openbox.log")
+        with open(wm_log, "w") as log:
+            self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                       stdout=log, stderr=subprocess.STDOUT)
+        if not wait_for(lambda: self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0,
+                        10):
+            with open(wm_log) as log:
+                said = log.read()
+            status = self.wm.poll()
+            self.close()
+            raise RuntimeError("the window manager did not start (exit status %s): %s" % (status, said))
 
     def run(self, args, check=False):
         result = subprocess.run(args, env=self.env, capture_output=True, text=True)
@@ -219,6 +305,160 @@ class E2ETest(unittest.TestCase):
         self.x.close()
         self.disc.close()
 
+
+
+# --- the desktop around the program ---
+
+RECORDER = """#!/bin/sh
+# Records each call: the number of arguments, then the arguments.
+{ printf '%s\\n' "$#"; for a in "$@"; do printf '%s\\n' "$a"; done; } >> "$QRAX_XDG_LOG"
+"""
+
+
+def install_recorder(folder, script=RECORDER):
+    """Puts a recording xdg-open into folder/bin; returns the environment
+    that puts it first on PATH and the file it records into."""
+    bin_dir = os.path.join(folder, "bin")
+    os.makedirs(bin_dir, exist_ok=True)
+    recorder = os.path.join(bin_dir, "xdg-open")
+    with open(recorder, "w") as f:
+        f.write(script)
+    os.chmod(recorder, stat.S_IRWXU)
+    log = os.path.join(folder, "xdg-open.log")
+    return {"PATH": bin_dir + os.pathsep + os.environ.get("PATH", ""), "QRAX_XDG_LOG": log}, log
+
+
+def recorded_calls(log):
+    """The calls of RECORDER, each a list of its arguments."""
+    if not os.path.exists(log):
+        return []
+    with open(log) as f:
+        lines = f.read().splitlines()
+    calls, i = [], 0
+    while i < len(lines):
+        count = int(lines[i])
+        calls.append(lines[i + 1:i + 1 + count])
+        i += 1 + count
+    return calls
+
+
+class SoundServer:
+    """A private PulseAudio daemon with a null sink, for the programs of an
+    X session; its monitor can be recorded. The client settings and the
+    cookie are named by environment, so a program's HOME may stay empty."""
+
+    TOOLS = ("pulseaudio", "pactl", "pacat", "parec", "sox")
+
+    def __init__(self, session):
+        self.env = session.env
+        self.home = session.home
+        folder = os.path.join(session.home, ".config", "pulse")
+        os.makedirs(folder, exist_ok=True)
+        client = os.path.join(folder, "client.conf")
+        with open(client, "w") as conf:
+            conf.write("autospawn = no\n")
+        self.socket = os.path.join(session.home, "pulse", "native")
+        session.env["PULSE_SERVER"] = "unix:" + self.socket
+        session.env["PULSE_CLIENTCONFIG"] = client
+        session.env["PULSE_COOKIE"] = os.path.join(folder, "cookie")
+        session.env.pop("QRAX_NO_AUDIO", None)
+        self.helpers = []
+        self.started = False
+        self.parec = None
+
+    @classmethod
+    def missing_tools(cls):
+        return [tool for tool in cls.TOOLS if shutil.which(tool) is None]
+
+    def up(self):
+        return subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0
+
+    def start(self):
+        subprocess.run(["pulseaudio", "-D", "--exit-idle-time=-1", "-n",
+                        "--load=module-null-sink sink_name=nullsink",
+                        "--load=module-native-protocol-unix"],
+                       env=self.env, check=True, capture_output=True)
+        self.started = True
+        if not wait_for(self.up, 10):
+            raise RuntimeError("sound server did not start")
+        # The null sink runs in real time only while a low-latency stream is
+        # attached.
+        with open("/dev/zero", "rb") as zero:
+            self.helpers.append(subprocess.Popen(
+                ["pacat", "--latency-msec=20", "-d", "nullsink"], env=self.env, stdin=zero))
+
+    def record(self, name="monitor.wav"):
+        """Starts recording the sink's monitor (until stop_recording); returns
+        the file once sound flows into it."""
+        recording = os.path.join(self.home, name)
+        self.parec = subprocess.Popen(["parec", "--latency-msec=20", "-d", "nullsink.monitor",
+                                       "--file-format=wav", recording], env=self.env)
+        self.helpers.append(self.parec)
+        if not wait_for(lambda: os.path.exists(recording) and os.path.getsize(recording) > 8000, 10):
+            raise RuntimeError("nothing recorded from the sink's monitor")
+        return recording
+
+    def stop_recording(self):
+        stop(self.parec)
+
+    def close(self):
+        for helper in self.helpers:
+            stop(helper)
+        if self.started:
+            subprocess.run(["pulseaudio", "-k"], env=self.env, capture_output=True)
+
+
+def recent_sound(recording, seconds):
+    """Loudness (RMS of full scale) and pitch (Hz, from zero crossings) of
+    the last seconds of a WAV recording that is still being written."""
+    with open(recording, "rb") as f:
+        data = f.read()
+    pos, channels, rate, start = 12, 2, 44100, None
+    while pos + 8 <= len(data):
+        kind, size = data[pos:pos + 4], struct.unpack("<I", data[pos + 4:pos + 8])[0]
+        if kind == b"fmt ":
+            channels, rate = struct.unpack("<HI", data[pos + 10:pos + 16])
+        if kind == b"data":
+            start = pos + 8
+            break
+        pos += 8 + size
+    if start is None:
+        return 0.0, 0.0
+    frame = 2 * channels
+    count = min(int(seconds * rate), (len(data) - start) // frame)
+    if count <= 0:
+        return 0.0, 0.0
+    end = start + ((len(data) - start) // frame) * frame
+    samples = struct.unpack("<%dh" % (count * channels), data[end - count * frame:end])[::channels]
+    rms = (sum(v * v for v in samples) / count) ** 0.5 / 32768
+    crossings = sum(1 for a, b in zip(samples, samples[1:]) if (a < 0) != (b < 0))
+    return rms, crossings * rate / (2.0 * count)
+
+
+# --- files ---
+
+def set_writable(root, writable):
+    """Adds or takes away every write permission under root (links left alone)."""
+    paths = [root]
+    for folder, dirs, files in os.walk(root):
+        paths += [os.path.join(folder, n) for n in dirs + files]
+    for p in paths:
+        mode = os.lstat(p).st_mode
+        if stat.S_ISLNK(mode):
+            continue
+        write = stat.S_IWUSR | stat.S_IWGRP | stat.S_IWOTH
+        os.chmod(p, (mode | stat.S_IWUSR) if writable else (mode & ~write))
+
+
+def snapshot(root):
+    """Every path under root with its size and modification time."""
+    result = {}
+    for folder, dirs, files in os.walk(root):
+        for name in dirs + files:
+            p = os.path.join(folder, name)
+            st = os.lstat(p)
+            result[os.path.relpath(p, root)] = (st.st_size, st.st_mtime_ns)
+    return result
 
 SPLASH = "Loading... please wait."
 MAIN = "QRAX: The Disc 2.99 - Disc 2"

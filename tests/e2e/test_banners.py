@@ -6,7 +6,7 @@ import stat
 import time
 import unittest
 
-from harness import E2ETest, SPLASH, MAIN, wait_for
+from harness import E2ETest, SPLASH, MAIN, install_recorder, recorded_calls, wait_for
 
 MAGAZINE_URL = os.environ.get("QRAX_MAGAZINE_URL", "http://www.magazine.example/")
 
@@ -14,11 +14,6 @@ MAGAZINE_URL = os.environ.get("QRAX_MAGAZINE_URL", "http://www.magazine.example/
 SLOTS = [(177, 445), (314, 445), (451, 445)]
 SLOT_SIZE = (130, 30)
 LINK_AREA = (0, 23, 121, 57)
-
-RECORDER = """#!/bin/sh
-# Records each call: the number of arguments, then the arguments.
-{ printf '%s\\n' "$#"; for a in "$@"; do printf '%s\\n' "$a"; done; } >> "$QRAX_XDG_LOG"
-"""
 
 MARKER = """#!/bin/sh
 printf '%s|%s' "$#" "$PWD" > marker-ran
@@ -37,28 +32,11 @@ class BannerTest(E2ETest):
 
     def setUp(self):
         super().setUp()
-        bin_dir = os.path.join(self.x.home, "bin")
-        os.makedirs(bin_dir)
-        recorder = os.path.join(bin_dir, "xdg-open")
-        with open(recorder, "w") as f:
-            f.write(RECORDER)
-        os.chmod(recorder, stat.S_IRWXU)
-        self.log = os.path.join(self.x.home, "xdg-open.log")
-        self.env = {"PATH": bin_dir + os.pathsep + os.environ.get("PATH", ""),
-                    "QRAX_XDG_LOG": self.log}
+        self.env, self.log = install_recorder(self.x.home)
 
     def calls(self):
         """The recorded xdg-open calls, each a list of its arguments."""
-        if not os.path.exists(self.log):
-            return []
-        with open(self.log) as f:
-            lines = f.read().splitlines()
-        calls, i = [], 0
-        while i < len(lines):
-            count = int(lines[i])
-            calls.append(lines[i + 1:i + 1 + count])
-            i += 1 + count
-        return calls
+        return recorded_calls(self.log)
 
     def click_client(self, main, x, y):
         self.x.click(main["x"] + x, main["y"] + y)

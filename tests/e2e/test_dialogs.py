@@ -6,13 +6,11 @@ the music choices and the volume slider acting on the sound heard."""
 import itertools
 import os
 import re
-import shutil
-import stat
 import subprocess
 import time
 import unittest
 
-from harness import E2ETest, wait_for
+from harness import E2ETest, SoundServer, install_recorder, wait_for
 
 SETTINGS = "Halvorn Disc Settings"
 CREDITS = "Halvorn Disc Credits"
@@ -41,19 +39,23 @@ printf '%s\\n' "$*" >> "$QRAX_XDG_LOG"
 """
 
 
+def grey_share(session, main):
+    """Share of the main view's top part (above where the dialogs stand)
+    filled with the plain background grey."""
+    shot = session.screenshot(os.path.join(session.home, "view.png"))
+    out = subprocess.run(
+        ["convert", shot, "-crop", "518x120+%d+%d" % (main["x"] + 121, main["y"]), "+repage",
+         "-fill", "black", "+opaque", "rgb(128,128,128)", "-fill", "white",
+         "-opaque", "rgb(128,128,128)", "-format", "%[fx:mean]", "info:"],
+        capture_output=True, text=True).stdout
+    return float(out)
+
+
 class DialogTest(E2ETest):
 
     def setUp(self):
         super().setUp()
-        bin_dir = os.path.join(self.x.home, "bin")
-        os.makedirs(bin_dir)
-        recorder = os.path.join(bin_dir, "xdg-open")
-        with open(recorder, "w") as f:
-            f.write(RECORDER)
-        os.chmod(recorder, stat.S_IRWXU)
-        self.log = os.path.join(self.x.home, "xdg-open.log")
-        self.env = {"PATH": bin_dir + os.pathsep + os.environ.get("PATH", ""),
-                    "QRAX_XDG_LOG": self.log}
+        self.env, self.log = install_recorder(self.x.home, RECORDER)
 
     def opened(self):
         if not os.path.exists(self.log):
@@ -81,15 +83,7 @@ class DialogTest(E2ETest):
         return "_NET_WM_STATE_ABOVE" in self.x.run(["xprop", "-id", str(window), "_NET_WM_STATE"])
 
     def grey_share(self, main):
-        """Share of the main view's top part (above where the dialogs stand)
-        filled with the plain background grey."""
-        shot = self.x.screenshot(os.path.join(self.x.home, "view.png"))
-        out = subprocess.run(
-            ["convert", shot, "-crop", "518x120+%d+%d" % (main["x"] + 121, main["y"]), "+repage",
-             "-fill", "black", "+opaque", "rgb(128,128,128)", "-fill", "white",
-             "-opaque", "rgb(128,128,128)", "-format", "%[fx:mean]", "info:"],
-            capture_output=True, text=True).stdout
-        return float(out)
+        return grey_share(self.x, main)
 
     def test_settings_dialog_and_music_credits(self):
         main = self.open_main_window(self.env)
@@ -180,16 +174,6 @@ class DialogTest(E2ETest):
         self.grid_switch(grid_at_start=False, grid_picture=False)
 
 
-def stop(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-
-
 def sound_stat(wav, start, length):
     """sox's RMS amplitude and rough frequency of a part of a recording."""
     out = subprocess.run(["sox", wav, "-n", "trim", "%.3f" % start, "%.3f" % length, "stat"],
@@ -212,25 +196,9 @@ class DialogSoundTest(E2ETest):
 
     def setUp(self):
         super().setUp()
-        for tool in ("pulseaudio", "pactl", "pacat", "parec", "sox"):
-            self.assertIsNotNone(shutil.which(tool), tool + " missing")
-        os.makedirs(os.path.join(self.x.home, ".config", "pulse"), exist_ok=True)
-        with open(os.path.join(self.x.home, ".config", "pulse", "client.conf"), "w") as conf:
-            conf.write("autospawn = no\n")
-        self.x.env["PULSE_SERVER"] = "unix:" + os.path.join(self.x.home, "pulse", "native")
-        self.x.env.pop("QRAX_NO_AUDIO", None)
-        self.helpers = []
-        subprocess.run(["pulseaudio", "-D", "--exit-idle-time=-1", "-n",
-                        "--load=module-null-sink sink_name=nullsink",
-                        "--load=module-native-protocol-unix"],
-                       env=self.x.env, check=True, capture_output=True)
-        self.assertTrue(wait_for(lambda: subprocess.run(["pactl", "info"], env=self.x.env,
-                                                        capture_output=True).returncode == 0, 10))
-        # The null sink runs in real time only while a low-latency stream is
-        # attached.
-        with open("/dev/zero", "rb") as zero:
-            self.helpers.append(subprocess.Popen(
-                ["pacat", "--latency-msec=20", "-d", "nullsink"], env=self.x.env, stdin=zero))
+        self.assertEqual(SoundServer.missing_tools(), [], "missing (scripts/deps.sh)")
+        self.sound = SoundServer(self.x)
+        self.sound.start()
         # Two tracks told apart by their pitch.
         for name, pitch in (("track1.wav", self.LOW), ("track2.wav", self.HIGH)):
             subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", "-b", "16",
@@ -242,9 +210,7 @@ class DialogSoundTest(E2ETest):
             self.app.stop()
             self.app.proc.stdout.close()
             self.app = None
-        for helper in self.helpers:
-            stop(helper)
-        subprocess.run(["pulseaudio", "-k"], env=self.x.env, capture_output=True)
+        self.sound.close()
         super().tearDown()
 
     def sink_volume(self):
@@ -261,18 +227,13 @@ class DialogSoundTest(E2ETest):
         return self.x.geometry(window)
 
     def test_music_choices_are_heard(self):
-        recording = os.path.join(self.x.home, "monitor.wav")
-        parec = subprocess.Popen(["parec", "--latency-msec=20", "-d", "nullsink.monitor",
-                                  "--file-format=wav", recording], env=self.x.env)
-        self.helpers.append(parec)
-        self.assertTrue(wait_for(lambda: os.path.exists(recording)
-                                 and os.path.getsize(recording) > 8000, 10))
+        recording = self.sound.record()
         g = self.open_settings()
         time.sleep(2.5)  # track 1 plays
         for choice in (MUSIC_OFF, SOMBER, FASTER):
             self.x.click(g["x"] + choice[0], g["y"] + choice[1])
             time.sleep(2.5)
-        stop(parec)
+        self.sound.stop_recording()
 
         # Half seconds of the recording: silence, low or high tone.
         step = 0.5

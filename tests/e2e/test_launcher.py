@@ -9,15 +9,22 @@ import subprocess
 import time
 import unittest
 
-from harness import E2ETest, XSession, wait_for
-from test_banners import MARKER, RECORDER
-from test_strip import find_picture, read_ppm
+from harness import E2ETest, XSession, find_picture, install_recorder, read_ppm, wait_for
+from test_banners import MARKER
 
 STRIP = (0, 80)
 VIEW = (121, 0, 518, 440)
 # The demo action button at the right edge of the view (client coordinates).
 DEMO_ACTION = (626, 52)
 PICTURE = (160, 120)   # Database/Images/feat0.bmp, Thunderkeel's picture
+
+
+def launchers(session):
+    """The launcher when it is shown: it has no caption of its own, so the
+    window system names it after the program."""
+    out = session.run(["xdotool", "search", "--onlyvisible", "--class", "qrax"])
+    return [int(w) for w in out.split()
+            if session.run(["xdotool", "getwindowname", w]).strip() == "qrax"]
 
 
 class LauncherTest(E2ETest):
@@ -38,22 +45,11 @@ class LauncherTest(E2ETest):
         return v * self.scale
 
     def install_recorder(self):
-        bin_dir = os.path.join(self.x.home, "bin")
-        os.makedirs(bin_dir)
-        recorder = os.path.join(bin_dir, "xdg-open")
-        with open(recorder, "w") as f:
-            f.write(RECORDER)
-        os.chmod(recorder, stat.S_IRWXU)
-        self.log = os.path.join(self.x.home, "xdg-open.log")
-        self.env = {"PATH": bin_dir + os.pathsep + os.environ.get("PATH", ""),
-                    "QRAX_XDG_LOG": self.log, "QT_SCALE_FACTOR": str(self.scale)}
+        self.env, self.log = install_recorder(self.x.home)
+        self.env["QT_SCALE_FACTOR"] = str(self.scale)
 
     def launchers(self):
-        """The launcher when it is shown: it has no caption of its own, so the
-        window system names it after the program."""
-        out = self.x.run(["xdotool", "search", "--onlyvisible", "--class", "qrax"])
-        return [int(w) for w in out.split()
-                if self.x.run(["xdotool", "getwindowname", w]).strip() == "qrax"]
+        return launchers(self.x)
 
     def program(self, name):
         self.disc.write("Exes/" + name, MARKER)

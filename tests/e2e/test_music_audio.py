@@ -6,25 +6,14 @@ the sink's monitor; the last has no sound server at all."""
 
 import itertools
 import os
-import shutil
 import subprocess
 import time
 import unittest
 
-from harness import E2ETest, ERROR_BOX, MAIN, SPLASH, wait_for
+from harness import E2ETest, ERROR_BOX, MAIN, SPLASH, SoundServer, stop, wait_for
 
 START_DELAY = 1.0  # the music starts one second after activation
 PLAY_SECONDS = 2.0
-
-
-def stop(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 def rms_amplitude(wav, start=None, length=None):
@@ -42,19 +31,13 @@ class MusicAudioTest(E2ETest):
 
     def setUp(self):
         super().setUp()
-        for tool in ("pulseaudio", "pactl", "pacat", "parec", "sox"):
-            self.assertIsNotNone(shutil.which(tool), tool + " missing (scripts/deps.sh)")
+        self.assertEqual(SoundServer.missing_tools(), [], "missing (scripts/deps.sh)")
         # The session's HOME and XDG_RUNTIME_DIR are private to this test; a
         # server is never started behind its back.
-        os.makedirs(os.path.join(self.x.home, ".config", "pulse"), exist_ok=True)
-        with open(os.path.join(self.x.home, ".config", "pulse", "client.conf"), "w") as conf:
-            conf.write("autospawn = no\n")
-        self.socket = os.path.join(self.x.home, "pulse", "native")
-        self.x.env["PULSE_SERVER"] = "unix:" + self.socket
-        self.x.env.pop("QRAX_NO_AUDIO", None)
+        self.sound = SoundServer(self.x)
+        self.socket = self.sound.socket
         self.env = self.x.env
         self.helpers = []
-        self.server = False
 
     def tearDown(self):
         if self.app:
@@ -63,35 +46,17 @@ class MusicAudioTest(E2ETest):
             self.app = None
         for helper in self.helpers:
             stop(helper)
-        if self.server:
-            subprocess.run(["pulseaudio", "-k"], env=self.env, capture_output=True)
+        self.sound.close()
         super().tearDown()
 
-    def server_up(self):
-        return subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0
-
     def start_server(self):
-        subprocess.run(["pulseaudio", "-D", "--exit-idle-time=-1", "-n",
-                        "--load=module-null-sink sink_name=nullsink",
-                        "--load=module-native-protocol-unix"],
-                       env=self.env, check=True, capture_output=True)
-        self.server = True
-        self.assertTrue(wait_for(self.server_up, 10), "sound server did not start")
-        # The null sink runs in real time only while a low-latency stream is
-        # attached.
-        with open("/dev/zero", "rb") as zero:
-            self.helpers.append(subprocess.Popen(
-                ["pacat", "--latency-msec=20", "-d", "nullsink"], env=self.env, stdin=zero))
+        self.sound.start()
 
     def record(self):
-        """Records the null sink's monitor until self.parec is stopped."""
-        recording = os.path.join(self.x.home, "monitor.wav")
-        self.parec = subprocess.Popen(["parec", "--latency-msec=20", "-d", "nullsink.monitor",
-                                       "--file-format=wav", recording], env=self.env)
-        self.helpers.append(self.parec)
-        # Sound flows before the program starts.
-        self.assertTrue(wait_for(lambda: os.path.exists(recording)
-                                 and os.path.getsize(recording) > 8000, 10))
+        """Records the null sink's monitor until self.parec is stopped;
+        sound flows before the program starts."""
+        recording = self.sound.record()
+        self.parec = self.sound.parec
         return recording
 
     def start_program(self):

@@ -5,16 +5,13 @@ music comes back), a press on the main view closes a shown launcher, and a press
 empty space dismisses the page and brings the sprites back."""
 
 import os
-import shutil
-import stat
-import subprocess
 import time
 import unittest
 
-from harness import E2ETest, wait_for
-from test_banners import RECORDER
-from test_music_audio import rms_amplitude, stop
-from test_strip import find_picture, read_ppm
+from harness import (E2ETest, SoundServer, find_picture, install_recorder, key_free_run, read_ppm,
+                     wait_for)
+from test_launcher import launchers
+from test_music_audio import rms_amplitude
 
 VIEW = (121, 0, 518, 440)
 STRIP = (0, 80)
@@ -41,36 +38,12 @@ def action(k):
 PANEL = (162, 62, 320, 240)
 
 
-def key_free_run(picture):
-    """The longest run of the picture's middle row without a key colour
-    (black or fuchsia), as (offset, bytes)."""
-    w, h, px = picture
-    row = px[(h // 2) * w * 3:(h // 2 + 1) * w * 3]
-    best = (0, 0)
-    start = 0
-    for x in range(w + 1):
-        key = x == w or row[x * 3:x * 3 + 3] in (b"\0\0\0", b"\xff\0\xff")
-        if key:
-            if x - start > best[1] - best[0]:
-                best = (start, x)
-            start = x + 1
-    return best[0], row[best[0] * 3:best[1] * 3]
-
-
 class PointerCase(E2ETest):
     """A recording xdg-open first on PATH, and the helpers of the cases."""
 
     def setUp(self):
         super().setUp()
-        bin_dir = os.path.join(self.x.home, "bin")
-        os.makedirs(bin_dir)
-        recorder = os.path.join(bin_dir, "xdg-open")
-        with open(recorder, "w") as f:
-            f.write(RECORDER)
-        os.chmod(recorder, stat.S_IRWXU)
-        self.log = os.path.join(self.x.home, "xdg-open.log")
-        self.env = {"PATH": bin_dir + os.pathsep + os.environ.get("PATH", ""),
-                    "QRAX_XDG_LOG": self.log}
+        self.env, self.log = install_recorder(self.x.home)
         self.shots = 0
 
     # --- the screen ---
@@ -233,16 +206,13 @@ class PointerTest(PointerCase):
         time.sleep(0.5)
         self.click(STRIP[0] + 40, STRIP[1] + 44)
         self.move(*REST)
-        launchers = lambda: [w for w in self.x.run(
-            ["xdotool", "search", "--onlyvisible", "--class", "qrax"]).split()
-            if self.x.run(["xdotool", "getwindowname", w]).strip() == "qrax"]
-        self.assertTrue(wait_for(launchers, 10), "no launcher window")
+        self.assertTrue(wait_for(lambda: launchers(self.x), 10), "no launcher window")
         # A press on the view beside the page (above the text box, which
         # takes its own presses): the launcher closes, and the page, standing
         # open with nothing under the pointer, goes as well.
         self.click(VIEW[0] + 420, 300)
         self.move(*REST)
-        self.assertTrue(wait_for(lambda: not launchers(), 5), "the launcher stayed open")
+        self.assertTrue(wait_for(lambda: not launchers(self.x), 5), "the launcher stayed open")
         self.assertTrue(wait_for(lambda: len(self.sprites(read_ppm(self.shot()))) >= 3, 10),
                         "the page was not dismissed")
 
@@ -253,51 +223,25 @@ class PointerSoundTest(PointerCase):
 
     def setUp(self):
         super().setUp()
-        for tool in ("pulseaudio", "pactl", "pacat", "parec", "sox"):
-            self.assertIsNotNone(shutil.which(tool), tool + " missing (scripts/deps.sh)")
-        os.makedirs(os.path.join(self.x.home, ".config", "pulse"), exist_ok=True)
-        with open(os.path.join(self.x.home, ".config", "pulse", "client.conf"), "w") as conf:
-            conf.write("autospawn = no\n")
-        self.x.env["PULSE_SERVER"] = "unix:" + os.path.join(self.x.home, "pulse", "native")
-        self.x.env.pop("QRAX_NO_AUDIO", None)
-        self.helpers = []
-        subprocess.run(["pulseaudio", "-D", "--exit-idle-time=-1", "-n",
-                        "--load=module-null-sink sink_name=nullsink",
-                        "--load=module-native-protocol-unix"],
-                       env=self.x.env, check=True, capture_output=True)
-        self.server = True
-        self.assertTrue(wait_for(lambda: subprocess.run(["pactl", "info"], env=self.x.env,
-                                                        capture_output=True).returncode == 0, 10),
-                        "sound server did not start")
-        # The null sink runs in real time only while a low-latency stream is
-        # attached.
-        with open("/dev/zero", "rb") as zero:
-            self.helpers.append(subprocess.Popen(
-                ["pacat", "--latency-msec=20", "-d", "nullsink"], env=self.x.env, stdin=zero))
+        self.assertEqual(SoundServer.missing_tools(), [], "missing (scripts/deps.sh)")
+        self.sound = SoundServer(self.x)
+        self.sound.start()
 
     def tearDown(self):
         if self.app:
             self.app.stop()
             self.app.proc.stdout.close()
             self.app = None
-        for helper in self.helpers:
-            stop(helper)
-        subprocess.run(["pulseaudio", "-k"], env=self.x.env, capture_output=True)
+        self.sound.close()
         super().tearDown()
 
     def record(self):
         """Starts recording the sink's monitor; returns the file and a clock
         that reads seconds into the recording."""
-        recording = os.path.join(self.x.home, "monitor.wav")
-        parec = subprocess.Popen(["parec", "--latency-msec=20", "-d", "nullsink.monitor",
-                                  "--file-format=wav", recording], env=self.x.env)
-        self.helpers.append(parec)
-        self.assertTrue(wait_for(lambda: os.path.exists(recording)
-                                 and os.path.getsize(recording) > 8000, 10))
+        recording = self.sound.record()
         # What is already recorded, in the monitor's format (44100 Hz,
         # stereo, 16 bit, after a 44-byte header).
         start = time.monotonic() - (os.path.getsize(recording) - 44) / (44100 * 4)
-        self.parec = parec
         return recording, lambda: time.monotonic() - start
 
     def loudness(self, recording, start, end):
@@ -343,7 +287,7 @@ class PointerSoundTest(PointerCase):
         time.sleep(2.0)
         back = (clock() - 1.0, clock())
         time.sleep(0.2)
-        stop(self.parec)
+        self.sound.stop_recording()
 
         levels = [self.loudness(recording, *span) for span in (music, paused, back)]
         print("music %.4f, paused video %.4f, after rew %.4f" % tuple(levels))

@@ -4,13 +4,12 @@ working directory, an ISO-style disc (upper-case names, read-only) and a
 folder that is no disc at all."""
 
 import os
-import stat
 import subprocess
 import tempfile
 import time
 import unittest
 
-from harness import E2ETest, App, QRAX_BIN, SPLASH, MAIN, ERROR_BOX, wait_for
+from harness import E2ETest, App, QRAX_BIN, SPLASH, MAIN, ERROR_BOX, set_writable, snapshot, wait_for
 
 
 def run_without_display(args):
@@ -67,29 +66,6 @@ def upper_case_names(root):
         for name in dirs + files:
             if name != name.upper():
                 os.rename(os.path.join(folder, name), os.path.join(folder, name.upper()))
-
-
-def set_writable(root, writable):
-    paths = [root]
-    for folder, dirs, files in os.walk(root):
-        paths += [os.path.join(folder, n) for n in dirs + files]
-    for p in paths:
-        mode = os.lstat(p).st_mode
-        if stat.S_ISLNK(mode):
-            continue
-        write = stat.S_IWUSR | stat.S_IWGRP | stat.S_IWOTH
-        os.chmod(p, (mode | stat.S_IWUSR) if writable else (mode & ~write))
-
-
-def snapshot(root):
-    """Every path under root with its size and modification time."""
-    result = {}
-    for folder, dirs, files in os.walk(root):
-        for name in dirs + files:
-            p = os.path.join(folder, name)
-            st = os.lstat(p)
-            result[os.path.relpath(p, root)] = (st.st_size, st.st_mtime_ns)
-    return result
 
 
 class RunningFromADiscTest(E2ETest):

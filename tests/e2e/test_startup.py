@@ -6,15 +6,19 @@ import unittest
 from harness import E2ETest, SPLASH, MAIN, ERROR_BOX, wait_for
 
 
+def splash_picture_shown(session, png, g):
+    """The top of the splash picture is a dark blue night sky."""
+    r, _, b = session.mean(png, g["x"] + 250, g["y"] + 10, 100, 20)
+    return r < 60 and b > r + 10
+
+
 class StartupTest(E2ETest):
 
     def handed_over(self):
         return not self.x.windows(SPLASH) and self.x.windows(MAIN)
 
     def splash_picture_shown(self, png, g):
-        # The top of the splash picture is a dark blue night sky.
-        r, _, b = self.x.mean(png, g["x"] + 250, g["y"] + 10, 100, 20)
-        return r < 60 and b > r + 10
+        return splash_picture_shown(self.x, png, g)
 
     def test_splash_then_main_window_after_five_seconds(self):
         app = self.start()

@@ -2,52 +2,14 @@
 watch its page arrive with picture and text."""
 
 import os
-import subprocess
 import time
 import unittest
 
-from harness import E2ETest, SPLASH, MAIN, wait_for
+from harness import E2ETest, SPLASH, MAIN, find_picture, read_ppm, wait_for
 
 STRIP = (0, 80)        # tab strip in the main window's client area
 VIEW = (121, 0)        # main view
 TEXT_BOX = (121, 359, 519, 81)
-
-
-def read_ppm(path):
-    """Width, height and RGB bytes of a picture, through ImageMagick."""
-    data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
-                          check=True).stdout
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    pos += 1
-    w, h = int(fields[1]), int(fields[2])
-    return w, h, data[pos:pos + w * h * 3]
-
-
-def find_picture(screen, picture, area):
-    """Top-left corner (root coordinates) of picture inside area of screen, or None."""
-    sw, _, spx = screen
-    pw, ph, ppx = picture
-    ax, ay, aw, ah = area
-    first_row = ppx[0:pw * 3]
-    for y in range(ay, ay + ah - ph + 1):
-        row = spx[(y * sw + ax) * 3:(y * sw + ax + aw) * 3]
-        at = row.find(first_row)
-        while at >= 0:
-            if at % 3 == 0:
-                x = ax + at // 3
-                if all(spx[((y + r) * sw + x) * 3:((y + r) * sw + x + pw) * 3] ==
-                       ppx[r * pw * 3:(r + 1) * pw * 3] for r in range(ph)):
-                    return x, y
-            at = row.find(first_row, at + 1)
-    return None
 
 
 class StripTest(E2ETest):
