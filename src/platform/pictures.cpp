@@ -17,14 +17,18 @@ void PictureItem::prepare()
         m_drawable = picture.convertToFormat(QImage::Format_RGB32);
         return;
     }
-    QImage keyed = picture.convertToFormat(QImage::Format_ARGB32);
+    // Every pixel ends up either fully opaque or fully transparent (0), for
+    // which the premultiplied and the plain form are the same bits: one
+    // conversion, then one pass over the pixels.
+    QImage keyed = picture.convertToFormat(QImage::Format_RGB32);
+    keyed.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     const QRgb key = keyColour & 0x00FFFFFF;
     for (int y = 0; y < keyed.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(keyed.scanLine(y));
         for (int x = 0; x < keyed.width(); ++x)
             line[x] = (line[x] & 0x00FFFFFF) == key ? 0u : (line[x] | 0xFF000000u);
     }
-    m_drawable = keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_drawable = keyed;
 }
 
 QRgb PictureItem::topLeft() const
