@@ -139,10 +139,13 @@ void Launcher::mapztimerTimer()
     maps->LaunchPicture->setPicture(s.FeaturePicture.Picture ? s.FeaturePicture.Picture->picture
                                                              : QImage());
     // Over where the frame loop draws the feature picture: 8 px right of and
-    // 7 px below its position in the main view.
+    // 7 px below its position in the main view. Shown as the active window,
+    // as a window that opens is: a press back on the main window then
+    // activates it, and that closes the launcher.
     ShowOverSurface(maps, m_form.DXDraw,
                     QRect(s.FeaturePicture.X + 8, s.FeaturePicture.Y + 7, s.FeaturePicture.width(),
                           s.FeaturePicture.height()));
+    maps->activateWindow();
 }
 
 // ---------------------------------------------------------------------------
