@@ -1,9 +1,11 @@
 #include "platform/pictures.h"
 
 #include "platform/discpath.h"
+#include "platform/drawsurface.h"
 #include "platform/errors.h"
 
 #include <QImageReader>
+#include <cmath>
 
 void PictureItem::prepare()
 {
@@ -57,4 +59,18 @@ QImage LoadBitmap(const QString &name)
     QImage image = reader.read();
     if (image.isNull()) raiseCannotOpen(name);
     return image;
+}
+
+QImage ScaledForScreen(const QImage &picture, qreal dpr)
+{
+    const int factor = SurfaceScale::wholeFactor(dpr);
+    if (picture.isNull() || (factor == 1 && dpr <= 1)) return picture;
+    QImage scaled =
+        picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QSize device(static_cast<int>(std::ceil(picture.width() * dpr - 1e-6)),
+                       static_cast<int>(std::ceil(picture.height() * dpr - 1e-6)));
+    if (scaled.size() != device)
+        scaled = scaled.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(dpr);
+    return scaled;
 }
