@@ -10,8 +10,7 @@ import os
 import time
 import unittest
 
-from harness import E2ETest, XSession, wait_for
-from test_strip import read_ppm
+from harness import E2ETest, XSession, read_ppm, wait_for
 
 SETTINGS = "Halvorn Disc Settings"
 CONFIG_LABEL = (85, 469)

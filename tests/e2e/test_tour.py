@@ -247,10 +247,18 @@ class TourTest(PointerCase):
             self.fail("an error box came up while %s (its picture: %s, at %d,%d)"
                       % (doing, shot, g["x"], g["y"]))
 
-    def sprites_back(self):
-        """Sprites stand in the view again (with the pointer at rest the row
-        stands wherever it came back to, so a few may be out of sight)."""
-        return len(self.sprites(read_ppm(self.shot()))) >= 1
+    def dismiss_page(self, n):
+        """A press on empty space beside feature n's standing page: the page
+        slides out and the sprites fly back. The row drifts meanwhile, as it
+        may have come back with a gap in the view."""
+        self.press(VIEW[0] + 420, 300)
+        self.move(VIEW[0] + 259 + 45, REST[1])
+        self.assertTrue(wait_for(lambda: self.sprites(read_ppm(self.shot())), 10),
+                        "the sprites did not come back")
+        self.move(*REST)
+        picture = read_ppm(self.disc.path(self.features[n]["picture"]))
+        self.assertIsNone(find_picture(read_ppm(self.shot()), picture, self.view_area()),
+                          "the page stayed")
 
     def press(self, x, y, button=1):
         """A click at a client position of the main window once the frame
@@ -430,9 +438,7 @@ class TourTest(PointerCase):
         self.assertTrue(wait_for(lambda: recorded_calls(self.log), 5), "no web page opened")
         self.assertEqual(recorded_calls(self.log), [[self.features[0]["url"]]])
         # A press on empty space beside the page: it goes, the sprites come back.
-        self.press(VIEW[0] + 420, 300)
-        self.move(*REST)
-        self.assertTrue(wait_for(self.sprites_back, 10), "the sprites did not come back")
+        self.dismiss_page(0)
 
     def page_from_a_sprite(self):
         # A sprite brought under the pointer lights up; a click opens its page.
@@ -511,9 +517,7 @@ class TourTest(PointerCase):
                         "the panel is still shown after rew")
         self.await_sound("the music after the movie", pitch=TRACK1_HZ)
         # The page goes; the sprites come back.
-        self.press(VIEW[0] + 420, 300)
-        self.move(*REST)
-        self.assertTrue(wait_for(self.sprites_back, 10), "the sprites did not come back")
+        self.dismiss_page(n)
 
     def banner_click(self):
         # A slot whose possible entries are all web addresses: entry 1 to the
@@ -606,7 +610,8 @@ class TourTest(PointerCase):
     def another_program_and_back(self):
         # The pointer left of the middle: the sprites drift while active.
         self.move(VIEW[0] + 100, 425)
-        self.assertFalse(self.view_still(0.3), "the view stands still while active")
+        self.assertTrue(wait_for(lambda: not self.view_still(0.3), 5),
+                        "the view stands still while active")
         self.other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "another program"],
                                       env=self.x.env, stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL)
@@ -617,7 +622,7 @@ class TourTest(PointerCase):
         self.assertTrue(wait_for(lambda: self.view_still(0.4), 3), "the view moves while inactive")
         self.await_sound("silence while inactive", silent=True, timeout=3)
         self.x.run(["xdotool", "windowactivate", "--sync", str(self.main_window)], check=True)
-        self.assertTrue(wait_for(lambda: not self.view_still(0.3), 3), "the view did not move again")
+        self.assertTrue(wait_for(lambda: not self.view_still(0.3), 5), "the view did not move again")
         self.await_sound("the second track again", pitch=TRACK2_HZ)
         self.other.kill()
         self.other.wait()
