@@ -16,7 +16,8 @@ constexpr qint64 kMaxPixels = 4096 * 4096;
 
 // What the header of a Windows bitmap promises, read before decoding: false
 // when it promises more pixels than the limit, or more pixel data than the
-// file holds (the decoder would leave the missing rows unset). Files that are
+// file holds (the decoder would leave the missing rows unset, or stop
+// short of them in run-length data). Files that are
 // no Windows bitmap are left to the decoder and its size check.
 bool bitmapHeaderFits(QFile &file)
 {
@@ -42,11 +43,14 @@ bool bitmapHeaderFits(QFile &file)
         return false;
     }
     if (width <= 0 || height <= 0 || width * height > kMaxPixels) return false;
-    // Plain rows (and bit-field masks) must all be there; compressed data is
-    // checked by the decoder as it goes.
+    // Plain rows (and bit-field masks) must all be there, and so must the
+    // run-length data of the size the header gives it.
     if (compression == 0 || compression == 3) {
         const qint64 stride = (width * bits + 31) / 32 * 4;
         if (qint64(offset) + stride * height > file.size()) return false;
+    } else if (compression == 1 || compression == 2) {
+        const quint32 dataSize = u32(34);
+        if (dataSize == 0 || qint64(offset) + dataSize > file.size()) return false;
     }
     return true;
 }

@@ -191,6 +191,16 @@ void TestPlatformBase::hostileBitmaps_data()
         << bmpHeader(60000, 60000, 24, 0) + QByteArray(64, 'x') << QSize();
     QTest::newRow("4097 x 4097") << oneBit(4097) << QSize();
     QTest::newRow("4096 x 4096") << oneBit(4096) << QSize(4096, 4096);
+    // Eight rows of run-length data: two pixels of colour 1 then the end of
+    // the row, and the end of the picture.
+    QByteArray rle = bmpHeader(2, 8, 8, 1);
+    QByteArray runs;
+    for (int row = 0; row < 8; ++row)
+        runs += QByteArray("\x02\x01\x00\x00", 4);
+    runs += QByteArray("\x00\x01", 2);
+    qToLittleEndian<quint32>(quint32(runs.size()), rle.data() + 34);
+    QTest::newRow("run-length") << rle + runs << QSize(2, 8);
+    QTest::newRow("run-length cut short") << rle + runs.left(12) << QSize();
     QTest::newRow("zero width") << bmpHeader(0, 10, 24, 0) << QSize();
 }
 
@@ -206,7 +216,9 @@ void TestPlatformBase::hostileBitmaps()
     try {
         const QImage image = LoadBitmap(name);
         QCOMPARE(image.size(), loaded);
-        if (loaded.width() != 4096) QCOMPARE(image.pixel(0, 0) & 0xFFFFFF, 0x010203u);
+        if (loaded.width() == 64 || loaded.width() == 8)
+            QCOMPARE(image.pixel(0, 0) & 0xFFFFFF, 0x010203u);
+        if (loaded.width() == 2) QCOMPARE(image.pixel(1, 7) & 0xFFFFFF, 0xFFFFFFu);
     } catch (const QraxError &e) {
         QVERIFY2(!loaded.isValid(), qPrintable(e.message()));
         QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + name);
