@@ -17,8 +17,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import App, Disc, XSession, SPLASH, MAIN, ERROR_BOX, wait_for  # noqa: E402
-from boxes import dismiss_error_boxes  # noqa: E402
+from harness import Disc, XSession, SPLASH, MAIN, wait_for  # noqa: E402
+from boxes import Program, close_error_boxes  # noqa: E402
 
 VIEW = (121, 0, 518, 440)
 STRIP = (0, 80, 121, 357)
@@ -55,16 +55,16 @@ def main():
             with open(path, "w") as f:
                 f.write("#!/bin/sh\nexit 0\n")
             os.chmod(path, stat.S_IRWXU)
-    app = App(x, disc, {"PATH": bin_dir + os.pathsep + os.environ.get("PATH", ""),
+    app = Program(x, disc.root, {"PATH": bin_dir + os.pathsep + os.environ.get("PATH", ""),
                         "QRAX_XDG_LOG": os.path.join(x.home, "xdg.log")})
     failures = []
     boxes = {}
     samples = []
     counts = {}
     try:
-        splash = app.wait_window(SPLASH, 20)
+        splash = wait_for(lambda: x.windows(SPLASH), 20)
         assert splash, "no splash"
-        g = x.geometry(splash)
+        g = x.geometry(splash[0])
         time.sleep(0.5)
         x.click(g["x"] + 320, g["y"] + 240)
         assert wait_for(lambda: x.windows(MAIN), 12), "no main window"
@@ -74,9 +74,13 @@ def main():
         end = started + minutes * 60
         while time.monotonic() < end:
             if not app.running():
-                failures.append(f"the program ended (exit status {app.proc.returncode})")
+                failures.append(f"the program ended (exit status {app.proc.returncode}): "
+                                f"{app.output()[-2000:]}")
                 break
-            for text in dismiss_error_boxes(x, settle=0):
+            if close_error_boxes(x, settle=0) < 0:
+                failures.append("an error box would not close")
+                break
+            for text in app.error_texts():
                 boxes[text] = boxes.get(text, 0) + 1
             m = x.geometry(main_window)
             ox, oy = m["x"], m["y"]
