@@ -7,6 +7,7 @@
 // DISC is a built sample disc (default: the one of this build); it is copied
 // to a temporary folder and raised to 27 features there.
 #include "app/mainform.h"
+#include "benchdisc.h"
 #include "data/random.h"
 #include "platform/discpath.h"
 #include "platform/errorreporter.h"
@@ -23,25 +24,6 @@
 
 namespace {
 
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-bool copyTree(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = to + file.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(file, target)) return false;
-    }
-    return true;
-}
-
 class SilentReporter : public ErrorReporter {
 public:
     void show(const QString &text) override
@@ -51,6 +33,31 @@ public:
     }
     bool failed = false;
 };
+
+// The timed loops, kept out of line so that an instruction count can name
+// them (callgrind_annotate --inclusive=yes).
+__attribute__((noinline)) void benchFrames(TMainForm &form, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        form.frameLoop.DXTimerTimer();
+}
+
+using Drawn = std::vector<std::pair<const PictureItem *, QRect>>;
+
+__attribute__((noinline)) void benchFloor(const QImage &from, QImage &to, const Drawn &drawn,
+                                          int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        std::memcpy(to.bits(), from.constBits(), static_cast<size_t>(from.sizeInBytes()));
+        for (const auto &[picture, r] : drawn) {
+            const QImage &src = picture->drawable();
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(to.scanLine((y + i) % kViewHeight),
+                            src.constScanLine(y) + r.left() * 4,
+                            static_cast<size_t>(r.width()) * 4);
+        }
+    }
+}
 
 // The clipped rectangle of a picture drawn at x, y on the view.
 QRect visible(const SceneItem &item, int x, int y)
@@ -77,38 +84,8 @@ int main(int argc, char **argv)
             source = args[i];
     }
 
-    // A 27-feature copy of the disc: features 12 and up reuse feature 0's
-    // file; the pictures exist for every feature number.
     QTemporaryDir disc;
-    if (!copyTree(source, disc.path())) {
-        std::fprintf(stderr, "frame_bench: cannot copy %s\n", qPrintable(source));
-        return 2;
-    }
-    QDir::setCurrent(disc.path());
-    DiscPath::clearCache();
-    {
-        QFile ctr(DiscPath::resolve(QStringLiteral("Engine/Control/Ctr.txt")));
-        if (!ctr.open(QIODevice::ReadOnly)) return 2;
-        QByteArray text = ctr.readAll();
-        ctr.close();
-        const int at = text.indexOf("*spritecount");
-        const int value = text.indexOf('\n', at) + 1;
-        text.replace(value, text.indexOf('\r', value) - value, "27");
-        for (int n = 0; n < 27; ++n)
-            if (!text.contains("*xpr" + QByteArray::number(n) + "\r"))
-                text += "*xpr" + QByteArray::number(n) + "\r\nclBlack\r\n";
-        ctr.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        ctr.write(text);
-        ctr.close();
-        const QString feature0 = DiscPath::resolve(QStringLiteral("database/control/featur0.txt"));
-        for (int n = 1; n < 27; ++n) {
-            const QString name = QStringLiteral("database/control/featur%1.txt").arg(n);
-            if (!DiscPath::fileExists(name))
-                QFile::copy(feature0, QFileInfo(feature0).absolutePath() +
-                                          QStringLiteral("/featur%1.txt").arg(n));
-        }
-        DiscPath::clearCache();
-    }
+    if (!makeBenchDisc(source, disc)) return 2;
 
     SilentReporter reporter;
     SetErrorReporter(&reporter);
@@ -125,7 +102,7 @@ int main(int argc, char **argv)
 
     // Items the frame draws in the present state, clipped to the view.
     const auto drawnItems = [&] {
-        std::vector<std::pair<const PictureItem *, QRect>> drawn;
+        Drawn drawn;
         const auto add = [&](const SceneItem &item, int x, int y) {
             const QRect r = visible(item, x, y);
             if (item.Picture && !r.isEmpty())
@@ -162,30 +139,20 @@ int main(int argc, char **argv)
     // frames in these scenes, only positions).
     const auto measure = [&](const char *label) {
         const double t0 = cpuSeconds();
-        for (int i = 0; i < frames; ++i)
-            form.frameLoop.DXTimerTimer();
+        benchFrames(form, frames);
         const double frameCost = (cpuSeconds() - t0) / frames;
 
         const auto drawn = drawnItems();
-        const QImage from = form.DXDraw->backBuffer().copy();
+        const QImage from = form.DXDraw->frontBuffer().copy();
         QImage to(from.size(), from.format());
         qint64 pixels = 0;
         for (const auto &item : drawn)
             pixels += static_cast<qint64>(item.second.width()) * item.second.height();
         const double t1 = cpuSeconds();
-        for (int i = 0; i < frames; ++i) {
-            std::memcpy(to.bits(), from.constBits(), static_cast<size_t>(from.sizeInBytes()));
-            for (const auto &[picture, r] : drawn) {
-                const QImage &src = picture->drawable();
-                for (int y = r.top(); y <= r.bottom(); ++y)
-                    std::memcpy(to.scanLine((y + i) % kViewHeight),
-                                src.constScanLine(y) + r.left() * 4,
-                                static_cast<size_t>(r.width()) * 4);
-            }
-        }
+        benchFloor(from, to, drawn, frames);
         const double floorCost = (cpuSeconds() - t1) / frames;
         std::printf("%s: frame %.1f us, floor %.1f us (%zu items, %lld item pixels), ratio %.2f "
-                    "(target 3 or less)\n",
+                    "(target 2 or less)\n",
                     label, frameCost * 1e6, floorCost * 1e6, drawn.size(),
                     static_cast<long long>(pixels), frameCost / floorCost);
     };

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libxcb1-dev libasound2-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb openbox xdotool x11-utils imagemagick
-  pulseaudio pulseaudio-utils sox ffmpeg xdg-utils fonts-dejavu-core fonts-dejavu-extra python3
+  pulseaudio pulseaudio-utils sox ffmpeg xdg-utils desktop-file-utils fonts-dejavu-core fonts-dejavu-extra python3
   clang libclang-rt-14-dev
 )
 missing=()

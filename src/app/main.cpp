@@ -1,20 +1,40 @@
-// qrax [DISC]: starts the front-end on the disc in DISC (default: the
-// working directory).
+// qrax [--help] [--version] [DISC]: starts the front-end on the disc in DISC
+// (default: the working directory).
+#include "app/commandline.h"
 #include "app/windowset.h"
 #include "platform/application.h"
 
-#include <QDir>
+#include <QFile>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QraxApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() > 1 && !QDir::setCurrent(args.at(1))) {
-        std::fprintf(stderr, "qrax: cannot change to the disc folder %s\n", qPrintable(args.at(1)));
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    const CommandLine command = ParseCommandLine(arguments);
+    switch (command.action) {
+    case CommandLine::Action::Help: std::fputs(qPrintable(HelpText()), stdout); return 0;
+    case CommandLine::Action::Version: std::fputs(qPrintable(VersionText()), stdout); return 0;
+    case CommandLine::Action::Usage:
+        std::fprintf(stderr, "qrax: %s\nTry 'qrax --help' for more information.\n",
+                     qPrintable(command.error));
         return 2;
+    case CommandLine::Action::Run: break;
     }
+    if (!command.disc.isEmpty()) {
+        const QString error = EnterDisc(command.disc);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "qrax: %s\n", qPrintable(error));
+            return 2;
+        }
+    }
+
+    // Qt sees only the program name: the disc folder is never taken for one
+    // of its own options. Qt is set up through its environment variables.
+    static int qtArgc = 1;
+    QraxApplication app(qtArgc, argv);
+    app.setQuitOnLastWindowClosed(false);
     WindowSet windows;
     windows.create();
     return QApplication::exec();

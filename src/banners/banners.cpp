@@ -7,18 +7,15 @@
 #include "platform/gifbanner.h"
 #include "platform/text.h"
 
-namespace {
-
-QByteArray entryKey(int n)
+QByteArray BannerEntryKey(int n)
 {
     return '*' + QByteArray::number(n);
 }
 
-// The highest n in 0..LineCount whose key line "*n" is in the list, or `count`
-// when there is none. One pass over the lines: a key line is "*" and a
-// decimal number without leading zeros, and only digits and the asterisk
-// occur in it, so letter case plays no part.
-int highestEntry(const ControlList &list, int count)
+// One pass over the lines: a key line is "*" and a decimal number without
+// leading zeros, and only digits and the asterisk occur in it, so letter case
+// plays no part.
+int HighestBannerEntry(const ControlList &list, int count)
 {
     const qint64 limit = list.LineCount();
     qint64 highest = -1;
@@ -36,7 +33,17 @@ int highestEntry(const ControlList &list, int count)
     return highest >= 0 ? static_cast<int>(highest) : count;
 }
 
-} // namespace
+int PickBannerEntry(int &count)
+{
+    int entry = 1;
+    if (count >= 2) {
+        entry = RandomBelow(count);
+        if (entry == 0) entry = 1;
+    } else {
+        count = 1;
+    }
+    return entry;
+}
 
 void Banners::createControls(QWidget *window, QWidget *strip)
 {
@@ -68,21 +75,14 @@ void Banners::LoadBanners()
         lists[k]->LoadLines(QStringLiteral("Database\\Control\\gban%1.txt").arg(k));
 
     for (int k = 1; k <= 3; ++k)
-        BannerEntryCount[k] = highestEntry(*lists[k], BannerEntryCount[k]);
+        BannerEntryCount[k] = HighestBannerEntry(*lists[k], BannerEntryCount[k]);
 
     // One draw per slot with two entries or more, in slot order. A draw of 0
     // counts as entry 1, so the last entry is never picked.
     for (int k = 1; k <= 3; ++k) {
-        int &count = BannerEntryCount[k];
-        int entry = 1;
-        if (count >= 2) {
-            entry = RandomBelow(count);
-            if (entry == 0) entry = 1;
-        } else {
-            count = 1;
-        }
+        const int entry = PickBannerEntry(BannerEntryCount[k]);
         const ControlList &list = *lists[k];
-        const int at = list.FindLine(entryKey(entry));
+        const int at = list.FindLine(BannerEntryKey(entry));
         BannerPicture[k] = list.LineAt(at + 1);
         BannerTarget[k] = list.LineAt(at + 2);
     }

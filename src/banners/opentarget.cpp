@@ -12,12 +12,20 @@ bool isAddress(const QByteArray &text)
 }
 } // namespace
 
+TargetKind OpenTargetKind(const QByteArray &text)
+{
+    if (text.isEmpty()) return TargetKind::Nothing;
+    return isAddress(text) ? TargetKind::Address : TargetKind::DiscProgram;
+}
+
 void OpenTarget(const QByteArray &text)
 {
-    if (text.isEmpty()) return;
     // The whole text goes on, however long: no fixed-size buffer here.
-    if (isAddress(text))
-        CurrentShell().openAddress(fromCp1252(text));
-    else
+    switch (OpenTargetKind(text)) {
+    case TargetKind::Nothing: return;
+    case TargetKind::Address: CurrentShell().openAddress(fromCp1252(text)); return;
+    case TargetKind::DiscProgram:
         CurrentShell().runFile(QStringLiteral("Exes/") + fromCp1252(text));
+        return;
+    }
 }

@@ -7,3 +7,8 @@
 // beginning "ftp:/", is opened as given. Anything else runs "Exes/" + text.
 // All comparisons are exact, letter case included. Nothing is reported.
 void OpenTarget(const QByteArray &text);
+
+// What OpenTarget does with a text: nothing, open it as a web address, or run
+// "Exes/" + text.
+enum class TargetKind { Nothing, Address, DiscProgram };
+TargetKind OpenTargetKind(const QByteArray &text);

@@ -33,25 +33,28 @@ void Catalogue::clear()
 void Catalogue::BuildCatalogue(int featureCount)
 {
     clear();
-    for (int n = 0; n < featureCount; ++n) {
-        vahe.ClearLines();
-        vahe.LoadLines(QStringLiteral("database/control/featur%1.txt").arg(n));
-        const QByteArray nn = EntryNumber(n);
-        const auto entry = [&](char kind) {
-            return QByteArray(1, kind) + nn + vahe.ValueOf("*FeatureTitle");
-        };
-        const QByteArray none = "*NONE";
+    for (int n = 0; n < featureCount; ++n)
+        AddFeature(n);
+}
 
-        if (vahe.ValueOf("*Demo Path") != none) l1.AddLine(entry('D'));
-        if (vahe.ValueOf("*Patches Path") != none || vahe.ValueOf("*Tools Path") != none)
-            l2.AddLine(entry('U'));
-        const bool preview =
-            (!vahe.HasLine("*NOTPREVIEW") && vahe.ValueOf("*FeatureImage") != none &&
-             vahe.ValueOf("*Demo Path") == none) ||
-            vahe.HasLine("*PREVIEWME");
-        if (preview) l3.AddLine(entry('P'));
-        if (vahe.ValueOf("*StrategyGif") != none) l4.AddLine(entry('S'));
-        if (vahe.ValueOf("*AVMoviePath") != none || vahe.ValueOf("*MapsGif") != none)
-            l5.AddLine(entry('X'));
-    }
+void Catalogue::AddFeature(int n)
+{
+    vahe.ClearLines();
+    vahe.LoadLines(QStringLiteral("database/control/featur%1.txt").arg(n));
+    const QByteArray nn = EntryNumber(n);
+    const auto entry = [&](char kind) {
+        return QByteArray(1, kind) + nn + vahe.ValueOf("*FeatureTitle");
+    };
+    const QByteArray none = "*NONE";
+
+    if (vahe.ValueOf("*Demo Path") != none) l1.AddLine(entry('D'));
+    if (vahe.ValueOf("*Patches Path") != none || vahe.ValueOf("*Tools Path") != none)
+        l2.AddLine(entry('U'));
+    const bool preview = (!vahe.HasLine("*NOTPREVIEW") && vahe.ValueOf("*FeatureImage") != none &&
+                          vahe.ValueOf("*Demo Path") == none) ||
+                         vahe.HasLine("*PREVIEWME");
+    if (preview) l3.AddLine(entry('P'));
+    if (vahe.ValueOf("*StrategyGif") != none) l4.AddLine(entry('S'));
+    if (vahe.ValueOf("*AVMoviePath") != none || vahe.ValueOf("*MapsGif") != none)
+        l5.AddLine(entry('X'));
 }

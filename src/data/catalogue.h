@@ -16,6 +16,9 @@ public:
     // each into its sections. Raises "Cannot open file %s" for a missing
     // feature file; the sections keep the entries made before it.
     void BuildCatalogue(int featureCount);
+    // Reads feature n's file into vahe and appends its entries to the
+    // sections; raises "Cannot open file %s" when it is missing.
+    void AddFeature(int n);
     // Empties every list.
     void clear();
 

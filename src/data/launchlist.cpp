@@ -9,18 +9,28 @@ bool isBlank(unsigned char c)
 
 QList<QByteArray> SplitLaunchList(const QByteArray &text)
 {
+    QList<QByteArray> items;
+    for (const LaunchItem &item : SplitLaunchItems(text))
+        items.append(item.text);
+    return items;
+}
+
+QList<LaunchItem> SplitLaunchItems(const QByteArray &text)
+{
     // Only the text before a NUL counts.
     const qsizetype nul = text.indexOf('\0');
     const qsizetype end = nul < 0 ? text.size() : nul;
     const auto at = [&](qsizetype i) { return static_cast<unsigned char>(text[i]); };
 
-    QList<QByteArray> items;
+    QList<LaunchItem> items;
     qsizetype i = 0;
     while (i < end && isBlank(at(i)))
         ++i;
     while (i < end) {
-        QByteArray item;
-        if (at(i) == '"') {
+        LaunchItem entry;
+        QByteArray &item = entry.text;
+        entry.quoted = at(i) == '"';
+        if (entry.quoted) {
             ++i;
             bool closed = false;
             while (i < end) {
@@ -44,14 +54,15 @@ QList<QByteArray> SplitLaunchList(const QByteArray &text)
                 ++i;
             item = text.mid(start, i - start);
         }
-        items.append(item);
         while (i < end && isBlank(at(i)))
             ++i;
         if (i < end && at(i) == ',') {
+            entry.commaAfter = true;
             ++i;
             while (i < end && isBlank(at(i)))
                 ++i;
         }
+        items.append(entry);
     }
     return items;
 }

@@ -18,3 +18,13 @@
 // A NUL byte ends the text. Any input gives a finite list; the number of
 // items is at most the length of the text.
 QList<QByteArray> SplitLaunchList(const QByteArray &text);
+
+// An item of a launch list with the way it was written: between double quotes
+// or not, and whether a comma ended it (rather than white space or the end).
+struct LaunchItem {
+    QByteArray text;
+    bool quoted = false;
+    bool commaAfter = false;
+};
+// The items SplitLaunchList gives, with their way of writing.
+QList<LaunchItem> SplitLaunchItems(const QByteArray &text);

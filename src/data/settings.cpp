@@ -12,22 +12,31 @@ QStringList SettingsOverrideFiles()
     return {config + QStringLiteral("/qrax/qrax.tmp"), QStringLiteral("/etc/qrax/qrax.tmp")};
 }
 
+QString SettingsFile()
+{
+    for (const QString &candidate : SettingsOverrideFiles())
+        if (DiscPath::isRegularFile(candidate)) return candidate;
+    return QStringLiteral("Engine\\Control\\Default.txt");
+}
+
 void Settings::LoadSettings(bool &MusicOff)
 {
+    LoadSettingsFrom(SettingsFile(), MusicOff);
+}
+
+void Settings::LoadSettingsFrom(const QString &file, bool &MusicOff)
+{
     cfig.ClearLines();
-    QString file = QStringLiteral("Engine\\Control\\Default.txt");
-    for (const QString &candidate : SettingsOverrideFiles()) {
-        if (DiscPath::isRegularFile(candidate)) {
-            file = candidate;
-            break;
-        }
-    }
     cfig.LoadLines(file);
     MusicOff = cfig.ValueOf("*CDMUSIC") != "yes";
     UseGrid = cfig.ValueOf("*USEGRID") == "yes";
 
     controlbox.ClearLines();
     controlbox.LoadLines(QStringLiteral("Engine\\Control\\Ctr.txt"));
-    const int count = StrToInt(controlbox.ValueOf("*spritecount"));
-    FeatureCount = std::clamp(count, 0, kMaxFeatures);
+    FeatureCount = FeatureCountOf(controlbox);
+}
+
+int FeatureCountOf(const ControlList &controlbox)
+{
+    return std::clamp(StrToInt(controlbox.ValueOf("*spritecount")), 0, kMaxFeatures);
 }

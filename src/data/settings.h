@@ -12,6 +12,13 @@ inline constexpr int kMaxFeatures = 27;
 // tried: $XDG_CONFIG_HOME/qrax/qrax.tmp (default ~/.config), then
 // /etc/qrax/qrax.tmp. Both are only ever read.
 QStringList SettingsOverrideFiles();
+// The settings file start-up reads: the first override file that exists,
+// else the disc's "Engine\Control\Default.txt".
+QString SettingsFile();
+
+// FeatureCount from the disc control file's "*spritecount": a number, clamped
+// to 0 .. kMaxFeatures. Raises what reading or parsing the value raises.
+int FeatureCountOf(const ControlList &controlbox);
 
 class Settings {
 public:
@@ -19,6 +26,8 @@ public:
     // MusicOff, UseGrid and FeatureCount. Raises the first error; what was
     // set before it stays set.
     void LoadSettings(bool &MusicOff);
+    // The same with a given settings file.
+    void LoadSettingsFrom(const QString &file, bool &MusicOff);
 
     ControlList cfig{ControlList::Strict};
     ControlList controlbox{ControlList::Strict};

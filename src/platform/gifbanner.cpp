@@ -2,11 +2,24 @@
 
 #include "platform/discpath.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
 
-GifBanner::GifBanner(QWidget *parent) : QWidget(parent) {}
+GifBanner::GifBanner(QWidget *parent) : QWidget(parent)
+{
+    // While another program is in front the banners hold their frame and
+    // cost nothing; they go on where they were when the program is back.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { setHeld(state != Qt::ApplicationActive); });
+}
+
+void GifBanner::setHeld(bool held)
+{
+    m_held = held;
+    if (m_movie && m_movie->state() != QMovie::NotRunning) m_movie->setPaused(held);
+}
 
 void GifBanner::load(const QString &path)
 {
@@ -17,7 +30,7 @@ void GifBanner::load(const QString &path)
     movie->setCacheMode(QMovie::CacheAll);
     connect(movie, &QMovie::frameChanged, this, [this] {
         ++m_framesThisRun;
-        update();
+        if (m_painting) update();
     });
     // Queued: the movie has fully stopped before it is started again.
     connect(movie, &QMovie::finished, this, &GifBanner::onFinished, Qt::QueuedConnection);
@@ -30,11 +43,13 @@ void GifBanner::load(const QString &path)
         return;
     }
     m_movie = movie;
+    if (m_held) movie->setPaused(true);
     update();
 }
 
 void GifBanner::clear()
 {
+    m_frames.clear();
     if (!m_movie) return;
     delete m_movie;
     m_movie = nullptr;
@@ -49,6 +64,7 @@ void GifBanner::onFinished()
     if (m_movie->frameCount() < 2 || m_framesThisRun < 2) return;
     m_framesThisRun = 0;
     m_movie->start();
+    if (m_held) m_movie->setPaused(true);
 }
 
 void GifBanner::setPainting(bool on)
@@ -58,13 +74,31 @@ void GifBanner::setPainting(bool on)
     update();
 }
 
+const QPixmap &GifBanner::stretchedFrame()
+{
+    // Each frame is stretched once for the control's size and kept; the
+    // animation then only copies.
+    const qreal dpr = devicePixelRatioF();
+    const QSize device = (QSizeF(size()) * dpr).toSize();
+    if (m_framesSize != device) {
+        m_frames.clear();
+        m_framesSize = device;
+    }
+    const int number = m_movie->currentFrameNumber();
+    auto it = m_frames.find(number);
+    if (it == m_frames.end()) {
+        QPixmap stretched = QPixmap::fromImage(m_movie->currentImage().scaled(device));
+        stretched.setDevicePixelRatio(dpr);
+        it = m_frames.insert(number, stretched);
+    }
+    return *it;
+}
+
 void GifBanner::paintEvent(QPaintEvent *)
 {
-    if (!m_painting || !m_movie) return;
-    const QPixmap frame = m_movie->currentPixmap();
-    if (frame.isNull()) return;
+    if (!m_painting || !m_movie || m_movie->currentImage().isNull()) return;
     QPainter painter(this);
-    painter.drawPixmap(rect(), frame);
+    painter.drawPixmap(0, 0, stretchedFrame());
 }
 
 void GifBanner::mousePressEvent(QMouseEvent *event)

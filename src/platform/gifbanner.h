@@ -4,6 +4,8 @@
 // picture, shows what lies behind it and still reports clicks.
 #include "platform/clicks.h"
 
+#include <QHash>
+#include <QPixmap>
 #include <QWidget>
 
 class QMovie;
@@ -29,6 +31,11 @@ public:
     void setPainting(bool on);
     bool painting() const { return m_painting; }
 
+    // Holds the animation on its frame (the program is not in front) or
+    // lets it go on.
+    void setHeld(bool held);
+    bool held() const { return m_held; }
+
 signals:
     // A left press and release on the control.
     void clicked();
@@ -40,10 +47,15 @@ protected:
 
 private:
     void onFinished();
+    const QPixmap &stretchedFrame();
 
     QMovie *m_movie = nullptr;
+    // Frames stretched to the control, by frame number, at m_framesSize.
+    QHash<int, QPixmap> m_frames;
+    QSize m_framesSize;
     bool m_endless = false;
     bool m_painting = true;
+    bool m_held = false;
     ClickTracker m_click;
     int m_framesThisRun = 0;
 };

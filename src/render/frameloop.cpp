@@ -4,6 +4,7 @@
 
 #include "app/mainform.h"
 #include "platform/timers.h"
+#include "render/startlayout.h"
 
 #include <QEvent>
 
@@ -196,7 +197,7 @@ void FrameLoop::DXTimerTimer()
         if ((!f.PageOpen && s.PagePanel.X >= 30) || f.PageClosing) {
             s.PauseControl.X = s.RewControl.X = s.StopControl.X = s.FfwControl.X = s.PlayControl.X =
                 kHidden;
-            if (s.PagePanel.X >= -347) {
+            if (s.PagePanel.X >= kPageSlideOutEnd) {
                 s.PagePanel.X -= kSlideStep;
                 s.FeaturePicture.X -= kSlideStep;
                 s.PageBanner.X -= kSlideStep;

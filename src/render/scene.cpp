@@ -3,6 +3,7 @@
 #include "app/mainform.h"
 #include "data/random.h"
 #include "platform/errors.h"
+#include "render/startlayout.h"
 
 #include <QPixmap>
 
@@ -39,6 +40,13 @@ void applyKey(PictureItem &entry, const QByteArray &value)
     }
 }
 
+// Size of an entry; entries past the list's end have no picture.
+QSize entrySize(const ::ImageList &list, int index)
+{
+    if (index >= list.count()) return {};
+    return {list.item(index).width(), list.item(index).height()};
+}
+
 // A picture keyed by its own top-left pixel.
 void keyByCorner(PictureItem &entry)
 {
@@ -49,6 +57,12 @@ void keyByCorner(PictureItem &entry)
 } // namespace
 
 QRgb Scene::ColourFromName(const QByteArray &name)
+{
+    // Any other name keys black.
+    return NamedColour(name).value_or(qRgb(0, 0, 0));
+}
+
+std::optional<QRgb> Scene::NamedColour(const QByteArray &name)
 {
     static const struct {
         const char *name;
@@ -66,8 +80,7 @@ QRgb Scene::ColourFromName(const QByteArray &name)
     };
     for (const auto &c : colours)
         if (name == c.name) return c.colour;
-    // Any other name keys black.
-    return qRgb(0, 0, 0);
+    return std::nullopt;
 }
 
 Scene::Scene(TMainForm &form) : m_form(form)
@@ -133,27 +146,15 @@ void Scene::LoadScene()
     }
 
     // 7. The sprite row, leader first. The pass one past the last feature
-    // makes its draws; its result is not kept.
+    // makes its draws; its result is not kept. The leader is placed first, so
+    // that it stands at 0,90 even when a bad method stops the row.
     s.Sprites[0].X = 0;
     s.Sprites[0].Y = 90;
-    for (int i = 1; i <= count; ++i) {
-        const int gap = xmethod == "-1" ? 5 * RandomBelow(5) : StrToInt(xmethod);
-        const int x = s.Sprites[i - 1].X + s.ImageList.item(i - 1).width() + 20 + gap;
-        int y;
-        if (ymethod == "-1") {
-            y = RandomBelow(120);
-            y += RandomBelow(120);
-            y += RandomBelow(50);
-            y += 80;
-        } else {
-            y = StrToInt(ymethod);
-        }
-        const int h = i < s.ImageList.count() ? s.ImageList.item(i).height() : 0;
-        if (h + y >= kViewHeight - 50) y = RandomBelow(10) + 80;
-        if (i < count) {
-            s.Sprites[i].X = x;
-            s.Sprites[i].Y = y;
-        }
+    const QList<QPoint> row =
+        PlaceSprites(count, xmethod, ymethod, [&s](int i) { return entrySize(s.ImageList, i); });
+    for (int n = 0; n < row.size(); ++n) {
+        s.Sprites[static_cast<size_t>(n)].X = row[n].x();
+        s.Sprites[static_cast<size_t>(n)].Y = row[n].y();
     }
     for (int n = 0; n < count; ++n)
         s.Sprites[n].Picture = s.ImageList.at(n);
@@ -235,18 +236,11 @@ void Scene::LoadScene()
     m_form.banners.LoadBanners();
 
     // 17. Background sprite row.
+    const std::array<QPoint, 3> bgRow =
+        PlaceBgSprites(bgymethod, [&s](int i) { return entrySize(s.BGSpriteList, i); });
     for (int n = 0; n < 3; ++n) {
-        int x;
-        if (n == 0) {
-            x = RandomBelow(300);
-        } else {
-            x = 2 * s.BGSpriteList.item(n - 1).width() + s.BgSprites[n - 1].X + 20;
-            x += 5 * RandomBelow(15);
-        }
-        int y = bgymethod == "-1" ? RandomBelow(350) + 80 : StrToInt(bgymethod);
-        if (s.BGSpriteList.item(n).height() + y >= kViewHeight - 50) y = RandomBelow(100) + 80;
-        s.BgSprites[n].X = x;
-        s.BgSprites[n].Y = y;
+        s.BgSprites[static_cast<size_t>(n)].X = bgRow[static_cast<size_t>(n)].x();
+        s.BgSprites[static_cast<size_t>(n)].Y = bgRow[static_cast<size_t>(n)].y();
     }
 
     // 18. Action buttons and captions stand at the right edge; their Y is set

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <array>
+#include <optional>
 
 class TMainForm;
 
@@ -29,6 +30,8 @@ public:
     void loadGridIfPresent();
     // Key colour of a colour name; black for any other name.
     static QRgb ColourFromName(const QByteArray &name);
+    // The colour of one of the eighteen colour names; none for other text.
+    static std::optional<QRgb> NamedColour(const QByteArray &name);
 
     ::ImageList ImageList{kMaxFeatures, qRgb(0, 0, 0), true};
     ::ImageList ImageList1{kMaxFeatures, qRgb(0, 0, 0), true};

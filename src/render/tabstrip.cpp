@@ -19,6 +19,23 @@ constexpr int kTextPixels = 7;
 constexpr int kRowHeight = 4;
 
 const QByteArray kCaptions[5] = {"Demos", "Utilities", "Previews", "Strategies", "Xtras"};
+
+// Top of line j of a section listed from y.
+int lineTop(int y, int j)
+{
+    return y - 5 + kLinePitch * j;
+}
+
+// Maps the rows of a section's lines listed from y, in line order (a later
+// line takes the rows it shares with the one before); gives their tops.
+void mapSectionLines(ControlList &rows, const ControlList &lines, int y, QList<int> *tops)
+{
+    for (int j = 0; j < lines.LineCount(); ++j) {
+        const int top = lineTop(y, j);
+        MapRows(rows, top, top + kEntryHit, lines.LineAt(j));
+        if (tops) tops->append(top);
+    }
+}
 } // namespace
 
 TabStrip::TabStrip(TMainForm &form) : m_form(form)
@@ -36,14 +53,14 @@ void TabStrip::connectControls()
     QObject::connect(m_form.DXDraw1, &DrawSurface::clicked, &tabber, [this] { DXDraw1Click(); });
 }
 
-void TabStrip::ResetRowMap()
+void ResetRowMap(ControlList &screenlist)
 {
     screenlist.ClearLines();
     for (int r = 0; r <= kStripHeight / kRowHeight; ++r)
         screenlist.AddLine("*");
 }
 
-void TabStrip::MapRows(int top, int bottom, const QByteArray &name)
+void MapRows(ControlList &screenlist, int top, int bottom, const QByteArray &name)
 {
     if (top < 1 || bottom < 1) return;
     const int r0 = top / kRowHeight;
@@ -55,37 +72,64 @@ void TabStrip::MapRows(int top, int bottom, const QByteArray &name)
     screenlist.setLines(rows);
 }
 
-void TabStrip::DrawSectionLines(int section, int x, int y)
+StripLayout LayOutTabStrip(const QByteArray &SectionOpen, const Catalogue &catalogue)
+{
+    StripLayout layout;
+    ResetRowMap(layout.rows);
+    int acc = 0;
+    for (int k = 1; k <= 5; ++k) {
+        const int y = kBaseY + 1 + kHeaderPitch * (k - 1) + acc;
+        layout.headerY[static_cast<size_t>(k - 1)] = y;
+        MapRows(layout.rows, y, y + kHeaderHit, kCaptions[k - 1]);
+        if (SectionOpen[k - 1] == '1') {
+            const ControlList &lines = catalogue.section(k);
+            QList<int> &tops = layout.lineTops[static_cast<size_t>(k - 1)];
+            mapSectionLines(layout.rows, lines, y + kHeaderPitch, &tops);
+            acc += kEntryReserve * lines.LineCount();
+        }
+    }
+    return layout;
+}
+
+void TabStrip::ResetRowMap()
+{
+    ::ResetRowMap(screenlist);
+}
+
+void TabStrip::MapRows(int top, int bottom, const QByteArray &name)
+{
+    ::MapRows(screenlist, top, bottom, name);
+}
+
+void TabStrip::drawSectionText(int section, int x, int y)
 {
     const ControlList &lines = m_form.catalogue.section(section);
     const QFont font = surfaceFont(kTextPixels);
-    for (int j = 0; j < lines.LineCount(); ++j) {
-        const QByteArray line = lines.LineAt(j);
-        const int top = y - 5 + kLinePitch * j;
-        drawSurfaceText(m_form.DXDraw1->backBuffer(), x + 2, top, fromCp1252(line.mid(3)), font,
-                        qRgb(255, 255, 255));
-        MapRows(top, top + kEntryHit, line);
-    }
+    for (int j = 0; j < lines.LineCount(); ++j)
+        drawSurfaceText(m_form.DXDraw1->backBuffer(), x + 2, lineTop(y, j),
+                        fromCp1252(lines.LineAt(j).mid(3)), font, qRgb(255, 255, 255));
+}
+
+void TabStrip::DrawSectionLines(int section, int x, int y)
+{
+    drawSectionText(section, x, y);
+    mapSectionLines(screenlist, m_form.catalogue.section(section), y, nullptr);
 }
 
 void TabStrip::RedrawTabStrip()
 {
     m_form.DXDraw1->copyKeyed(m_form.scene.TabBackSurface);
-    int acc = 0;
+    const StripLayout layout = LayOutTabStrip(SectionOpen, m_form.catalogue);
     for (int k = 1; k <= 5; ++k) {
-        if (k == 1) ResetRowMap();
         const bool open = SectionOpen[k - 1] == '1';
         SceneItem &header = m_form.scene.SectionHeaders[static_cast<size_t>(k - 1)];
         header.X = kHeaderX;
-        header.Y = kBaseY + 1 + kHeaderPitch * (k - 1) + acc;
+        header.Y = layout.headerY[static_cast<size_t>(k - 1)];
         header.Picture = m_form.scene.LabelList.at(open ? k - 1 + 5 : k - 1);
         m_form.DXDraw1->draw(header.Picture, header.X, header.Y);
-        MapRows(header.Y, header.Y + kHeaderHit, kCaptions[k - 1]);
-        if (open) {
-            DrawSectionLines(k, kTextX, header.Y + kHeaderPitch);
-            acc += kEntryReserve * m_form.catalogue.section(k).LineCount();
-        }
+        if (open) drawSectionText(k, kTextX, header.Y + kHeaderPitch);
     }
+    screenlist = layout.rows;
     m_form.DXDraw1->present();
 }
 

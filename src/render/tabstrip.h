@@ -5,9 +5,28 @@
 #include "data/controllist.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QTimer>
+#include <array>
 
+class Catalogue;
 class TMainForm;
+
+// The row map on a list: ResetRowMap fills it with "*" rows, MapRows names
+// the rows top div 4 .. bottom div 4 (nothing when the range leaves the strip).
+void ResetRowMap(ControlList &screenlist);
+void MapRows(ControlList &screenlist, int top, int bottom, const QByteArray &name);
+
+// What RedrawTabStrip lays out for a SectionOpen: the top of each section
+// header, the top of each listed line of the open sections (also those below
+// the strip), and the row map that results. Only lines with a mapped row can
+// be clicked.
+struct StripLayout {
+    std::array<int, 5> headerY{};
+    std::array<QList<int>, 5> lineTops;
+    ControlList rows{ControlList::Strict};
+};
+StripLayout LayOutTabStrip(const QByteArray &SectionOpen, const Catalogue &catalogue);
 
 class TabStrip {
 public:
@@ -33,5 +52,7 @@ public:
     QTimer tabber;
 
 private:
+    void drawSectionText(int section, int x, int y);
+
     TMainForm &m_form;
 };

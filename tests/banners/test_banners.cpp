@@ -63,6 +63,7 @@ private slots:
     void gifRoundTrip();
     void loopRule_data();
     void loopRule();
+    void heldWhileInactive();
     void brokenGifStillClickable_data();
     void brokenGifStillClickable();
 
@@ -387,6 +388,31 @@ void TestBanners::loopRule()
         QTRY_VERIFY_WITH_TIMEOUT(starts >= 4, 20000);
         if (repeat != 0) QVERIFY(finishes >= 1); // started again after the file's own end
     }
+}
+
+// While the program is not in front an endless banner holds its frame, and
+// it goes on from there when the program is back.
+void TestBanners::heldWhileInactive()
+{
+    m_disc->write(QStringLiteral("b.gif"), gif({Qt::red, Qt::green, Qt::blue}, 0));
+    GifBanner banner;
+    banner.setEndless(true);
+    banner.load(m_disc->path() + QStringLiteral("/b.gif"));
+    QVERIFY(banner.hasPicture());
+    int frames = 0;
+    connect(banner.movie(), &QMovie::frameChanged, this, [&] { ++frames; });
+    QTRY_VERIFY(frames >= 2);
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QVERIFY(banner.held());
+    QCOMPARE(banner.movie()->state(), QMovie::Paused);
+    const int held = frames;
+    const int at = banner.movie()->currentFrameNumber();
+    QTest::qWait(200); // ten frame times of the file
+    QCOMPARE(frames, held);
+    QCOMPARE(banner.movie()->currentFrameNumber(), at);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QVERIFY(!banner.held());
+    QTRY_VERIFY(frames > held);
 }
 
 void TestBanners::brokenGifStillClickable_data()

@@ -16,7 +16,10 @@ public:
     QList<QUrl> opened;
 
 protected:
-    void openUrl(const QUrl &url) override { opened << url; }
+    void startOpener(const QString &argument, std::function<void(bool)>) override
+    {
+        opened << QUrl(argument);
+    }
 
 private:
     Shell *m_old;

@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""bench/run.py [--seconds S] [--runs N] [--no-callgrind]: every benchmark of
+the front-end, each figure printed beside its reference measured in the same
+run and as a ratio. Needs the release build (cmake --preset release &&
+cmake --build --preset release); runs under a private Xvfb with openbox.
+
+  CPU share      of one core at the display rate, from /proc/PID/stat, while
+                 the sprites drift (speed 9), while the view stands still (a
+                 page open at rest, pointer on the centre column) and while
+                 the window is inactive; reference: the targets 2 %, 1 %, 0.2 %
+  frame          CPU per main-view frame on a 27-feature disc against one
+                 plain copy of the view plus the drawn pictures' pixels, also
+                 as callgrind instruction counts
+  tab strip      one redraw with all sections open against one buffer copy
+  start-up       process start until the windows exist on a 27-feature disc
+                 against an empty Qt Widgets window
+  memory         peak RSS with every page opened once against the empty
+                 Qt Widgets window's
+"""
+
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, ".."))
+BUILD = os.environ.get("QRAX_BUILD_DIR", os.path.join(ROOT, "build", "release"))
+os.environ.setdefault("QRAX_BIN", os.path.join(BUILD, "src", "qrax"))
+os.environ.setdefault("QRAX_SAMPLE_DISC", os.path.join(BUILD, "disc"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+from harness import App, Disc, MAIN, SPLASH, XSession, wait_for  # noqa: E402
+
+BENCH = os.path.join(BUILD, "bench")
+DISC = os.environ["QRAX_SAMPLE_DISC"]
+
+
+def row(name, value, unit, reference, ref_label, ratio=None, note=""):
+    if ratio is None:
+        ratio = value / reference if reference else float("nan")
+    print(f"{name:<34} {value:>10.2f} {unit:<3} | {ref_label:<32} {reference:>9.2f} {unit:<3} "
+          f"| ratio {ratio:5.2f} {note}")
+    sys.stdout.flush()
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def share(pid, seconds):
+    c0, t0 = cpu_seconds(pid), time.monotonic()
+    time.sleep(seconds)
+    return 100 * (cpu_seconds(pid) - c0) / (time.monotonic() - t0)
+
+
+def cpu_shares(seconds):
+    x, disc = XSession(), Disc()
+    app = App(x, disc)
+    other = None
+    try:
+        splash = app.wait_window(SPLASH, 20)
+        time.sleep(0.5)
+        g = x.geometry(splash)
+        x.click(g["x"] + 320, g["y"] + 240)
+        if not wait_for(lambda: not x.windows(SPLASH) and x.windows(MAIN), 12):
+            raise RuntimeError("no hand-over")
+        g = x.geometry(x.windows(MAIN)[0])
+        ox, oy = g["x"], g["y"]
+        results = {}
+        # Drifting at speed 9: (x - 259) / 15 = 9, low in the view.
+        x.move(ox + 121 + 259 + 9 * 15, oy + 425)
+        time.sleep(1.5)
+        results["drifting"] = share(app.proc.pid, seconds)
+        # A preview page opened from the strip ("Previews" header, then its
+        # first entry), at rest, the pointer on the centre column.
+        x.click(ox + 40, oy + 80 + 78)
+        time.sleep(0.6)
+        x.click(ox + 40, oy + 80 + 100)
+        x.move(ox + 121 + 259, oy + 425)
+        time.sleep(6)
+        results["still"] = share(app.proc.pid, seconds)
+        # Another window takes the activation.
+        other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "elsewhere"], env=x.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        w = wait_for(lambda: x.windows("xmessage"), 5)
+        if w:
+            x.run(["xdotool", "windowactivate", "--sync", str(w[0])])
+        time.sleep(1.5)
+        results["inactive"] = share(app.proc.pid, seconds)
+        return results
+    finally:
+        if other:
+            other.kill()
+        app.stop()
+        x.close()
+        disc.close()
+
+
+def run(args, env=None):
+    return subprocess.run(args, capture_output=True, text=True, env=env).stdout
+
+
+def frame_figures(callgrind):
+    out = run([os.path.join(BENCH, "frame_bench")])
+    figures = []
+    for m in re.finditer(r"(.+): frame ([\d.]+) us, floor ([\d.]+) us", out):
+        figures.append((m.group(1), float(m.group(2)), float(m.group(3))))
+    counts = None
+    if callgrind:
+        with tempfile.TemporaryDirectory() as tmp:
+            out_file = os.path.join(tmp, "cg.out")
+            subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}",
+                            os.path.join(BENCH, "frame_bench"), "--frames", "300"],
+                           capture_output=True)
+            text = run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", out_file])
+            def count(name):
+                for line in text.splitlines():
+                    if name in line:
+                        m = re.match(r"\s*([\d,]+)", line)
+                        if m:
+                            return int(m.group(1).replace(",", ""))
+                return None
+            counts = (count("benchFrames"), count("benchFloor"))
+    return figures, counts
+
+
+def startup_figures(runs):
+    x = XSession()
+    try:
+        def once(args):
+            t0 = time.monotonic()
+            out = subprocess.run(args, env=x.env, capture_output=True, text=True).stdout.split()
+            return float(out[0]) - t0, int(out[1])
+        with tempfile.TemporaryDirectory() as tmp:
+            # The 27-feature disc the memory and frame benchmarks use.
+            disc = os.path.join(tmp, "disc")
+            subprocess.run(["cp", "-r", DISC, disc], check=True)
+            ctr = os.path.join(disc, "Engine", "Control", "Ctr.txt")
+            with open(ctr, "rb") as f:
+                text = f.read()
+            text = re.sub(rb"(\*spritecount\r?\n)[^\r\n]*", rb"\g<1>27", text)
+            with open(ctr, "wb") as f:
+                f.write(text)
+            control = os.path.join(disc, "Database", "Control")
+            names = {n.lower(): n for n in os.listdir(control)}
+            for n in range(27):
+                if f"featur{n}.txt" not in names:
+                    subprocess.run(["cp", os.path.join(control, names["featur0.txt"]),
+                                    os.path.join(control, f"featur{n}.txt")], check=True)
+            program = [once([os.path.join(BENCH, "startup_bench"), disc]) for _ in range(runs)]
+        empty = [once([os.path.join(BENCH, "startup_bench"), "--empty"]) for _ in range(runs)]
+        memory = run([os.path.join(BENCH, "memory_bench")], env=x.env).split()
+        return program, empty, int(memory[0]) if memory else None
+    finally:
+        x.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--seconds", type=float, default=10.0)
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--no-callgrind", action="store_true")
+    a = parser.parse_args()
+
+    shares = cpu_shares(a.seconds)
+    for state, target in (("drifting", 2.0), ("still", 1.0), ("inactive", 0.2)):
+        row(f"CPU share, {state}", shares[state], "%", target, "target", note="(at most 1)")
+
+    figures, counts = frame_figures(not a.no_callgrind)
+    for label, frame, floor in figures:
+        row(f"frame, {label}", frame, "us", floor, "floor: view copy + pictures",
+            note="(target 2 or less)")
+    if counts and all(counts):
+        row("frame instructions, both scenes", counts[0] / 1e6, "MIr", counts[1] / 1e6,
+            "floor instructions")
+
+    out = run([os.path.join(BENCH, "strip_bench")])
+    m = re.search(r"redraw.*?: ([\d.]+) us.*?floor.*?: ([\d.]+) us", out, re.S)
+    if m:
+        row("tab strip redraw, all open", float(m.group(1)), "us", float(m.group(2)),
+            "floor: one buffer copy")
+
+    program, empty, peak = startup_figures(a.runs)
+    p = statistics.median(t for t, _ in program) * 1000
+    e = statistics.median(t for t, _ in empty) * 1000
+    row("start-up, 27 features", p, "ms", e, "empty Qt Widgets window",
+        note="(target under 150 ms and 2 or less)")
+    empty_kb = statistics.median(k for _, k in empty)
+    if peak:
+        row("peak RSS, every page opened", peak / 1024, "MB", empty_kb / 1024,
+            "empty Qt Widgets window", note="(target 60 MB or less)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,34 @@
+# Run by cmake --install: writes the desktop entry for the prefix actually
+# installed into (--prefix may differ from the configured one) and installs
+# it. Set by the caller: QRAX_DESKTOP_TEMPLATE, QRAX_DESKTOP_STAGE,
+# QRAX_BINDIR, QRAX_DATADIR (relative to the prefix, or absolute).
+
+# One argument of the Exec key: as it is when it holds only plain path
+# characters, otherwise in double quotes with ", `, $ and \ escaped; then the
+# escaping of the key's value itself (each backslash doubled, % doubled).
+function(desktop_exec_argument out text)
+  if(text MATCHES "^[A-Za-z0-9_./+-]+$")
+    set(${out} "${text}" PARENT_SCOPE)
+    return()
+  endif()
+  string(REPLACE "\\" "\\\\" q "${text}")
+  string(REPLACE "\"" "\\\"" q "${q}")
+  string(REPLACE "`" "\\`" q "${q}")
+  string(REPLACE "$" "\\$" q "${q}")
+  string(REPLACE "\\" "\\\\" q "${q}")
+  string(REPLACE "%" "%%" q "${q}")
+  set(${out} "\"${q}\"" PARENT_SCOPE)
+endfunction()
+
+foreach(dir BINDIR DATADIR)
+  if(IS_ABSOLUTE "${QRAX_${dir}}")
+    set(full_${dir} "${QRAX_${dir}}")
+  else()
+    set(full_${dir} "${CMAKE_INSTALL_PREFIX}/${QRAX_${dir}}")
+  endif()
+endforeach()
+desktop_exec_argument(program "${full_BINDIR}/qrax")
+desktop_exec_argument(disc "${full_DATADIR}/qrax/disc")
+set(QRAX_EXEC "${program} ${disc}")
+configure_file("${QRAX_DESKTOP_TEMPLATE}" "${QRAX_DESKTOP_STAGE}/qrax.desktop" @ONLY)
+file(INSTALL "${QRAX_DESKTOP_STAGE}/qrax.desktop" DESTINATION "${full_DATADIR}/applications")

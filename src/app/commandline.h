@@ -1,0 +1,26 @@
+#pragma once
+// The command line: qrax [--help] [--version] [DISC]. Read before the
+// application object exists, so that help, version and a bad disc folder
+// need no display.
+#include <QString>
+#include <QStringList>
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, Usage };
+    Action action = Action::Run;
+    // The disc folder to change to; empty: stay in the working directory.
+    QString disc;
+    // With Usage: what is wrong, as one line without the program name.
+    QString error;
+};
+
+// Parses the arguments after the program name, GNU style: the first
+// "--help" or "--version" wins, "--" ends the options, one DISC at most.
+CommandLine ParseCommandLine(const QStringList &arguments);
+
+QString HelpText();
+QString VersionText();
+
+// Makes `disc` the working directory. Returns an empty string, or one line
+// saying why the folder cannot be entered (without the program name).
+QString EnterDisc(const QString &disc);

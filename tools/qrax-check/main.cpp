@@ -1,0 +1,95 @@
+// qrax-check [--list] [DISC]: checks a disc folder for what would make the
+// front-end stop with an error or do what its author did not mean.
+#include "checker.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+const char kUsage[] =
+    "Usage: qrax-check [OPTION]... [DISC]\n"
+    "Check a QRAX disc folder (the working directory when DISC is not given) the\n"
+    "way the front-end reads it, and report each problem as FILE:LINE: SEVERITY:\n"
+    "MESSAGE, then a summary. Nothing is written and nothing is run.\n"
+    "\n"
+    "      --list     also print the section catalogue and the start layout\n"
+    "                 (sprite positions and banner picks)\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "Errors are what makes the front-end show an error box or stop loading;\n"
+    "warnings are what makes it run other than the disc's author meant.\n"
+    "\n"
+    "Exit status:\n"
+    " 0  no errors (warnings may have been reported)\n"
+    " 1  errors were reported\n"
+    " 2  DISC is not a disc folder, or the command line is wrong\n";
+
+QString plural(int n, const char *word)
+{
+    return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(word)).arg(n == 1 ? "" : "s");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    bool list = false;
+    bool optionsEnd = false;
+    QString disc;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (const QString &arg : args) {
+        if (!optionsEnd && arg == QLatin1String("--help")) {
+            out << kUsage;
+            return 0;
+        }
+        if (!optionsEnd && arg == QLatin1String("--version")) {
+            out << "qrax-check (QRAX: The Disc) " << QRAX_VERSION << "\n";
+            return 0;
+        }
+        if (!optionsEnd && arg == QLatin1String("--list")) {
+            list = true;
+        } else if (!optionsEnd && arg == QLatin1String("--")) {
+            optionsEnd = true;
+        } else if (!optionsEnd && arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
+            err << "qrax-check: unrecognized option '" << arg << "'\n"
+                << "Try 'qrax-check --help' for more information.\n";
+            return 2;
+        } else if (disc.isEmpty()) {
+            disc = arg;
+        } else {
+            err << "qrax-check: extra operand '" << arg << "'\n"
+                << "Try 'qrax-check --help' for more information.\n";
+            return 2;
+        }
+    }
+    if (disc.isEmpty()) disc = QStringLiteral(".");
+
+    if (!QFileInfo(disc).isDir() || !QDir::setCurrent(disc)) {
+        err << "qrax-check: " << disc << ": not a folder\n";
+        return 2;
+    }
+    if (!DiscChecker::isDisc()) {
+        err << "qrax-check: " << disc << ": not a disc (no Engine or Database folder)\n";
+        return 2;
+    }
+
+    DiscChecker checker;
+    checker.run();
+    if (list)
+        for (const QString &line : checker.listing())
+            out << line << "\n";
+    for (const Finding &finding : checker.findings())
+        out << finding.text() << "\n";
+    const int errors = checker.count(Finding::Error);
+    out << disc << ": " << plural(errors, "error") << ", "
+        << plural(checker.count(Finding::Warning), "warning") << "\n";
+    return errors > 0 ? 1 : 0;
+}
