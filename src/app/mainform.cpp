@@ -28,6 +28,7 @@ TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), w
     banners.createControls(this, DXDraw1);
     frameLoop.connectControls();
     video.connectControls();
+    pointer.connectControls();
     // The main view's surface is ready before the creation handler runs.
     DXDrawInitialize();
     FormCreate();
@@ -158,7 +159,17 @@ void TMainForm::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
 }
 
-void TMainForm::keyPressEvent(QKeyEvent *) {}
+void TMainForm::keyPressEvent(QKeyEvent *event)
+{
+    pointer.FormKeyDown();
+    event->accept();
+}
+
+void TMainForm::mousePressEvent(QMouseEvent *event)
+{
+    pointer.FormClick();
+    event->accept();
+}
 
 void TMainForm::DXTimerActivate()
 {

@@ -8,6 +8,7 @@
 #include "data/settings.h"
 #include "page/launcher.h"
 #include "page/pagetext.h"
+#include "page/pointerinput.h"
 #include "page/video.h"
 #include "platform/clicks.h"
 #include "platform/drawsurface.h"
@@ -68,6 +69,7 @@ public:
     PageText page{*this};
     Launcher launcher{*this};
     Video video{*this};
+    PointerInput pointer{*this};
     Music music{*this};
     Banners banners;
 
@@ -75,6 +77,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void createControls();

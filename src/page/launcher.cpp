@@ -141,7 +141,10 @@ void Launcher::mapztimerTimer()
     maps->setGeometry(p.x() + 8, p.y() + 7, s.FeaturePicture.width(), s.FeaturePicture.height());
     maps->LaunchPicture->setPicture(s.FeaturePicture.Picture ? s.FeaturePicture.Picture->picture
                                                              : QImage());
+    // Shown as the active window, as a window that opens is: a press back
+    // on the main window then activates it, and that closes the launcher.
     maps->show();
+    maps->activateWindow();
 }
 
 // ---------------------------------------------------------------------------

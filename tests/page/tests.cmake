@@ -13,3 +13,4 @@ target_compile_definitions(test_video_audio PRIVATE QRAX_SOURCE_DIR="${PROJECT_S
 target_include_directories(test_video_audio PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_precompile_headers(test_video_audio REUSE_FROM qrax_test_pch)
 add_dependencies(test_video_audio sample_disc)
+qrax_test(test_pointerinput ${CMAKE_CURRENT_LIST_DIR}/test_pointerinput.cpp)

@@ -1,0 +1,37 @@
+#pragma once
+// Presses on the main view: opening the page of the sprite under the pointer,
+// running the page's action buttons and video controls, dismissing the page
+// on a press anywhere else, and closing the launcher window. A press acts on
+// what the last frame found under the pointer, never on its own position.
+// The main window's keys and presses on its own background do nothing.
+#include <Qt>
+
+class TMainForm;
+
+class PointerInput {
+public:
+    explicit PointerInput(TMainForm &form);
+    // Wires the main view's presses to DXDrawMouseDown.
+    void connectControls();
+
+    // Any button, any position: three steps in order, each on its own
+    // condition: the sprite under the pointer opens its page, the action
+    // button or page control under the pointer does its work (or the page
+    // is dismissed), and a shown launcher window closes. An error ends the
+    // press where it is raised.
+    void DXDrawMouseDown(Qt::MouseButton Button, int X, int Y);
+    // The main window has no keyboard commands and no use for presses on
+    // its background.
+    void FormKeyDown();
+    void FormClick();
+
+private:
+    void spritePress(int n);
+    void targetPress(int target);
+    // True when a press with this hover target dismisses the page.
+    bool dismisses(int target) const;
+    void dismissPage();
+    bool launcherVisible() const;
+
+    TMainForm &m_form;
+};
