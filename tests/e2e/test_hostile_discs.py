@@ -8,6 +8,7 @@ step), hands over, still answers a click on the tab strip, and writes
 nothing, neither on the disc nor in HOME."""
 
 import os
+import re
 import shutil
 import stat
 import struct
@@ -19,6 +20,8 @@ from boxes import Program, close_error_boxes
 from harness import Disc, XSession, SPLASH, MAIN, ERROR_BOX, wait_for
 
 STRIP = (0, 80)
+# The play control of a page at rest, in client coordinates.
+PLAY = (121 + 33 + 219 + 18, 55 + 257 + 11)
 CREDITS_LABEL = (20, 469)
 CREDITS = "Halvorn Disc Credits"
 CTR = "Engine/Control/Ctr.txt"
@@ -99,9 +102,9 @@ def huge_banner_keys(disc):
 
 def no_video(disc):
     # With an AV movie the page has video controls, whose play control starts
-    # the feature's own video: the page opens without opening it.
+    # the feature's own video.
     replace_value(disc, "Database/Control/featur0.txt", b"*AVMoviePath", b"thunderkeel.avi")
-    disc.write("Database/Video/thunderkeel.avi", b"This is the text of a feature, not a video.\r\n" * 50)
+    disc.write("Database/Video/thunderkeel.avi", bytes(i * 7919 % 251 for i in range(4096)))
 
 
 def cut(name, keep):
@@ -119,12 +122,14 @@ def cannot_open(name):
     return "Cannot open file " + name + "."
 
 
+GSTREAMER_CACHE = re.compile(r"\.cache(/gstreamer-1\.0(/registry\.[^/]+\.bin)?)?$")
+
 FEATURE_14 = cannot_open("database/control/featur14.txt")
 
 # name, how the disc is spoilt, error texts while it loads, what is done once
 # the main window stands ("page": the first demo's page is opened; "launcher":
-# its launcher comes up too and is closed again), error texts of that (None:
-# at most one, any text).
+# its launcher comes up too and is closed again; "play": then its play control
+# is pressed), error texts of that (None: at most one, any text).
 CASES = [
     ("zero-length bitmap", cut("Engine/Images/botbar.bmp", lambda n: 0),
      [cannot_open("Engine\\Images\\botbar.bmp")], None, []),
@@ -154,7 +159,7 @@ CASES = [
     ("banner keys of huge numbers", huge_banner_keys, [], None, []),
     ("launch list of 10 000 items", launch_list(5000), [], "launcher", []),
     ("WAV with lying chunk sizes", lying_wav, [], None, []),
-    ("video that is no video", no_video, [], "launcher", []),
+    ("video that is no video", no_video, [], "play", ["Could not determine type of stream."]),
     ("every name in upper case", every_name_upper, [], "launcher", []),
     ("folder as the disc control file", lambda d: special("folder")(d, CTR), [cannot_open("Engine\\Control\\Ctr.txt")], None, []),
     ("FIFO as the settings file", lambda d: special("fifo")(d, DEFAULT),
@@ -267,13 +272,19 @@ class HostileDiscTest(unittest.TestCase):
                 self.x.click(m["x"] + STRIP[0] + 40, m["y"] + STRIP[1] + 44)
                 time.sleep(4)
                 texts = self.boxes(app)
-                if action == "launcher":
+                if action in ("launcher", "play"):
                     self.assertTrue(wait_for(self.launchers, 5), "no launcher")
                     # The main window made active again closes the launcher.
                     for launcher in self.launchers():
                         self.x.run(["xdotool", "windowactivate", "--sync", str(launcher)])
                     self.x.run(["xdotool", "windowactivate", "--sync", str(self.x.windows(MAIN)[0])])
                     self.assertTrue(wait_for(lambda: not self.launchers(), 5), "the launcher stayed")
+                if action == "play":
+                    self.x.move(m["x"] + PLAY[0], m["y"] + PLAY[1])
+                    time.sleep(0.3)
+                    self.x.click(m["x"] + PLAY[0], m["y"] + PLAY[1])
+                    time.sleep(3)
+                    texts += self.boxes(app)
                 if later is None:
                     # Whatever the page makes of it, at most once.
                     self.assertLessEqual(len(texts), 1, texts)
@@ -286,7 +297,11 @@ class HostileDiscTest(unittest.TestCase):
             self.assertEqual(app.error_texts(), [], "an error box too many")
             self.assertTrue(app.running(), "the program ended")
             self.assertEqual(snapshot(disc.root), before, "the disc changed")
-            self.assertEqual(snapshot(home), {}, "something was written in HOME")
+            # GStreamer, once it plays a video, keeps its plugin registry in
+            # the user's cache as every GStreamer program does: that file
+            # (and its folders) is the library's, nothing else may appear.
+            written = {p for p in snapshot(home) if not GSTREAMER_CACHE.match(p)}
+            self.assertEqual(written, set(), "something was written in HOME")
         finally:
             if app:
                 app.stop()
