@@ -52,8 +52,7 @@ __attribute__((noinline)) void benchFloor(const QImage &from, QImage &to, const 
         for (const auto &[picture, r] : drawn) {
             const QImage &src = picture->drawable();
             for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memcpy(to.scanLine((y + i) % kViewHeight),
-                            src.constScanLine(y) + r.left() * 4,
+                std::memcpy(to.scanLine((y + i) % kViewHeight), src.constScanLine(y) + r.left() * 4,
                             static_cast<size_t>(r.width()) * 4);
         }
     }

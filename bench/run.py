@@ -155,7 +155,7 @@ def startup_figures(runs):
                     subprocess.run(["cp", os.path.join(control, names["featur0.txt"]),
                                     os.path.join(control, f"featur{n}.txt")], check=True)
             program = [once([os.path.join(BENCH, "startup_bench"), disc]) for _ in range(runs)]
-        empty = [once([os.path.join(BENCH, "startup_bench"), "--empty"]) for _ in range(runs)]
+        empty = [once([os.path.join(BENCH, "empty_widgets")]) for _ in range(runs)]
         memory = run([os.path.join(BENCH, "memory_bench")], env=x.env).split()
         return program, empty, int(memory[0]) if memory else None
     finally:

@@ -2,14 +2,12 @@
 // program does (the main window loads the whole disc while it is made),
 // then prints the monotonic clock in seconds and its peak memory, and ends
 // without waiting for the splash. bench/run.py starts it and measures from
-// process start; with --empty it makes one empty Qt Widgets window instead,
-// the reference.
+// process start, beside empty_widgets, the reference.
 #include "app/windowset.h"
 #include "platform/application.h"
 
 #include <QDir>
 #include <QFile>
-#include <QWidget>
 #include <cstdio>
 #include <ctime>
 
@@ -22,7 +20,8 @@ void report()
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly))
         for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:")) peakKb = line.mid(6).trimmed().split(' ').value(0).toLong();
+            if (line.startsWith("VmHWM:"))
+                peakKb = line.mid(6).trimmed().split(' ').value(0).toLong();
     std::printf("%ld.%09ld %ld\n", static_cast<long>(ts.tv_sec), ts.tv_nsec, peakKb);
     std::fflush(stdout);
 }
@@ -32,13 +31,6 @@ int main(int argc, char **argv)
 {
     QraxApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.value(1) == QLatin1String("--empty")) {
-        QWidget window;
-        window.resize(639, 482);
-        window.show();
-        report();
-        return 0;
-    }
     if (args.size() < 2 || !QDir::setCurrent(args.at(1))) {
         std::fprintf(stderr, "startup_bench: no disc folder\n");
         return 2;

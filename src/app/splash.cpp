@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
 #include <random>
 
 TForm6::TForm6(WindowSet *windows) : m_windows(windows)
@@ -88,9 +89,24 @@ QImage TForm6::SplashPicture()
                QStringLiteral(
                    "Demos  \u2022  Patches  \u2022  Previews  \u2022  Strategies  \u2022  Xtras"));
     p.end();
-    // A 256-colour picture, as the disc's own splash was.
-    return img.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither)
-        .convertToFormat(QImage::Format_RGB32);
+    // A 256-colour picture, as the disc's own splash was: 6 levels of red
+    // and blue and 7 of green (252 colours), with an ordered dither. A fixed
+    // palette costs a few operations a pixel where an optimised one would
+    // take most of the start-up.
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const auto level = [](int v, int steps, int threshold) {
+        const int scaled = v * (steps - 1) * 16 + threshold * 255;
+        return std::min(steps - 1, scaled / (255 * 16)) * 255 / (steps - 1);
+    };
+    for (int y = 0; y < img.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const int t = bayer[y & 3][x & 3];
+            const QRgb c = line[x];
+            line[x] = qRgb(level(qRed(c), 6, t), level(qGreen(c), 7, t), level(qBlue(c), 6, t));
+        }
+    }
+    return img;
 }
 
 void TForm6::showEvent(QShowEvent *event)

@@ -35,7 +35,7 @@ void Tconfig::createControls()
 {
     Image1 = new QLabel(this);
     Image1->setGeometry(4, 4, 101, 187);
-    Image1->setPixmap(QPixmap::fromImage(DialogPictures::settingsStrip()));
+    Image1->setPixmap(QPixmap::fromImage(DialogPictures::settingsStrip(devicePixelRatioF())));
 
     const auto group = [this](const QString &title, int y, int h) {
         auto *box = new QGroupBox(title, this);

@@ -35,13 +35,13 @@ Tcredits::Tcredits(WindowSet *windows) : m_windows(windows)
 
     Image3 = new QLabel(this);
     Image3->setGeometry(0, 0, 320, 240);
-    Image3->setPixmap(QPixmap::fromImage(DialogPictures::secretCredits()));
+    Image3->setPixmap(QPixmap::fromImage(DialogPictures::secretCredits(devicePixelRatioF())));
     Image3->hide();
 
     cimage = new PressLabel(this);
     cimage->setGeometry(0, 0, 320, 240);
     cimage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    cimage->setPixmap(QPixmap::fromImage(DialogPictures::credits()));
+    cimage->setPixmap(QPixmap::fromImage(DialogPictures::credits(devicePixelRatioF())));
     connect(cimage, &PressLabel::pressed, this, [this] { cimageMouseDown(); });
 
     // The link areas have no picture: what lies under them shows through.
@@ -63,8 +63,8 @@ Tcredits::Tcredits(WindowSet *windows) : m_windows(windows)
 void Tcredits::FormCreate()
 {
     RunGuarded([this] {
-        cimage->setPixmap(
-            QPixmap::fromImage(LoadBitmap(QStringLiteral("Engine\\Images\\credits.bmp"))));
+        cimage->setPixmap(QPixmap::fromImage(ScaledForScreen(
+            LoadBitmap(QStringLiteral("Engine\\Images\\credits.bmp")), devicePixelRatioF())));
     });
 }
 
@@ -119,7 +119,7 @@ Ttom::Ttom(WindowSet *windows) : m_windows(windows)
     Image1 = new QLabel(this);
     Image1->setGeometry(-8, 0, 360, 425);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap::fromImage(DialogPictures::musicCredits()));
+    Image1->setPixmap(QPixmap::fromImage(DialogPictures::musicCredits(devicePixelRatioF())));
 
     Image2 = new ClickLabel(this);
     Image2->setGeometry(48, 336, 273, 81);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -45,19 +46,30 @@ void disc(QPainter &p, QPointF c, qreal r)
     p.drawArc(QRectF(c.x() - r * 0.7, c.y() - r * 0.7, r * 1.4, r * 1.4), 70 * 16, 60 * 16);
 }
 
+// A picture of `size` logical pixels drawn at `dpr` device pixels per
+// logical pixel: a painter on it works in logical pixels.
+QImage canvas(QSize size, qreal dpr)
+{
+    dpr = std::max<qreal>(1, dpr);
+    QImage img((QSizeF(size) * dpr).toSize(), QImage::Format_RGB32);
+    img.setDevicePixelRatio(dpr);
+    return img;
+}
+
 } // namespace
 
 namespace DialogPictures {
 
-QImage settingsStrip()
+QImage settingsStrip(qreal dpr)
 {
-    QImage img(101, 187, QImage::Format_RGB32);
+    QImage img = canvas(QSize(101, 187), dpr);
+    const QRect all(0, 0, 101, 187);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient back(0, 0, 0, 187);
     back.setColorAt(0, QColor(18, 22, 58));
     back.setColorAt(1, QColor(76, 24, 70));
-    p.fillRect(img.rect(), back);
+    p.fillRect(all, back);
     // A few sound waves rising from the disc.
     for (int i = 0; i < 4; ++i) {
         QPainterPath wave;
@@ -78,15 +90,16 @@ QImage settingsStrip()
     return img;
 }
 
-QImage credits()
+QImage credits(qreal dpr)
 {
-    QImage img(320, 240, QImage::Format_RGB32);
+    QImage img = canvas(QSize(320, 240), dpr);
+    const QRect all(0, 0, 320, 240);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient back(0, 0, 320, 240);
     back.setColorAt(0, QColor(16, 32, 64));
     back.setColorAt(1, QColor(64, 16, 48));
-    p.fillRect(img.rect(), back);
+    p.fillRect(all, back);
     disc(p, QPointF(262, 196), 30);
     p.setFont(sans(22, true));
     shadowed(p, QRect(12, 10, 300, 30), Qt::AlignLeft, QStringLiteral("QRAX: The Disc"),
@@ -108,9 +121,9 @@ QImage credits()
     return img;
 }
 
-QImage secretCredits()
+QImage secretCredits(qreal dpr)
 {
-    QImage img(320, 240, QImage::Format_RGB32);
+    QImage img = canvas(QSize(320, 240), dpr);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     img.fill(QColor(6, 6, 14));
@@ -133,16 +146,17 @@ QImage secretCredits()
     return img;
 }
 
-QImage musicCredits()
+QImage musicCredits(qreal dpr)
 {
-    QImage img(360, 425, QImage::Format_RGB32);
+    QImage img = canvas(QSize(360, 425), dpr);
+    const QRect all(0, 0, 360, 425);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient back(0, 0, 0, 425);
     back.setColorAt(0, QColor(10, 16, 40));
     back.setColorAt(0.6, QColor(30, 50, 90));
     back.setColorAt(1, QColor(90, 40, 70));
-    p.fillRect(img.rect(), back);
+    p.fillRect(all, back);
     // A stave with a few notes.
     p.setPen(QPen(QColor(200, 210, 240, 180), 1));
     for (int i = 0; i < 5; ++i)

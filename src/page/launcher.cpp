@@ -9,6 +9,7 @@
 #include "platform/pictures.h"
 #include "platform/text.h"
 #include "platform/timers.h"
+#include "platform/windowplace.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -135,15 +136,15 @@ void Launcher::mapztimerTimer()
     if (!maps) return;
     m_form.DXTimer.setEnabled(false);
 
-    // Where the frame loop draws the feature picture: 8 px right of and 7 px
-    // below its position in the main view.
-    const QPoint p = m_form.DXDraw->mapToGlobal(QPoint(s.FeaturePicture.X, s.FeaturePicture.Y));
-    maps->setGeometry(p.x() + 8, p.y() + 7, s.FeaturePicture.width(), s.FeaturePicture.height());
     maps->LaunchPicture->setPicture(s.FeaturePicture.Picture ? s.FeaturePicture.Picture->picture
                                                              : QImage());
-    // Shown as the active window, as a window that opens is: a press back
-    // on the main window then activates it, and that closes the launcher.
-    maps->show();
+    // Over where the frame loop draws the feature picture: 8 px right of and
+    // 7 px below its position in the main view. Shown as the active window,
+    // as a window that opens is: a press back on the main window then
+    // activates it, and that closes the launcher.
+    ShowOverSurface(maps, m_form.DXDraw,
+                    QRect(s.FeaturePicture.X + 8, s.FeaturePicture.Y + 7, s.FeaturePicture.width(),
+                          s.FeaturePicture.height()));
     maps->activateWindow();
 }
 
@@ -301,8 +302,8 @@ Tmaps::Tmaps(WindowSet *windows) : m_windows(windows)
 void Tmaps::FormCreate()
 {
     RunGuarded([this] {
-        Image1->setPixmap(
-            QPixmap::fromImage(LoadBitmap(QStringLiteral("Engine\\Images\\shellbg.bmp"))));
+        Image1->setPixmap(QPixmap::fromImage(ScaledForScreen(
+            LoadBitmap(QStringLiteral("Engine\\Images\\shellbg.bmp")), devicePixelRatioF())));
     });
 }
 

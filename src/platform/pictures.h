@@ -52,3 +52,11 @@ private:
 // more than 4096 x 4096 pixels (refused before decoding), or when a plain
 // Windows bitmap holds fewer pixel rows than its header says.
 QImage LoadBitmap(const QString &name);
+
+// A picture made for a screen of `dpr` device pixels per logical pixel,
+// scaled the way the views scale theirs: whole factors repeat each pixel,
+// fractional ones repeat it up to the next whole factor and then scale down
+// smoothly once. It carries `dpr` as its device pixel ratio, so a widget
+// shows it at the picture's own size in logical pixels, one to one on the
+// screen.
+QImage ScaledForScreen(const QImage &picture, qreal dpr);

@@ -116,10 +116,13 @@ void Scene::LoadScene()
     const QByteArray bgymethod = settings.controlbox.ValueOf("*bgymethod");
 
     // 2. The two bars around the views.
+    // The bars are drawn on the screen's pixels as the views draw theirs.
     m_form.botbar->setPixmap(
-        QPixmap::fromImage(LoadBitmap(QStringLiteral("Engine\\Images\\botbar.bmp"))));
-    m_form.leftbar->setPixmap(
-        QPixmap::fromImage(LoadBitmap(QStringLiteral("Engine\\Images\\leftbar.bmp"))));
+        QPixmap::fromImage(ScaledForScreen(LoadBitmap(QStringLiteral("Engine\\Images\\botbar.bmp")),
+                                           m_form.botbar->devicePixelRatioF())));
+    m_form.leftbar->setPixmap(QPixmap::fromImage(
+        ScaledForScreen(LoadBitmap(QStringLiteral("Engine\\Images\\leftbar.bmp")),
+                        m_form.leftbar->devicePixelRatioF())));
 
     // 3.-4. Off-screen backgrounds, kept as RGB32 so a frame only copies.
     s.GridSurface = QImage();

@@ -147,10 +147,9 @@ class LauncherTest(E2ETest):
         screen = read_ppm(self.x.screenshot(shots % 4))
         at = find_picture(screen, picture, self.view(main))
         self.assertIsNotNone(at, "the feature picture is not in the view")
-        # Windows stand on whole logical pixels: at scale two a main window at
-        # an odd screen position leaves the launcher one screen pixel off.
-        self.assertLessEqual(abs(at[0] - launcher["x"]), self.scale - 1)
-        self.assertLessEqual(abs(at[1] - launcher["y"]), self.scale - 1)
+        # Exactly, also at scale two with the main window at an odd screen
+        # position.
+        self.assertEqual(at, (launcher["x"], launcher["y"]))
         self.assertTrue(self.app.running())
 
     def test_target_with_shell_characters_runs_the_named_file(self):

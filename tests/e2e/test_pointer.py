@@ -324,8 +324,9 @@ class PointerSoundTest(PointerCase):
         self.assertTrue(wait_for(self.panel_moves, 5), "no moving pictures in the panel")
         self.click(*PAUSE)
         self.move(*REST)
-        time.sleep(0.3)
-        self.assertFalse(self.panel_moves(), "pause did not hold the picture")
+        # A frame already on its way may still land; then the picture holds.
+        self.assertTrue(wait_for(lambda: not self.panel_moves(), 5),
+                        "pause did not hold the picture")
         paused = (clock(), clock() + 1.0)
         time.sleep(1.5)
         # play goes on from there.

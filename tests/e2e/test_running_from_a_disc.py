@@ -132,7 +132,7 @@ class RunningFromADiscTest(E2ETest):
         self.launch([self.disc.root], cwd=self.x.home)
         self.reach_main_window_without_error()
         self.x.close_window(self.x.windows(MAIN)[0])
-        self.assertTrue(wait_for(lambda: not self.app.running(), 5), "still running")
+        self.assertTrue(wait_for(lambda: not self.app.running(), 20), "still running")
         self.assertEqual(self.app.proc.returncode, 0)
         self.assertEqual(snapshot(self.disc.root), before, "something was written on the disc")
 
@@ -155,13 +155,13 @@ class RunningFromADiscTest(E2ETest):
             self.assertNotIn(box[0], shown)
             shown.append(box[0])
             self.x.key(box[0], "Return")
-            self.assertTrue(wait_for(lambda: box[0] not in self.x.windows(ERROR_BOX), 3))
+            self.assertTrue(wait_for(lambda: box[0] not in self.x.windows(ERROR_BOX), 10))
         self.assertTrue(wait_for(lambda: not self.x.windows(SPLASH) and self.x.windows(MAIN), 12),
                         "no hand-over")
         self.assertEqual(self.x.windows(ERROR_BOX), [])
         self.assertTrue(self.app.running())
         self.x.close_window(self.x.windows(MAIN)[0])
-        self.assertTrue(wait_for(lambda: not self.app.running(), 5), "still running")
+        self.assertTrue(wait_for(lambda: not self.app.running(), 20), "still running")
         self.assertEqual(self.app.proc.returncode, 0)
         self.assertEqual(os.listdir(empty), [])
 

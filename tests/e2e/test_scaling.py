@@ -1,48 +1,173 @@
-"""At a fractional screen scale the window grows by the factor, both views
-fill their places with no margin, and a click lands where things are drawn."""
+"""The whole program at the screen scales 1, 1.5 and 2: the window grows by
+the factor, both views fill their places with no margin, the banners and
+the page's text box keep their designed places, a click lands on the design
+pixel under the pointer, the launcher lies on the device pixels of the
+feature picture, and the settings dialog's picture is drawn at the screen's
+resolution rather than enlarged."""
 
+import math
 import os
 import time
 import unittest
 
-from harness import E2ETest, wait_for
+from harness import E2ETest, XSession, wait_for
+from test_strip import read_ppm
 
-SCALE = 1.5
+SETTINGS = "Halvorn Disc Settings"
+CONFIG_LABEL = (85, 469)
+TEXT_BOX = (121, 359, 519, 81)
+TEXT_GREY = (74, 74, 74)
+BANNERS = [(177, 445), (314, 445), (451, 445)]
+PICTURE = (160, 120)  # Database/Images/feat0.bmp, the first Demos entry's picture
 
 
-def scaled(v):
-    return int(round(v * SCALE))
+def read_ppm_rgb(path):
+    """A screenshot as a function from root coordinates to its RGB colour."""
+    w, _, px = read_ppm(path)
+    return lambda x, y: tuple(px[(y * w + x) * 3:(y * w + x) * 3 + 3])
+
+
+def device(v, scale):
+    """The first device pixel of design pixel v (as the views map them)."""
+    return math.ceil(v * scale - 0.5 - 1e-6)
 
 
 class ScalingTest(E2ETest):
 
-    def test_one_and_a_half(self):
-        m = self.open_main_window({"QT_SCALE_FACTOR": str(SCALE)})
-        self.assertLessEqual(abs(m["width"] - 639 * SCALE), 1)
-        self.assertLessEqual(abs(m["height"] - 482 * SCALE), 1)
+    def setUp(self):
+        super().setUp()
+        self.x.close()
+        self.x = None
+
+    def tearDown(self):
+        if self.x is None:
+            self.x = XSession()
+        super().tearDown()
+
+    def session(self, scale):
+        """A fresh X session big enough for the window at the scale."""
+        if self.app:
+            self.app.stop()
+            self.app.proc.stdout.close()
+            self.app = None
+        if self.x:
+            self.x.close()
+        self.x = XSession(1600, 1200) if scale > 1 else XSession()
+
+    def test_scales(self):
+        for scale in (1, 1.5, 2):
+            with self.subTest(scale=scale):
+                self.session(scale)
+                self.one_scale(scale)
+
+    def one_scale(self, scale):
+        s = lambda v: int(round(v * scale))
+        m = self.open_main_window({"QT_SCALE_FACTOR": str(scale)})
+        self.assertLessEqual(abs(m["width"] - 639 * scale), 1)
+        self.assertLessEqual(abs(m["height"] - 482 * scale), 1)
         ox, oy = m["x"], m["y"]
+        self.x.move(ox + s(60), oy + s(470))
         time.sleep(1)
         shot = self.x.screenshot(os.path.join(self.x.home, "a.png"))
+        rgb = read_ppm_rgb(shot)
 
         # The views reach their corners: no black margin around the picture
         # (the sample disc draws nothing pure black there).
         def not_black(x, y):
-            return max(self.x.pixel(shot, ox + x, oy + y)) > 8
-        view = (scaled(121), 0, scaled(518), scaled(440))
-        strip = (0, scaled(80), scaled(121), scaled(357))
+            return max(rgb(ox + x, oy + y)) > 8
+        view = (s(121), 0, s(518), s(440))
+        strip = (0, s(80), s(121), s(357))
         for name, (x, y, w, h) in (("view", view), ("strip", strip)):
             for cx, cy in ((x + 2, y + 2), (x + w - 8, y + 2), (x + 2, y + h - 8), (x + w - 8, y + h - 8)):
                 self.assertTrue(not_black(cx, cy), f"{name} has a margin at {cx},{cy}")
 
+        # Each banner fills its 130x30 slot, inside the bottom bar's recess:
+        # the recess's light rim lies three design pixels left of the slot
+        # and is not covered.
+        # (At a fractional factor the bar starts between two device pixels
+        # and its one-pixel rim blends into its neighbours.)
+        for bx, by in BANNERS:
+            if scale == int(scale):
+                rim = rgb(ox + s(bx - 3), oy + s(by + 15))
+                self.assertEqual(rim, (110, 112, 140), f"banner at {bx} covers its rim")
+            else:
+                blues = [rgb(ox + s(bx - 3) + d, oy + s(by + 15))[2] for d in (-1, 0, 1)]
+                self.assertGreaterEqual(max(blues), 100, f"banner at {bx} covers its rim")
+            inner = rgb(ox + s(bx) + 1, oy + s(by + 15))
+            self.assertNotEqual(inner, (18, 18, 26), f"banner at {bx} leaves its recess bare")
+
+        # The settings dialog's picture (101x187 at 4,4) shows detail finer
+        # than a design pixel when the screen has it.
+        self.x.click(ox + s(CONFIG_LABEL[0]), oy + s(CONFIG_LABEL[1]))
+        dialog = wait_for(lambda: self.x.windows(SETTINGS), 5)
+        self.assertTrue(dialog, "no settings dialog")
+        time.sleep(0.5)
+        g = self.x.geometry(dialog[0])
+        picture = read_ppm_rgb(self.x.screenshot(os.path.join(self.x.home, "d.png")))
+        if scale == 2:
+            # An enlarged copy repeats or blends each design pixel, so the two
+            # device pixels of one design pixel differ by at most half of the
+            # picture's contrast; a picture drawn at the screen's resolution
+            # has edges (its lettering) between them.
+            x0, y0 = g["x"] + s(4), g["y"] + s(4)
+            sharpest = max(max(abs(a - b) for a, b in zip(picture(x0 + 2 * bx, y0 + y),
+                                                           picture(x0 + 2 * bx + 1, y0 + y)))
+                           for y in range(s(187)) for bx in range(101))
+            self.assertGreater(sharpest, 160, "the settings picture is an enlarged copy")
+        self.x.close_window(dialog[0])
+        self.assertTrue(wait_for(lambda: not self.x.windows(SETTINGS), 5), "the dialog stayed open")
+
         # A click on the "Demos" header (strip y 20..36) opens Demos: its
         # entries push the "Utilities" header (strip y 45..61) down.
-        self.x.click(ox + scaled(40), oy + scaled(80 + 28))
-        self.x.move(ox + scaled(60), oy + scaled(470))
-        below = (ox, oy + scaled(80 + 46), scaled(121), scaled(14))
+        self.x.click(ox + s(40), oy + s(80 + 28))
+        self.x.move(ox + s(60), oy + s(470))
+        below = (ox, oy + s(80 + 46), s(121), s(14))
         self.assertTrue(wait_for(lambda: self.x.crop_differs(
             shot, self.x.screenshot(os.path.join(self.x.home, "b.png")), *below), 5, 0.2),
             "the click did not open Demos")
+
+        # A click on the first entry's line (strip y 39..50) opens its page
+        # and, over its picture, the demo's launcher, on the device pixels
+        # that show the picture (whole factors exactly; a fractional factor
+        # starts the view itself between two device pixels).
+        self.x.click(ox + s(40), oy + s(80 + 44))
+        self.x.move(ox + s(60), oy + s(470))
+        found = wait_for(self.launchers, 10)
+        self.assertTrue(found, "no launcher window")
+        launcher = wait_for(lambda: self.settled(found[0]), 5)
+        self.assertIsNotNone(launcher, "the launcher did not settle")
+        slack = 0 if scale == int(scale) else 1
+        view_x, view_y = ox + round(121 * scale), oy
+        page_x = None
+        for x in range(30, 34):  # the page comes to rest at x 30..33
+            if abs(view_x + device(x + 8, scale) - launcher["x"]) <= slack:
+                page_x = x
+        self.assertIsNotNone(page_x, f"the launcher is not over the picture: {launcher}")
+        left, top = device(page_x + 8, scale), device(55 + 7, scale)
+        self.assertLessEqual(abs(view_y + top - launcher["y"]), slack)
+        self.assertLessEqual(abs(device(page_x + 8 + PICTURE[0], scale) - left - launcher["width"]), slack)
+        self.assertLessEqual(abs(device(55 + 7 + PICTURE[1], scale) - top - launcher["height"]), slack)
+
+        # The page's text box stands at its designed place: its dark grey
+        # starts on its first row and column, the view shows above it.
+        page = read_ppm_rgb(self.x.screenshot(os.path.join(self.x.home, "c.png")))
+        tx, ty, tw, th = TEXT_BOX
+        self.assertEqual(page(ox + s(tx) + 1, oy + s(ty) + 1), TEXT_GREY)
+        self.assertEqual(page(ox + s(tx) + 1, oy + s(ty + th) - 2), TEXT_GREY)
+        self.assertNotEqual(page(ox + s(tx) + 1, oy + s(ty) - 2), TEXT_GREY)
+
         self.assertTrue(self.app.running())
+
+    def launchers(self):
+        out = self.x.run(["xdotool", "search", "--onlyvisible", "--class", "qrax"])
+        return [int(w) for w in out.split()
+                if self.x.run(["xdotool", "getwindowname", w]).strip() == "qrax"]
+
+    def settled(self, window):
+        """The window's geometry once two readings agree."""
+        first = self.x.geometry(window)
+        time.sleep(0.2)
+        return first if self.x.geometry(window) == first else None
 
 
 if __name__ == "__main__":

@@ -270,7 +270,10 @@ void TestPageText::sampleDiscFeatures()
         QVERIFY2(ok, qPrintable(form.reporter.messages.value(0)));
         QVERIFY2(!QTest::currentTestFailed(), qPrintable(QStringLiteral("feature %1").arg(n)));
     }
-    QCOMPARE(features, 14);
+    // Every feature the disc counts has its file, and no file lies beyond.
+    ControlList ctr{ControlList::Strict};
+    ctr.LoadLines(QStringLiteral("Engine/Control/Ctr.txt"));
+    QCOMPARE(features, ctr.ValueOf("*spritecount").toInt());
     QVERIFY(form.reporter.messages.isEmpty());
 }
 

@@ -163,7 +163,7 @@ void buildBanners(const QString &root)
     writeGif(
         root, QStringLiteral("Database/Banners/contest.gif"),
         blinking(slot, QStringLiteral("Win a PC"), QStringLiteral("Enter now"), QColor(153, 0, 51)),
-        kGifNoRepeatBlock);
+        2);
 }
 
 } // namespace makedisc

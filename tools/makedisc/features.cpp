@@ -1,12 +1,13 @@
 // Feature pictures: Database/Images/feat<n>.bmp, a small piece of cover art
-// per feature. Feature 8 has no picture ("*NONE") and feature 9 names a file
-// the disc does not carry, so its page shows the built-in picture.
+// per feature. Features 8 and 15 have no picture ("*NONE") and feature 9 names
+// a file the disc does not carry, so its page shows the built-in picture.
 #include "makedisc.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <cmath>
 #include <functional>
 
 namespace makedisc {
@@ -264,6 +265,217 @@ void cafe(QPainter &p, QSize s)
             QColor(120, 30, 20), 15, true);
 }
 
+void paperPlanes(QPainter &p, QSize s)
+{
+    sky(p, QRect(QPoint(0, 0), s), QColor(250, 236, 200), QColor(200, 170, 130));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(150, 90, 50));
+    p.drawRect(0, s.height() - 28, s.width(), 28);
+    p.setBrush(QColor(90, 60, 40));
+    p.drawRect(s.width() - 50, s.height() - 70, 36, 42);
+    for (int i = 0; i < 3; ++i) {
+        const QPointF o(30 + i * 48, 52 + (i % 2) * 22);
+        p.setBrush(QColor(255, 255, 255));
+        p.drawPolygon(QPolygonF({o, o + QPointF(34, 8), o + QPointF(6, 14)}));
+        p.setBrush(QColor(200, 205, 220));
+        p.drawPolygon(QPolygonF({o + QPointF(6, 14), o + QPointF(34, 8), o + QPointF(10, 20)}));
+    }
+    p.setPen(QPen(QColor(120, 120, 140), 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRect(-20, 70, 90, 60), 30 * 16, 120 * 16);
+    caption(p, QRect(0, 0, s.width(), 28), QStringLiteral("POCKET PILOTS"), QColor(40, 90, 170),
+            15);
+}
+
+void mech(QPainter &p, QSize s)
+{
+    sky(p, QRect(QPoint(0, 0), s), QColor(70, 80, 60), QColor(30, 30, 25));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(55, 60, 45));
+    p.drawRect(0, s.height() - 30, s.width(), 30);
+    const int cx = s.width() / 2, top = 40;
+    p.setBrush(QColor(170, 150, 90));
+    p.drawRoundedRect(cx - 34, top, 68, 38, 6, 6);
+    p.setBrush(QColor(120, 100, 60));
+    p.drawRect(cx - 26, top + 38, 12, 44);
+    p.drawRect(cx + 14, top + 38, 12, 44);
+    p.drawRect(cx - 54, top + 10, 20, 8);
+    p.drawRect(cx + 34, top + 10, 26, 8);
+    p.setBrush(QColor(255, 80, 40));
+    p.drawEllipse(QPoint(cx, top + 16), 7, 7);
+    caption(p, QRect(0, s.height() - 26, s.width(), 24), QStringLiteral("MECH FOUNDRY"),
+            QColor(255, 210, 120), 15);
+}
+
+void orbits(QPainter &p, QSize s)
+{
+    p.fillRect(QRect(QPoint(0, 0), s), QColor(4, 6, 24));
+    p.setPen(QColor(200, 200, 255));
+    for (int i = 0; i < 40; ++i)
+        p.drawPoint((i * 73) % s.width(), (i * 41) % s.height());
+    const QPointF sun(s.width() / 2.0, s.height() / 2.0 + 8);
+    QRadialGradient g(sun, 22);
+    g.setColorAt(0, QColor(255, 250, 200));
+    g.setColorAt(1, QColor(255, 120, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(sun, 16, 16);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(90, 140, 255), 1));
+    p.drawEllipse(sun, 45, 30);
+    p.drawEllipse(sun, 70, 48);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(120, 200, 255));
+    p.drawEllipse(sun + QPointF(45, 0), 6, 6);
+    p.setBrush(QColor(220, 140, 90));
+    p.drawEllipse(sun + QPointF(-30, -44), 8, 8);
+    caption(p, QRect(0, 0, s.width(), 26), QStringLiteral("GRAVITY WELL"), QColor(160, 220, 255),
+            15);
+}
+
+void levelMaps(QPainter &p, QSize s)
+{
+    p.fillRect(QRect(QPoint(0, 0), s), QColor(236, 226, 196));
+    p.setPen(QColor(200, 186, 150));
+    for (int x = 0; x < s.width(); x += 12)
+        p.drawLine(x, 0, x, s.height());
+    for (int y = 0; y < s.height(); y += 12)
+        p.drawLine(0, y, s.width(), y);
+    p.setPen(QPen(QColor(60, 110, 170), 3));
+    p.drawPolyline(QPolygon(
+        {QPoint(10, 120), QPoint(40, 90), QPoint(80, 100), QPoint(110, 60), QPoint(150, 70)}));
+    p.setPen(QPen(QColor(180, 40, 30), 2));
+    p.drawLine(120, 90, 130, 100);
+    p.drawLine(130, 90, 120, 100);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(90, 140, 70));
+    p.drawEllipse(QPoint(40, 50), 18, 12);
+    p.drawEllipse(QPoint(130, 120), 14, 10);
+    caption(p, QRect(0, 0, s.width(), 28), QStringLiteral("READERS' LEVELS"), QColor(120, 40, 20),
+            14);
+}
+
+void swamp(QPainter &p, QSize s)
+{
+    sky(p, QRect(QPoint(0, 0), s), QColor(150, 190, 140), QColor(40, 70, 50));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 60, 50));
+    p.drawRect(0, s.height() * 2 / 3, s.width(), s.height());
+    p.setBrush(QColor(70, 150, 60));
+    for (int i = 0; i < 4; ++i)
+        p.drawEllipse(QPoint(25 + i * 45, s.height() * 2 / 3 + 18 + (i % 2) * 10), 16, 6);
+    p.setBrush(QColor(110, 200, 70));
+    p.drawEllipse(QPoint(70, s.height() * 2 / 3 + 8), 12, 9);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPoint(64, s.height() * 2 / 3), 4, 4);
+    p.drawEllipse(QPoint(76, s.height() * 2 / 3), 4, 4);
+    p.setBrush(Qt::black);
+    p.drawEllipse(QPoint(65, s.height() * 2 / 3), 2, 2);
+    p.drawEllipse(QPoint(77, s.height() * 2 / 3), 2, 2);
+    p.setBrush(QColor(20, 20, 20));
+    p.drawRect(64, s.height() * 2 / 3 - 12, 14, 5);
+    p.setPen(QPen(QColor(60, 90, 40), 2));
+    for (int x = 120; x < s.width(); x += 7)
+        p.drawLine(x, s.height() * 2 / 3, x + 4, 30 + (x % 20));
+    caption(p, QRect(0, 0, s.width(), 28), QStringLiteral("BOGWATER BANDITS"),
+            QColor(230, 255, 150), 13, true);
+}
+
+void vectors(QPainter &p, QSize s)
+{
+    p.fillRect(QRect(QPoint(0, 0), s), QColor(0, 0, 0));
+    p.setPen(QPen(QColor(120, 255, 160), 2));
+    const int cx = s.width() / 2, cy = s.height() / 2 + 6;
+    p.drawPolygon(QPolygon({QPoint(cx, cy - 22), QPoint(cx + 14, cy + 16), QPoint(cx, cy + 8),
+                            QPoint(cx - 14, cy + 16)}));
+    p.setPen(QPen(QColor(200, 230, 255), 1));
+    p.drawPolygon(
+        QPolygon({QPoint(20, 40), QPoint(44, 34), QPoint(52, 56), QPoint(34, 70), QPoint(16, 60)}));
+    p.drawPolygon(QPolygon(
+        {QPoint(s.width() - 50, s.height() - 40), QPoint(s.width() - 26, s.height() - 50),
+         QPoint(s.width() - 18, s.height() - 28), QPoint(s.width() - 40, s.height() - 20)}));
+    p.setPen(QPen(QColor(255, 255, 255), 2));
+    p.drawPoint(cx, cy - 34);
+    p.drawPoint(cx, cy - 46);
+    p.setFont(titleFont(9));
+    p.setPen(QColor(120, 255, 160));
+    p.drawText(QRect(6, 4, s.width() - 12, 14), Qt::AlignRight, QStringLiteral("HI 048210"));
+    caption(p, QRect(0, s.height() - 24, s.width(), 22), QStringLiteral("HALL OF FAME"),
+            QColor(255, 230, 90), 14);
+}
+
+void chess(QPainter &p, QSize s)
+{
+    p.fillRect(QRect(QPoint(0, 0), s), QColor(10, 12, 40));
+    const QPointF c(s.width() / 2.0, s.height() / 2.0 + 10);
+    const qreal r = 52;
+    QRadialGradient g(c - QPointF(18, 18), r * 1.4);
+    g.setColorAt(0, QColor(240, 230, 210));
+    g.setColorAt(1, QColor(90, 70, 50));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(c, r, r);
+    // Dark squares bent round the globe.
+    p.setBrush(QColor(40, 30, 30, 170));
+    for (int row = -3; row < 4; ++row)
+        for (int col = -3; col < 4; ++col) {
+            if ((row + col) % 2 == 0) continue;
+            const qreal y = c.y() + row * 14, x = c.x() + col * 14 * std::cos(row * 0.35);
+            if (std::hypot(x - c.x(), y - c.y()) > r - 8) continue;
+            p.drawRect(QRectF(x - 6, y - 6, 12 * std::cos(row * 0.35), 12));
+        }
+    p.setPen(QPen(QColor(140, 170, 255), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, r + 10, 14);
+    caption(p, QRect(0, 0, s.width(), 26), QStringLiteral("ORBITAL CHESS"), QColor(255, 255, 255),
+            15);
+}
+
+void crypt(QPainter &p, QSize s)
+{
+    sky(p, QRect(QPoint(0, 0), s), QColor(40, 30, 60), QColor(10, 8, 14));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 55, 70));
+    p.drawRect(0, s.height() - 34, s.width(), 34);
+    for (int i = 0; i < 4; ++i) {
+        const int x = 18 + i * 42, h = 34 + (i % 2) * 10;
+        p.setBrush(QColor(120, 120, 130));
+        p.drawRoundedRect(x, s.height() - 34 - h, 26, h + 6, 12, 12);
+        p.setBrush(QColor(80, 80, 90));
+        p.drawRect(x + 11, s.height() - 28 - h, 4, 14);
+        p.drawRect(x + 7, s.height() - 24 - h, 12, 4);
+    }
+    QRadialGradient glow(QPointF(s.width() - 30, 30), 26);
+    glow.setColorAt(0, QColor(180, 255, 170, 220));
+    glow.setColorAt(1, QColor(180, 255, 170, 0));
+    p.setBrush(glow);
+    p.drawEllipse(QPointF(s.width() - 30, 30), 26, 26);
+    caption(p, QRect(0, 0, s.width(), 28), QStringLiteral("TOMBSTONE TUNNELS"),
+            QColor(200, 255, 190), 13);
+}
+
+void robots(QPainter &p, QSize s)
+{
+    sky(p, QRect(QPoint(0, 0), s), QColor(230, 150, 80), QColor(110, 60, 40));
+    p.setPen(Qt::NoPen);
+    int x = 6;
+    for (int i = 0; x < s.width(); ++i) {
+        const int w = 18 + (i * 11) % 16, h = 40 + (i * 29) % 60;
+        p.setBrush(QColor(70 + (i % 3) * 15, 60, 55));
+        p.drawRect(x, s.height() - h, w, h);
+        p.setBrush(QColor(255, 220, 120));
+        p.drawEllipse(QPoint(x + w / 2, s.height() - h + 10), 3, 3);
+        if (i % 2 == 0) {
+            p.setBrush(QColor(60, 50, 50));
+            p.drawRect(x + w / 2 - 2, s.height() - h - 16, 4, 16);
+            p.setBrush(QColor(240, 240, 230, 140));
+            p.drawEllipse(QPoint(x + w / 2 + 4, s.height() - h - 22), 7, 5);
+        }
+        x += w + 4;
+    }
+    caption(p, QRect(0, 0, s.width(), 28), QStringLiteral("RIVET CITY"), QColor(255, 240, 200), 16);
+}
+
 struct FeatureArt {
     int number;
     QSize size;
@@ -276,12 +488,17 @@ struct FeatureArt {
 void buildFeaturePictures(const QString &root)
 {
     const FeatureArt art[] = {
-        {0, {160, 120}, 24, hovercraft}, {1, {150, 130}, 8, grid},
-        {2, {160, 150}, 24, pinball},    {3, {200, 150}, 24, chateau},
-        {4, {150, 120}, 8, editor},      {5, {105, 105}, 8, drivers},
-        {6, {180, 135}, 24, warships},   {7, {170, 130}, 24, karts},
-        {10, {140, 140}, 8, cavern},     {11, {200, 150}, 24, neon},
-        {12, {160, 120}, 24, citadel},   {13, {190, 135}, 24, cafe},
+        {0, {160, 120}, 24, hovercraft},   {1, {150, 130}, 8, grid},
+        {2, {160, 150}, 24, pinball},      {3, {200, 150}, 24, chateau},
+        {4, {150, 120}, 8, editor},        {5, {105, 105}, 8, drivers},
+        {6, {180, 135}, 24, warships},     {7, {170, 130}, 24, karts},
+        {10, {140, 140}, 8, cavern},       {11, {200, 150}, 24, neon},
+        {12, {160, 120}, 24, citadel},     {13, {190, 135}, 24, cafe},
+        {14, {180, 130}, 24, paperPlanes}, {16, {160, 140}, 24, mech},
+        {17, {150, 150}, 8, orbits},       {18, {170, 140}, 24, levelMaps},
+        {19, {190, 135}, 24, swamp},       {20, {160, 120}, 8, vectors},
+        {21, {140, 140}, 24, chess},       {22, {180, 135}, 24, crypt},
+        {23, {200, 140}, 24, robots},
     };
     for (const FeatureArt &a : art) {
         QImage img(a.size, QImage::Format_RGB32);

@@ -25,7 +25,8 @@ QFont font(int pixels, bool bold = true)
     return f;
 }
 
-// Titles of the sample disc's features, in feature order.
+// Titles of the sample disc's features, in feature order; the disc carries
+// the first 24, the rest are drawn for discs that borrow its pictures.
 const char *const kTitles[27] = {"Thunderkeel",
                                  "Grid Runner '99",
                                  "3-Ball Frenzy",
@@ -41,31 +42,40 @@ const char *const kTitles[27] = {"Thunderkeel",
                                  "Neon Drift 2",
                                  "Citadel of Ash",
                                  "Caf\xe9 Racer Tycoon",
-                                 "Sky Rangers",
-                                 "Dragon Keep",
-                                 "Metro Rush",
-                                 "Ghost Harbour",
-                                 "Iron Legion",
-                                 "Jungle Trek",
-                                 "Lunar Base",
-                                 "Pinball Era",
-                                 "Rally Masters",
-                                 "Shadow Ops",
+                                 "Pocket Pilots",
+                                 "Thunderkeel 1.01 Update",
+                                 "Mech Foundry",
+                                 "Gravity Well",
+                                 "Readers' Levels",
+                                 "Bogwater Bandits",
+                                 "Arcade Hall of Fame",
+                                 "Orbital Chess",
+                                 "Tombstone Tunnels",
+                                 "Rivet City",
                                  "Tiny Tanks",
                                  "Volcano Escape",
                                  "Zero Gravity"};
 
-// The key colour of feature n's sprites, as the disc control file names it.
+// The key colour of feature n's sprites, as the disc control file names it
+// ("*xpr" + n); invalid for the features drawn opaque.
 QColor spriteKey(int n)
 {
-    return n % 4 == 3 ? kFuchsia : kBlack;
+    switch (n) {
+    case 14: return QColor(0, 255, 0);   // clLime
+    case 17: return QColor(0, 0, 128);   // clNavy
+    case 18: return QColor(0, 255, 255); // clAqua
+    case 21: return QColor();            // opaque
+    case 23: return kWhite;
+    default: return n % 4 == 3 ? kFuchsia : kBlack;
+    }
 }
 
-// Features whose normal picture is always drawn without a key: their normal
-// pictures are whole rectangles.
-bool unkeyedNormal(int n)
+// Features whose normal picture is drawn without a key (always so for
+// features 0-4 and 9, and for those the disc marks opaque): their pictures
+// are whole rectangles.
+bool unkeyed(int n, bool highlight)
 {
-    return n <= 4 || n == 9;
+    return !spriteKey(n).isValid() || (!highlight && (n <= 4 || n == 9));
 }
 
 QColor featureHue(int n, int value = 200)
@@ -81,11 +91,10 @@ QImage spritePicture(int n, bool highlight)
     const int h = 56 + (n * 7) % 30;
     const QColor key = spriteKey(n);
     QImage img(w, h, QImage::Format_RGB32);
-    img.fill(unkeyedNormal(n) && !highlight ? featureHue(n, 90) : key);
+    img.fill(unkeyed(n, highlight) ? featureHue(n, 90) : key);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
-    const QRect card =
-        unkeyedNormal(n) && !highlight ? img.rect() : img.rect().adjusted(2, 2, -3, -3);
+    const QRect card = unkeyed(n, highlight) ? img.rect() : img.rect().adjusted(2, 2, -3, -3);
     QLinearGradient g(card.topLeft(), card.bottomRight());
     g.setColorAt(0, featureHue(n, highlight ? 255 : 210));
     g.setColorAt(1, featureHue(n + 3, highlight ? 170 : 110));

@@ -62,6 +62,9 @@ video neondrift_talk.avi 5 240x180 370 "$(backdrop 240x180 5 radial 0xe060c0 0x3
 video chateau.avi 6 320x240 1000 "$(backdrop 320x240 6 spiral 0x200818 0x804060 0x181008)" "CHÂTEAU NOIR" "trailer"
 video lindqvist_studio.avi 5 320x240 880 "$(backdrop 320x240 5 spiral 0x102030 0x4080a0 0x203040)" "THE STUDIO" "AV movie"
 video neondrift_intro.avi 6 320x240 1175 "$(backdrop 320x240 6 spiral 0x300840 0x20c0e0 0x601060)" "NEON DRIFT 2" "intro movie"
+video mechfoundry.avi 5 320x240 740 "$(backdrop 320x240 5 linear 0x283018 0xb09050)" "MECH FOUNDRY" "preview movie"
+video bogwater_talk.avi 5 240x180 415 "$(backdrop 240x180 5 radial 0x80c070 0x102818)" "BOGWATER BANDITS" "interview"
+video arcade.avi 6 320x240 1319 "$(backdrop 320x240 6 spiral 0x000000 0x20ff80 0x001008)" "HALL OF FAME" "AV movie"
 
 # The broken one, made whole first, then its first sector wiped.
 video damaged.part.avi 2 160x120 300 "$(backdrop 160x120 2 linear 0x400000 0x800000)" "DAMAGED" "broken"
