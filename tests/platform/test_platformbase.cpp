@@ -228,71 +228,73 @@ void TestPlatformBase::hostileBitmaps()
         QVERIFY2(!loaded.isValid(), qPrintable(e.message()));
         QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + name);
     }
-    void TestPlatformBase::picturesForTheScreen_data()
-    {
-        QTest::addColumn<qreal>("dpr");
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("1") << 1.0 << QSize(3, 2);
-        QTest::newRow("1.5") << 1.5 << QSize(5, 3);
-        QTest::newRow("2") << 2.0 << QSize(6, 4);
-        QTest::newRow("3") << 3.0 << QSize(9, 6);
-    }
+}
 
-    // A picture for a scaled screen covers the device pixels of its logical
-    // size; at whole factors every pixel is a square of copies, unblended.
-    void TestPlatformBase::picturesForTheScreen()
-    {
-        QFETCH(qreal, dpr);
-        QFETCH(QSize, size);
-        QImage picture(3, 2, QImage::Format_RGB32);
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 3; ++x)
-                picture.setPixel(x, y, qRgb(80 * x, 200 * y, 40));
-        const QImage shown = ScaledForScreen(picture, dpr);
-        QCOMPARE(shown.size(), size);
-        QCOMPARE(shown.devicePixelRatio(), dpr);
-        if (dpr != std::floor(dpr)) return;
-        const int f = static_cast<int>(dpr);
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                QCOMPARE(shown.pixel(x, y), picture.pixel(x / f, y / f));
-    }
+void TestPlatformBase::picturesForTheScreen_data()
+{
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1") << 1.0 << QSize(3, 2);
+    QTest::newRow("1.5") << 1.5 << QSize(5, 3);
+    QTest::newRow("2") << 2.0 << QSize(6, 4);
+    QTest::newRow("3") << 3.0 << QSize(9, 6);
+}
 
-    void TestPlatformBase::windowOverSurfacePart_data()
-    {
-        QTest::addColumn<qreal>("dpr");
-        QTest::addColumn<QRect>("part");
-        QTest::addColumn<QPoint>("origin");
-        QTest::newRow("1") << 1.0 << QRect(41, 62, 160, 120) << QPoint(314, 162);
-        QTest::newRow("1.25") << 1.25 << QRect(41, 62, 105, 105) << QPoint(300, 200);
-        QTest::newRow("1.5") << 1.5 << QRect(41, 62, 105, 105) << QPoint(503, 257);
-        QTest::newRow("2, odd origin") << 2.0 << QRect(41, 62, 160, 120) << QPoint(403, 137);
-    }
+// A picture for a scaled screen covers the device pixels of its logical
+// size; at whole factors every pixel is a square of copies, unblended.
+void TestPlatformBase::picturesForTheScreen()
+{
+    QFETCH(qreal, dpr);
+    QFETCH(QSize, size);
+    QImage picture(3, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            picture.setPixel(x, y, qRgb(80 * x, 200 * y, 40));
+    const QImage shown = ScaledForScreen(picture, dpr);
+    QCOMPARE(shown.size(), size);
+    QCOMPARE(shown.devicePixelRatio(), dpr);
+    if (dpr != std::floor(dpr)) return;
+    const int f = static_cast<int>(dpr);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            QCOMPARE(shown.pixel(x, y), picture.pixel(x / f, y / f));
+}
 
-    // The device rectangle of a part of a view holds exactly the device pixels
-    // that show the part's buffer pixels, and parts side by side meet without
-    // a gap or an overlap.
-    void TestPlatformBase::windowOverSurfacePart()
-    {
-        QFETCH(qreal, dpr);
-        QFETCH(QRect, part);
-        QFETCH(QPoint, origin);
-        const QRect device = SurfaceToDeviceRect(part, origin, dpr);
-        for (int d = 0; d < 520; ++d) {
-            const int s = SurfaceScale::deviceToSurface(d, dpr);
-            QCOMPARE(device.left() - origin.x() <= d && d <= device.right() - origin.x(),
-                     part.left() <= s && s <= part.right());
-            QCOMPARE(device.top() - origin.y() <= d && d <= device.bottom() - origin.y(),
-                     part.top() <= s && s <= part.bottom());
-        }
-        const QRect next = SurfaceToDeviceRect(part.translated(part.width(), 0), origin, dpr);
-        QCOMPARE(next.left(), device.right() + 1);
-    }
+void TestPlatformBase::windowOverSurfacePart_data()
+{
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<QRect>("part");
+    QTest::addColumn<QPoint>("origin");
+    QTest::newRow("1") << 1.0 << QRect(41, 62, 160, 120) << QPoint(314, 162);
+    QTest::newRow("1.25") << 1.25 << QRect(41, 62, 105, 105) << QPoint(300, 200);
+    QTest::newRow("1.5") << 1.5 << QRect(41, 62, 105, 105) << QPoint(503, 257);
+    QTest::newRow("2, odd origin") << 2.0 << QRect(41, 62, 160, 120) << QPoint(403, 137);
+}
 
-    int main(int argc, char **argv)
-    {
-        QraxApplication app(argc, argv);
-        TestPlatformBase test;
-        return QTest::qExec(&test, argc, argv);
+// The device rectangle of a part of a view holds exactly the device pixels
+// that show the part's buffer pixels, and parts side by side meet without
+// a gap or an overlap.
+void TestPlatformBase::windowOverSurfacePart()
+{
+    QFETCH(qreal, dpr);
+    QFETCH(QRect, part);
+    QFETCH(QPoint, origin);
+    const QRect device = SurfaceToDeviceRect(part, origin, dpr);
+    for (int d = 0; d < 520; ++d) {
+        const int s = SurfaceScale::deviceToSurface(d, dpr);
+        QCOMPARE(device.left() - origin.x() <= d && d <= device.right() - origin.x(),
+                 part.left() <= s && s <= part.right());
+        QCOMPARE(device.top() - origin.y() <= d && d <= device.bottom() - origin.y(),
+                 part.top() <= s && s <= part.bottom());
     }
+    const QRect next = SurfaceToDeviceRect(part.translated(part.width(), 0), origin, dpr);
+    QCOMPARE(next.left(), device.right() + 1);
+}
+
+int main(int argc, char **argv)
+{
+    QraxApplication app(argc, argv);
+    TestPlatformBase test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_platformbase.moc"
