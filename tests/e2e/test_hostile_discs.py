@@ -17,7 +17,7 @@ import time
 import unittest
 
 from boxes import Program, close_error_boxes
-from harness import Disc, XSession, SPLASH, MAIN, ERROR_BOX, wait_for
+from harness import Disc, XSession, SAMPLE_DISC, SPLASH, MAIN, ERROR_BOX, wait_for
 
 STRIP = (0, 80)
 # The play control of a page at rest, in client coordinates.
@@ -67,7 +67,8 @@ def every_name_upper(disc):
 
 
 def lone_crs(disc):
-    for name in (CTR, DEFAULT) + tuple(f"Database/Control/featur{n}.txt" for n in range(14)):
+    controls = [os.path.join("Database/Control", n) for n in os.listdir(disc.path("Database/Control"))]
+    for name in [CTR, DEFAULT] + controls:
         disc.write(name, read(disc, name).replace(b"\r\n", b"\r"))
 
 
@@ -124,7 +125,16 @@ def cannot_open(name):
 
 GSTREAMER_CACHE = re.compile(r"\.cache(/gstreamer-1\.0(/registry\.[^/]+\.bin)?)?$")
 
-FEATURE_14 = cannot_open("database/control/featur14.txt")
+def features_of_the_sample_disc():
+    with open(os.path.join(SAMPLE_DISC, *CTR.split("/")), "rb") as f:
+        lines = f.read().split(b"\r\n")
+    return int(lines[lines.index(b"*spritecount") + 1])
+
+
+# A count of 27 or more reads feature files up to the 27th: the first one the
+# sample disc lacks cannot be opened.
+FEATURES = features_of_the_sample_disc()
+FIRST_MISSING = [cannot_open(f"database/control/featur{FEATURES}.txt")] if FEATURES < 27 else []
 
 # name, how the disc is spoilt, error texts while it loads, what is done once
 # the main window stands ("page": the first demo's page is opened; "launcher":
@@ -149,9 +159,9 @@ CASES = [
      ["'*spritecount' is not a valid integer value."], None, []),
     ("key on the last line", lambda d: d.write(DEFAULT, b"*CDMUSIC\r\nyes\r\n*USEGRID"),
      ["List index out of bounds (3)"], None, []),
-    ("spritecount 27", sprites(b"27"), [FEATURE_14], None, []),
-    ("spritecount 28", sprites(b"28"), [FEATURE_14], None, []),
-    ("spritecount $7fffffff", sprites(b"$7fffffff"), [FEATURE_14], None, []),
+    ("spritecount 27", sprites(b"27"), FIRST_MISSING, None, []),
+    ("spritecount 28", sprites(b"28"), FIRST_MISSING, None, []),
+    ("spritecount $7fffffff", sprites(b"$7fffffff"), FIRST_MISSING, None, []),
     ("spritecount -5", sprites(b"-5"), [], None, []),
     ("spritecount 2147483648", sprites(b"2147483648"),
      ["'2147483648' is not a valid integer value."], None, []),
