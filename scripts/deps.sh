@@ -8,6 +8,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb openbox xdotool x11-utils imagemagick
   pulseaudio pulseaudio-utils sox ffmpeg xdg-utils desktop-file-utils fonts-dejavu-core fonts-dejavu-extra python3
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

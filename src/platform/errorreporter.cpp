@@ -3,12 +3,19 @@
 #include "platform/errors.h"
 
 #include <QMessageBox>
+#include <cstdio>
 
 namespace {
 class MessageBoxReporter : public ErrorReporter {
 public:
     void show(const QString &text) override
     {
+        // End-to-end tests read the text of each box here: a message box
+        // under X gives no other way to its text.
+        if (qEnvironmentVariableIsSet("QRAX_ECHO_ERRORS")) {
+            std::fprintf(stderr, "error box: %s\n", text.toUtf8().constData());
+            std::fflush(stderr);
+        }
         QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle), text,
                         QMessageBox::Ok);
         // Above the splash, which stays on top while the disc loads.

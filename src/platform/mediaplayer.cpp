@@ -2,7 +2,9 @@
 // QVideoSink and, when there is a sound output, a QAudioOutput on the default
 // output. Qt loads media in the background, so the player keeps the mode the
 // caller asked for at once and hands the operations to the backend, in order,
-// once the media has loaded. Nothing here waits for the backend.
+// once the media has loaded. Nothing here waits for the backend: a file the
+// backend keeps loading for ever (an AVI cut short inside its header can do
+// that) fails when a timer runs out.
 #include "platform/mediaplayer.h"
 
 #include "platform/discpath.h"
@@ -15,10 +17,12 @@
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,6 +39,14 @@ QString notFoundText()
 {
     return QStringLiteral("Resource not found.");
 }
+
+// Ours, for media that never finished loading.
+QString notLoadedText()
+{
+    return QStringLiteral("The video could not be loaded.");
+}
+
+int g_loadWait = 5000;
 
 // The backend's text, or ours where it gives none.
 QString failureText(const QString &text)
@@ -87,6 +99,11 @@ struct Device {
 
 class QtMediaPlayer : public MediaPlayer {
 public:
+    QtMediaPlayer()
+    {
+        m_loadWait.setSingleShot(true);
+        QObject::connect(&m_loadWait, &QTimer::timeout, &m_receiver, [this] { loadWaitEnded(); });
+    }
     ~QtMediaPlayer() override
     {
         closeDevice();
@@ -159,6 +176,7 @@ private:
     void loaded(quint64 generation);
     void frameChanged(const QVideoFrame &frame);
     void fail(const QString &text);
+    void loadWaitEnded();
     void reportFailure(quint64 generation);
     void closeDevice();
 
@@ -181,6 +199,8 @@ private:
     qint64 m_shownStart = -1;
     // Counts closed devices, so a report queued for one never reaches the next.
     quint64 m_generation = 0;
+    // Runs from open until the media has loaded or failed.
+    QTimer m_loadWait;
 };
 
 void QtMediaPlayer::open(const QString &name)
@@ -225,6 +245,8 @@ void QtMediaPlayer::open(const QString &name)
         closeDevice();
         throw QraxError(text);
     }
+    // Already loaded or failed inside setSource: nothing to wait for.
+    if (!m_loadSeen) m_loadWait.start(g_loadWait);
 }
 
 qint64 QtMediaPlayer::position() const
@@ -289,6 +311,7 @@ void QtMediaPlayer::statusChanged(QMediaPlayer::MediaStatus status)
         // the waiting operations go from the event loop.
         if (!m_loaded && !m_loadSeen) {
             m_loadSeen = true;
+            m_loadWait.stop();
             const quint64 generation = m_generation;
             QMetaObject::invokeMethod(
                 &m_receiver, [this, generation] { loaded(generation); }, Qt::QueuedConnection);
@@ -331,12 +354,19 @@ void QtMediaPlayer::fail(const QString &text)
     m_failed = true;
     m_failure = failureText(text);
     m_pending.clear();
+    m_loadWait.stop();
     // open raises it itself; otherwise it is reported from the event loop,
     // outside the backend's signal.
     if (m_opening) return;
     const quint64 generation = m_generation;
     QMetaObject::invokeMethod(
         &m_receiver, [this, generation] { reportFailure(generation); }, Qt::QueuedConnection);
+}
+
+void QtMediaPlayer::loadWaitEnded()
+{
+    if (!m_device || m_loadSeen || m_failed) return;
+    fail(notLoadedText());
 }
 
 void QtMediaPlayer::reportFailure(quint64 generation)
@@ -361,6 +391,7 @@ void QtMediaPlayer::closeDevice()
     m_failure.clear();
     m_pending.clear();
     m_shownStart = -1;
+    m_loadWait.stop();
     if (m_view) m_view->clear();
     if (!m_device) return;
     // The sink sends an invalid frame while it goes; nothing listens by then.
@@ -381,6 +412,11 @@ std::unique_ptr<MediaPlayer> CreateMediaPlayer()
 {
     if (installedFactory()) return installedFactory()();
     return std::make_unique<QtMediaPlayer>();
+}
+
+int SetMediaLoadWait(int milliseconds)
+{
+    return std::exchange(g_loadWait, milliseconds);
 }
 
 MediaPlayerFactory SetMediaPlayerFactory(MediaPlayerFactory factory)

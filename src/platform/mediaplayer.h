@@ -7,8 +7,9 @@
 // Errors are raised as QraxError: "No MCI device open" from play, stop,
 // pauseOrResume and step when no device is open, and the media layer's text
 // from open when the file cannot be opened. A file that the media layer only
-// finds undecodable after open has returned is reported once through OnError,
-// after the device has been closed; it then counts as a failed open.
+// finds undecodable after open has returned, or that has not loaded within
+// the load wait (SetMediaLoadWait), is reported once through OnError, after the
+// device has been closed; it then counts as a failed open.
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -59,6 +60,12 @@ public:
 };
 
 using MediaPlayerFactory = std::function<std::unique_ptr<MediaPlayer>()>;
+
+// How long the real player waits for a file to load after open before it
+// counts as undecodable: the failure is then reported once through OnError
+// with a text of ours, as a failure found after open. Five seconds by default;
+// tests shorten it. Returns the old value.
+int SetMediaLoadWait(int milliseconds);
 
 // A player from the installed factory (the real one by default).
 std::unique_ptr<MediaPlayer> CreateMediaPlayer();

@@ -4,8 +4,60 @@
 #include "platform/drawsurface.h"
 #include "platform/errors.h"
 
+#include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 #include <cmath>
+
+namespace {
+
+// The largest picture taken from a disc: far above any picture of the design
+// (640x480), far below what would strain memory. A header that promises more
+// is refused before anything is allocated for its pixels.
+constexpr qint64 kMaxPixels = 4096 * 4096;
+
+// What the header of a Windows bitmap promises, read before decoding: false
+// when it promises more pixels than the limit, or more pixel data than the
+// file holds (the decoder would leave the missing rows unset, or stop
+// short of them in run-length data). Files that are
+// no Windows bitmap are left to the decoder and its size check.
+bool bitmapHeaderFits(QFile &file)
+{
+    const QByteArray head = file.peek(54);
+    if (head.size() < 2 || !head.startsWith("BM")) return true;
+    if (head.size() < 26) return false;
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(head.constData() + at); };
+    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(head.constData() + at); };
+    const auto i32 = [&](int at) { return qFromLittleEndian<qint32>(head.constData() + at); };
+    const quint32 offset = u32(10);
+    const quint32 infoSize = u32(14);
+    qint64 width, height, bits, compression = 0;
+    if (infoSize == 12) {
+        width = u16(18);
+        height = u16(20);
+        bits = u16(24);
+    } else if (infoSize >= 40 && head.size() >= 54) {
+        width = i32(18);
+        height = qAbs(qint64(i32(22)));
+        bits = u16(28);
+        compression = u32(30);
+    } else {
+        return false;
+    }
+    if (width <= 0 || height <= 0 || width * height > kMaxPixels) return false;
+    // Plain rows (and bit-field masks) must all be there, and so must the
+    // run-length data of the size the header gives it.
+    if (compression == 0 || compression == 3) {
+        const qint64 stride = (width * bits + 31) / 32 * 4;
+        if (qint64(offset) + stride * height > file.size()) return false;
+    } else if (compression == 1 || compression == 2) {
+        const quint32 dataSize = u32(34);
+        if (dataSize == 0 || qint64(offset) + dataSize > file.size()) return false;
+    }
+    return true;
+}
+
+} // namespace
 
 void PictureItem::prepare()
 {
@@ -54,8 +106,15 @@ QImage LoadBitmap(const QString &name)
 {
     const QString real = DiscPath::openable(name);
     if (real.isEmpty()) raiseCannotOpen(name);
-    QImageReader reader(real);
+    QFile file(real);
+    if (!file.open(QIODevice::ReadOnly) || !bitmapHeaderFits(file)) raiseCannotOpen(name);
+    QImageReader reader(&file);
     reader.setAutoTransform(false);
+    // Any other format: its header's size first, and the decoder's own limit
+    // in megabytes for a format that states none.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels) raiseCannotOpen(name);
+    reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)));
     QImage image = reader.read();
     if (image.isNull()) raiseCannotOpen(name);
     return image;

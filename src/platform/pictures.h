@@ -48,7 +48,9 @@ private:
 };
 
 // Loads a bitmap from the disc; raises "Cannot open file %s" (the name as
-// given) when it is missing or cannot be decoded.
+// given) when it is missing or cannot be decoded, when its header promises
+// more than 4096 x 4096 pixels (refused before decoding), or when a plain
+// Windows bitmap holds fewer pixel rows than its header says.
 QImage LoadBitmap(const QString &name);
 
 // A picture made for a screen of `dpr` device pixels per logical pixel,

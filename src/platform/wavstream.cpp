@@ -2,7 +2,7 @@
 
 #include "platform/discpath.h"
 
-#include <QIODevice>
+#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 
@@ -91,20 +91,25 @@ bool WavStream::attach(const QString &path)
 {
     detach();
     if (!DiscPath::isRegularFile(path)) return false;
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly)) return false;
-    const std::optional<WavLayout> layout = ReadWavLayout(m_file);
-    if (!layout) {
-        m_file.close();
-        return false;
-    }
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) return false;
+    return attach(std::move(file));
+}
+
+bool WavStream::attach(std::unique_ptr<QIODevice> device)
+{
+    detach();
+    if (!device || !device->isOpen()) return false;
+    const std::optional<WavLayout> layout = ReadWavLayout(*device);
+    if (!layout) return false;
+    m_file = std::move(device);
     m_layout = *layout;
     return true;
 }
 
 void WavStream::detach()
 {
-    m_file.close();
+    m_file.reset();
     m_layout = WavLayout{};
     m_position = 0;
     m_startFrame = m_produced = 0;
@@ -152,8 +157,8 @@ int WavStream::sampleAt(qint64 frame)
         const PcmFormat &f = m_layout.format;
         const qint64 count = std::min(kCacheFrames, frameCount() - frame);
         QByteArray bytes;
-        if (m_file.seek(m_layout.dataOffset + frame * f.blockAlign()))
-            bytes = m_file.read(count * f.blockAlign());
+        if (m_file->seek(m_layout.dataOffset + frame * f.blockAlign()))
+            bytes = m_file->read(count * f.blockAlign());
         // A file cut short since it was attached plays silence.
         bytes.resize(count * f.blockAlign(), f.bitsPerSample == 8 ? char(0x80) : 0);
         m_cache.resize(count);

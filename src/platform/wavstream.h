@@ -3,11 +3,10 @@
 // without ever holding the whole file: the core of the real sound stream.
 #include "platform/sound.h"
 
-#include <QFile>
+#include <QIODevice>
+#include <memory>
 #include <optional>
 #include <vector>
-
-class QIODevice;
 
 // Where the PCM data of a RIFF/WAVE file lies and what it holds.
 struct WavLayout {
@@ -31,8 +30,11 @@ public:
     // Attaches a file by its real path; false (and no file) when it cannot be
     // read as PCM WAV.
     bool attach(const QString &path);
+    // Attaches an open device (a file, or bytes in memory); false (and no
+    // device) when it does not hold PCM WAV.
+    bool attach(std::unique_ptr<QIODevice> device);
     void detach();
-    bool isAttached() const { return m_file.isOpen(); }
+    bool isAttached() const { return m_file && m_file->isOpen(); }
     PcmFormat format() const { return m_layout.format; }
     qint64 size() const { return m_layout.dataSize; }
 
@@ -62,7 +64,7 @@ private:
     // the remainder in units of 1 / output rate.
     qint64 sourceFrame(qint64 outputFrame, qint64 *remainder = nullptr) const;
 
-    QFile m_file;
+    std::unique_ptr<QIODevice> m_file;
     WavLayout m_layout;
     bool m_looped = false;
     qint64 m_position = 0;

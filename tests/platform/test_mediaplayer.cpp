@@ -82,6 +82,10 @@ private slots:
     void unreadableNamesAreMissing();
     void undecodableFileFailsOnceAfterOpen();
     void reopeningDropsTheOldFailure();
+    void truncatedVideoFailsOnce_data();
+    void truncatedVideoFailsOnce();
+    void mediaThatDoesNotLoadInTimeFailsOnce();
+    void loadedMediaOutlivesTheLoadWait();
     void displayAndPlayerMayGoInEitherOrder();
 
 private:
@@ -108,6 +112,13 @@ void TestMediaPlayer::initTestCase()
                      "pcm_s16le", "-shortest", "DATABASE/VIDEO/" + file});
         QCOMPARE(rc, 0);
     }
+    // The moving video cut short inside its header and inside its first
+    // frames.
+    QFile whole(QStringLiteral("DATABASE/VIDEO/MOVING.AVI"));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray avi = whole.readAll();
+    for (const int cut : {12, 300, 4400, 9000})
+        m_disc->write(QStringLiteral("DATABASE/VIDEO/CUT%1.AVI").arg(cut), avi.left(cut));
     QByteArray garbage(4096, '\0');
     for (int i = 0; i < garbage.size(); ++i)
         garbage[i] = char(i * 7919 % 251);
@@ -371,6 +382,85 @@ void TestMediaPlayer::reopeningDropsTheOldFailure()
     QTRY_VERIFY(player->position() > 200);
     QCOMPARE(failures, 0);
     QCOMPARE(player->mode(), Mode::Playing);
+}
+
+void TestMediaPlayer::truncatedVideoFailsOnce_data()
+{
+    QTest::addColumn<int>("cut");
+    for (const int cut : {12, 300, 4400, 9000})
+        QTest::addRow("%d bytes", cut) << cut;
+}
+
+// Whether the backend gives up on its own or keeps loading, the caller hears
+// of it once, with the device closed.
+void TestMediaPlayer::truncatedVideoFailsOnce()
+{
+    QFETCH(int, cut);
+    auto panel = makePanel();
+    std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+    player->setDisplay(panel.get());
+    QStringList failures;
+    player->OnError = [&](const QString &text) { failures << text; };
+    QCOMPARE(raisedBy([&] { player->open(QStringLiteral("Database\\Video\\cut%1.avi").arg(cut)); }),
+             QString());
+    player->play();
+    QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, 8000);
+    QVERIFY(!failures.front().isEmpty());
+    QCOMPARE(player->mode(), Mode::NotOpen);
+    QTest::qWait(300);
+    QCOMPARE(failures.size(), 1);
+    QVERIFY(isBlack(picture(panel.get()).pixel(10, 10)));
+}
+
+void TestMediaPlayer::mediaThatDoesNotLoadInTimeFailsOnce()
+{
+    // No backend loads a file within a millisecond: this stands for one that
+    // never finishes loading.
+    const int wait = SetMediaLoadWait(1);
+    auto restore = qScopeGuard([wait] { SetMediaLoadWait(wait); });
+    auto panel = makePanel();
+    std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+    player->setDisplay(panel.get());
+    QStringList failures;
+    Mode modeSeen = Mode::Playing;
+    player->OnError = [&](const QString &text) {
+        failures << text;
+        modeSeen = player->mode();
+    };
+    QCOMPARE(raisedBy([&] { player->open("Database\\Video\\moving.avi"); }), QString());
+    player->play();
+    QCOMPARE(failures.size(), 0);
+    QTRY_COMPARE(failures.size(), 1);
+    QCOMPARE(failures.front(), QStringLiteral("The video could not be loaded."));
+    QCOMPARE(modeSeen, Mode::NotOpen);
+    // The backend's late load reaches nobody: no second report, no picture.
+    QTest::qWait(500);
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(player->length(), 0);
+    QVERIFY(isBlack(picture(panel.get()).pixel(10, 10)));
+    QCOMPARE(raisedBy([&] { player->play(); }), QStringLiteral("No MCI device open"));
+}
+
+// The wait ends with the load: a video plays on well past it.
+void TestMediaPlayer::loadedMediaOutlivesTheLoadWait()
+{
+    const int wait = SetMediaLoadWait(1000);
+    auto restore = qScopeGuard([wait] { SetMediaLoadWait(wait); });
+    std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+    int failures = 0;
+    player->OnError = [&](const QString &) { ++failures; };
+    player->open("Database\\Video\\moving.avi");
+    player->play();
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() > 1500, 8000);
+    QCOMPARE(failures, 0);
+    QCOMPARE(player->mode(), Mode::Playing);
+    // Opened again: the new file's wait ends with its own load.
+    player->open("Database\\Video\\red.avi");
+    QTest::qWait(1300);
+    QCOMPARE(failures, 0);
+    player->play();
+    QTRY_VERIFY(player->position() > 100);
+    QCOMPARE(failures, 0);
 }
 
 void TestMediaPlayer::displayAndPlayerMayGoInEitherOrder()

@@ -7,6 +7,8 @@
 #include "platform/pictures.h"
 #include "platform/windowplace.h"
 
+#include <QBuffer>
+#include <QtEndian>
 #include <QtTest>
 
 class TestPlatformBase : public QObject {
@@ -20,6 +22,8 @@ private slots:
     void errorBoxText();
     void guardedHandlerReportsOnce();
     void errorInTimerHandlerIsReportedAndLoopGoesOn();
+    void hostileBitmaps_data();
+    void hostileBitmaps();
     void picturesForTheScreen_data();
     void picturesForTheScreen();
     void windowOverSurfacePart_data();
@@ -134,6 +138,96 @@ void TestPlatformBase::errorInTimerHandlerIsReportedAndLoopGoesOn()
     later.start(20);
     QTRY_VERIFY(laterRan);
     QCOMPARE(reporter.messages, QStringList{"List index out of bounds (7)"});
+}
+
+namespace {
+
+QByteArray bmpBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+// A Windows bitmap header with an info header and a two-colour palette.
+QByteArray bmpHeader(qint32 width, qint32 height, quint16 bits, quint32 compression)
+{
+    QByteArray b(14 + 40 + 8, '\0');
+    char *p = b.data();
+    p[0] = 'B';
+    p[1] = 'M';
+    qToLittleEndian<quint32>(quint32(b.size()), p + 10);
+    qToLittleEndian<quint32>(40, p + 14);
+    qToLittleEndian<qint32>(width, p + 18);
+    qToLittleEndian<qint32>(height, p + 22);
+    qToLittleEndian<quint16>(1, p + 26);
+    qToLittleEndian<quint16>(bits, p + 28);
+    qToLittleEndian<quint32>(compression, p + 30);
+    qToLittleEndian<quint32>(2, p + 46);
+    p[54 + 4] = p[54 + 5] = p[54 + 6] = char(0xFF);
+    return b;
+}
+
+} // namespace
+
+void TestPlatformBase::hostileBitmaps_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("loaded"); // invalid: "Cannot open file"
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    const QByteArray whole = bmpBytes(image);
+    QByteArray topDown = bmpBytes(image.copy(0, 0, 8, 4));
+    // Rows stored top first: a negative height. The rows are the same colour.
+    qToLittleEndian<qint32>(-4, topDown.data() + 22);
+    // One bit a pixel: 4096 x 4096 pixels in 2 MB.
+    const auto oneBit = [](int side) {
+        return bmpHeader(side, side, 1, 0) + QByteArray(qsizetype(side + 31) / 32 * 4 * side, '\0');
+    };
+
+    QTest::newRow("whole") << whole << QSize(64, 64);
+    QTest::newRow("top-down rows") << topDown << QSize(8, 4);
+    QTest::newRow("zero length") << QByteArray() << QSize();
+    QTest::newRow("header cut short") << whole.left(20) << QSize();
+    QTest::newRow("rows cut short") << whole.left(whole.size() - 300) << QSize();
+    QTest::newRow("60000 x 60000 promised")
+        << bmpHeader(60000, 60000, 24, 0) + QByteArray(64, 'x') << QSize();
+    QTest::newRow("4097 x 4097") << oneBit(4097) << QSize();
+    QTest::newRow("4096 x 4096") << oneBit(4096) << QSize(4096, 4096);
+    // Eight rows of run-length data: two pixels of colour 1 then the end of
+    // the row, and the end of the picture.
+    QByteArray rle = bmpHeader(2, 8, 8, 1);
+    QByteArray runs;
+    for (int row = 0; row < 8; ++row)
+        runs += QByteArray("\x02\x01\x00\x00", 4);
+    runs += QByteArray("\x00\x01", 2);
+    qToLittleEndian<quint32>(quint32(runs.size()), rle.data() + 34);
+    QTest::newRow("run-length") << rle + runs << QSize(2, 8);
+    QTest::newRow("run-length cut short") << rle + runs.left(12) << QSize();
+    QTest::newRow("zero width") << bmpHeader(0, 10, 24, 0) << QSize();
+}
+
+// A picture the disc cannot give sanely is a file that cannot be opened, and
+// a huge one is refused from its header alone.
+void TestPlatformBase::hostileBitmaps()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, loaded);
+    FixtureDisc disc;
+    disc.write(QStringLiteral("ENGINE/IMAGES/P.BMP"), bytes);
+    const QString name = QStringLiteral("Engine\\Images\\p.bmp");
+    try {
+        const QImage image = LoadBitmap(name);
+        QCOMPARE(image.size(), loaded);
+        if (loaded.width() == 64 || loaded.width() == 8)
+            QCOMPARE(image.pixel(0, 0) & 0xFFFFFF, 0x010203u);
+        if (loaded.width() == 2) QCOMPARE(image.pixel(1, 7) & 0xFFFFFF, 0xFFFFFFu);
+    } catch (const QraxError &e) {
+        QVERIFY2(!loaded.isValid(), qPrintable(e.message()));
+        QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + name);
+    }
 }
 
 void TestPlatformBase::picturesForTheScreen_data()
