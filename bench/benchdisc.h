@@ -57,8 +57,8 @@ inline bool makeBenchDisc(const QString &source, const QTemporaryDir &disc)
     for (int n = 1; n < 27; ++n) {
         const QString name = QStringLiteral("database/control/featur%1.txt").arg(n);
         if (!DiscPath::fileExists(name))
-            QFile::copy(feature0,
-                        QFileInfo(feature0).absolutePath() + QStringLiteral("/featur%1.txt").arg(n));
+            QFile::copy(feature0, QFileInfo(feature0).absolutePath() +
+                                      QStringLiteral("/featur%1.txt").arg(n));
     }
     DiscPath::clearCache();
     return true;
