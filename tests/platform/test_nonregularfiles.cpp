@@ -42,14 +42,14 @@ QString errorOf(const std::function<void()> &read)
 }
 } // namespace
 
-class TestSpecialFiles : public QObject {
+class TestNonRegularFiles : public QObject {
     Q_OBJECT
 private slots:
     void readers_data();
     void readers();
 };
 
-void TestSpecialFiles::readers_data()
+void TestNonRegularFiles::readers_data()
 {
     QTest::addColumn<QString>("reader");
     QTest::addColumn<QString>("kind");
@@ -58,7 +58,7 @@ void TestSpecialFiles::readers_data()
             QTest::addRow("%s, %s", reader, kind) << reader << kind;
 }
 
-void TestSpecialFiles::readers()
+void TestNonRegularFiles::readers()
 {
     QFETCH(QString, reader);
     QFETCH(QString, kind);
@@ -101,7 +101,7 @@ void TestSpecialFiles::readers()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    TestSpecialFiles test;
+    TestNonRegularFiles test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "test_specialfiles.moc"
+#include "test_nonregularfiles.moc"
