@@ -11,20 +11,10 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import QRAX_BIN, SAMPLE_DISC, wait_for
+from harness import QRAX_BIN, SAMPLE_DISC, stop, wait_for
 
 PROGRAM = os.environ.get("QRAX_VIDEO_AUDIO_TEST", os.path.join(
     os.path.dirname(os.path.dirname(QRAX_BIN)), "tests", "test_video_audio"))
-
-
-def stop(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 class VideoAudioTest(unittest.TestCase):
