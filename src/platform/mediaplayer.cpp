@@ -1,29 +1,39 @@
-// The real video player: one QMediaPlayer per open device, with its own
-// QVideoSink and, when there is a sound output, a QAudioOutput on the default
-// output. Qt loads media in the background, so the player keeps the mode the
-// caller asked for at once and hands the operations to the backend, in order,
-// once the media has loaded. Nothing here waits for the backend: a file the
-// backend keeps loading for ever (an AVI cut short inside its header can do
-// that) fails when a timer runs out.
+// The real video player: one GStreamer playbin per open device, used
+// directly. Pictures go to an appsink that keeps only the newest frame and
+// never waits for this thread: the streaming threads only post a note to the
+// event loop, which then paints the frame the sink holds. A GUI thread that is
+// slow to come back (a busy machine) costs frames, never the stream. Sound
+// goes to the desktop's sound output through GStreamer's own audio sink.
+// Errors come from the pipeline's bus, read on this thread.
+//
+// The media loads in the background: the player keeps the mode the caller
+// asked for at once and hands the operations to the pipeline, in order, once
+// the media has loaded. Nothing here waits for the pipeline: a file it keeps
+// loading for ever (an AVI cut short inside its header can do that) fails
+// when a timer runs out.
 #include "platform/mediaplayer.h"
 
 #include "platform/discpath.h"
 #include "platform/errors.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QWidget>
+#include <atomic>
 #include <utility>
 #include <vector>
+
+// GLib's headers name struct members "signals"; Qt's keyword macros must not
+// rewrite them.
+#undef signals
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+#define signals Q_SIGNALS
 
 namespace {
 
@@ -32,9 +42,9 @@ QString noDeviceText()
     return QStringLiteral("No MCI device open");
 }
 
-// The backend's own text for a missing file. Names that are no regular file
-// (a FIFO, folder, device, socket or dangling link) count as missing and never
-// reach the backend, so nothing can block on them.
+// The text for a missing file. Names that are no regular file (a FIFO,
+// folder, device, socket or dangling link) count as missing and never reach
+// the pipeline, so nothing can block on them.
 QString notFoundText()
 {
     return QStringLiteral("Resource not found.");
@@ -46,13 +56,33 @@ QString notLoadedText()
     return QStringLiteral("The video could not be loaded.");
 }
 
+// Ours, for a GStreamer installation without its core elements.
+QString noPlayerText()
+{
+    return QStringLiteral("Your GStreamer installation is missing a plug-in.");
+}
+
 int g_loadWait = 5000;
 
-// The backend's text, or ours where it gives none.
+// The pipeline's text, or ours where it gives none.
 QString failureText(const QString &text)
 {
     return text.isEmpty() ? QStringLiteral("The video cannot be played.") : text;
 }
+
+bool gstreamerReady()
+{
+    static const bool ready = gst_init_check(nullptr, nullptr, nullptr);
+    return ready;
+}
+
+// playbin's "flags": pictures, sound, software volume. No subtitles, no
+// visualisation.
+constexpr guint kPlayVideo = 1u << 0;
+constexpr guint kPlayAudio = 1u << 1;
+constexpr guint kPlaySoftVolume = 1u << 4;
+
+constexpr qint64 nsPerMs = 1000000;
 
 // Shows the last frame at its own size from the display's top-left corner; as
 // a child of the display it is clipped to it. Clicks go through to the
@@ -68,7 +98,8 @@ public:
     void setImage(const QImage &image)
     {
         m_image = image;
-        setGeometry(0, 0, image.width(), image.height());
+        if (geometry() != QRect(0, 0, image.width(), image.height()))
+            setGeometry(0, 0, image.width(), image.height());
         show();
         update();
     }
@@ -89,22 +120,42 @@ private:
     QImage m_image;
 };
 
-// The backend objects of one open device. The player goes first when it is
-// destroyed, the outputs it uses after it.
+class GstMediaPlayer;
+
+// The pipeline of one open device and what its streaming threads may touch.
+// The threads are gone once the pipeline has been set to NULL, before this is
+// destroyed.
 struct Device {
-    std::unique_ptr<QAudioOutput> audio;
-    std::unique_ptr<QVideoSink> sink;
-    std::unique_ptr<QMediaPlayer> player;
+    GstMediaPlayer *owner = nullptr;
+    quint64 generation = 0;
+    GstElement *pipeline = nullptr;
+    GstElement *sink = nullptr;
+    GstBus *bus = nullptr;
+    // A note for the event loop is on its way.
+    std::atomic<bool> framePosted{false};
+    std::atomic<bool> busPosted{false};
+
+    ~Device()
+    {
+        if (pipeline) {
+            gst_element_set_state(pipeline, GST_STATE_NULL);
+            gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+            gst_bus_set_flushing(bus, TRUE);
+            gst_object_unref(bus);
+            gst_object_unref(sink);
+            gst_object_unref(pipeline);
+        }
+    }
 };
 
-class QtMediaPlayer : public MediaPlayer {
+class GstMediaPlayer : public MediaPlayer {
 public:
-    QtMediaPlayer()
+    GstMediaPlayer()
     {
         m_loadWait.setSingleShot(true);
         QObject::connect(&m_loadWait, &QTimer::timeout, &m_receiver, [this] { loadWaitEnded(); });
     }
-    ~QtMediaPlayer() override
+    ~GstMediaPlayer() override
     {
         closeDevice();
         delete m_view.data();
@@ -145,13 +196,17 @@ public:
     bool hasFile() const override { return !m_fileName.isEmpty(); }
     Mode mode() const override { return m_mode; }
     qint64 position() const override;
-    qint64 length() const override { return m_loaded ? m_device->player->duration() : 0; }
+    qint64 length() const override { return m_loaded ? m_length : 0; }
 
     void setDisplay(QWidget *display) override
     {
         delete m_view.data();
         m_view = display ? new VideoView(display) : nullptr;
     }
+
+    // From the streaming threads: only a note to the event loop.
+    static GstFlowReturn frameArrived(GstAppSink *, gpointer data);
+    static GstBusSyncReply messagePosted(GstBus *, GstMessage *, gpointer data);
 
 private:
     enum class Op { Play, Stop, Pause, Resume, Step };
@@ -171,205 +226,281 @@ private:
             m_pending.push_back(op);
     }
     void apply(Op op);
-    bool atEnd() const;
-    void statusChanged(QMediaPlayer::MediaStatus status);
-    void loaded(quint64 generation);
-    void frameChanged(const QVideoFrame &frame);
+    void seekTo(qint64 ms);
+    void readLength();
+    void showFrame(quint64 generation);
+    void readMessages(quint64 generation);
+    void handle(GstMessage *message);
+    void loaded();
     void fail(const QString &text);
     void loadWaitEnded();
     void reportFailure(quint64 generation);
     void closeDevice();
 
-    // Receives the backend's signals and the queued failure report; both end
-    // with the player.
+    // Receives the queued notes and the failure report; they end with the
+    // player.
     QObject m_receiver;
     std::unique_ptr<Device> m_device;
     QPointer<VideoView> m_view;
     QString m_fileName;
     Mode m_mode = Mode::NotOpen;
     bool m_loaded = false;
-    bool m_loadSeen = false;
-    // play() was the last thing the backend was told.
-    bool m_backendPlaying = false;
-    bool m_opening = false;
+    // The stream has played to its end since the last seek.
+    bool m_ended = false;
     bool m_failed = false;
     QString m_failure;
     std::vector<Op> m_pending;
-    // Start of the frame shown last, in microseconds; -1 before the first.
+    qint64 m_length = 0;
+    // Stream time of the frame shown last, in milliseconds; -1 before the
+    // first.
     qint64 m_shownStart = -1;
-    // Counts closed devices, so a report queued for one never reaches the next.
+    // Counts closed devices, so a note queued for one never reaches the next.
     quint64 m_generation = 0;
     // Runs from open until the media has loaded or failed.
     QTimer m_loadWait;
 };
 
-void QtMediaPlayer::open(const QString &name)
+GstFlowReturn GstMediaPlayer::frameArrived(GstAppSink *, gpointer data)
+{
+    auto *device = static_cast<Device *>(data);
+    if (!device->framePosted.exchange(true)) {
+        GstMediaPlayer *owner = device->owner;
+        const quint64 generation = device->generation;
+        QMetaObject::invokeMethod(
+            &owner->m_receiver, [owner, generation] { owner->showFrame(generation); },
+            Qt::QueuedConnection);
+    }
+    return GST_FLOW_OK;
+}
+
+GstBusSyncReply GstMediaPlayer::messagePosted(GstBus *, GstMessage *, gpointer data)
+{
+    auto *device = static_cast<Device *>(data);
+    if (!device->busPosted.exchange(true)) {
+        GstMediaPlayer *owner = device->owner;
+        const quint64 generation = device->generation;
+        QMetaObject::invokeMethod(
+            &owner->m_receiver, [owner, generation] { owner->readMessages(generation); },
+            Qt::QueuedConnection);
+    }
+    // The message stays on the bus; the event loop takes it from there.
+    return GST_BUS_PASS;
+}
+
+void GstMediaPlayer::open(const QString &name)
 {
     closeDevice();
     m_fileName = name;
     const QString real = DiscPath::openable(name);
     if (real.isEmpty() || !QFileInfo(real).isReadable()) throw QraxError(notFoundText());
+    if (!gstreamerReady()) throw QraxError(noPlayerText());
 
-    auto device = std::make_unique<Device>();
-    device->sink = std::make_unique<QVideoSink>();
-    device->player = std::make_unique<QMediaPlayer>();
-    // Test runs keep the sound server out of unit tests; without an output
-    // the video plays silently.
-    const QAudioDevice output = qEnvironmentVariableIsSet("QRAX_NO_AUDIO")
-                                    ? QAudioDevice()
-                                    : QMediaDevices::defaultAudioOutput();
-    if (!output.isNull()) {
-        device->audio = std::make_unique<QAudioOutput>(output);
-        device->player->setAudioOutput(device->audio.get());
+    GstElement *pipeline = gst_element_factory_make("playbin", nullptr);
+    GstElement *sink = gst_element_factory_make("appsink", nullptr);
+    if (!pipeline || !sink) {
+        if (pipeline) gst_object_unref(pipeline);
+        if (sink) gst_object_unref(sink);
+        throw QraxError(noPlayerText());
     }
-    device->player->setVideoSink(device->sink.get());
-    QObject::connect(device->player.get(), &QMediaPlayer::mediaStatusChanged, &m_receiver,
-                     [this](QMediaPlayer::MediaStatus status) { statusChanged(status); });
-    QObject::connect(device->player.get(), &QMediaPlayer::errorOccurred, &m_receiver,
-                     [this](QMediaPlayer::Error, const QString &text) { fail(text); });
-    QObject::connect(device->sink.get(), &QVideoSink::videoFrameChanged, &m_receiver,
-                     [this](const QVideoFrame &frame) { frameChanged(frame); });
+    auto device = std::make_unique<Device>();
+    device->owner = this;
+    device->generation = m_generation;
+    device->pipeline = GST_ELEMENT(gst_object_ref_sink(pipeline));
+    device->sink = GST_ELEMENT(gst_object_ref_sink(sink));
+    device->bus = gst_element_get_bus(pipeline);
+
+    // 32-bit pixels in QImage's RGB32 order; the newest frame only, dropped
+    // when the next one comes before it was shown.
+    GstCaps *caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING,
+                                        G_BYTE_ORDER == G_LITTLE_ENDIAN ? "BGRx" : "xRGB", nullptr);
+    gst_app_sink_set_caps(GST_APP_SINK(sink), caps);
+    gst_caps_unref(caps);
+    gst_app_sink_set_max_buffers(GST_APP_SINK(sink), 1);
+    gst_app_sink_set_drop(GST_APP_SINK(sink), TRUE);
+    // Nothing is pulled from the sink's queue (the frame shown is its last
+    // sample), so the end of the stream must not wait for the queue to empty.
+    g_object_set(sink, "sync", TRUE, "enable-last-sample", TRUE, "wait-on-eos", FALSE, nullptr);
+    GstAppSinkCallbacks callbacks{};
+    callbacks.new_preroll = &GstMediaPlayer::frameArrived;
+    callbacks.new_sample = &GstMediaPlayer::frameArrived;
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, device.get(), nullptr);
+
+    // Test runs keep the sound server out of unit tests; without sound the
+    // video plays silently on the system clock.
+    guint flags = kPlayVideo | kPlaySoftVolume;
+    if (!qEnvironmentVariableIsSet("QRAX_NO_AUDIO")) flags |= kPlayAudio;
+    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(real).absoluteFilePath()).toEncoded();
+    g_object_set(pipeline, "uri", uri.constData(), "video-sink", sink, "flags", flags, nullptr);
+    gst_bus_set_sync_handler(device->bus, &GstMediaPlayer::messagePosted, device.get(), nullptr);
 
     m_device = std::move(device);
     m_mode = Mode::Stopped;
-    m_opening = true;
-    m_device->player->setSource(QUrl::fromLocalFile(QFileInfo(real).absoluteFilePath()));
-    m_opening = false;
-    if (!m_failed &&
-        (m_device->player->error() != QMediaPlayer::NoError || !m_device->player->isAvailable())) {
-        m_failed = true;
-        m_failure = failureText(m_device->player->errorString());
-    }
-    if (m_failed) {
-        const QString text = m_failure;
+    if (gst_element_set_state(pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
+        // The reason is on the bus already.
+        readMessages(m_generation);
+        const QString text = m_failed ? m_failure : failureText({});
         closeDevice();
         throw QraxError(text);
     }
-    // Already loaded or failed inside setSource: nothing to wait for.
-    if (!m_loadSeen) m_loadWait.start(g_loadWait);
+    m_loadWait.start(g_loadWait);
 }
 
-qint64 QtMediaPlayer::position() const
+qint64 GstMediaPlayer::position() const
 {
     if (!m_loaded) return 0;
-    if (m_device->player->mediaStatus() == QMediaPlayer::EndOfMedia) return length();
-    return m_device->player->position();
+    if (m_ended) return length();
+    gint64 at = 0;
+    if (!gst_element_query_position(m_device->pipeline, GST_FORMAT_TIME, &at) || at < 0) return 0;
+    return qMin(at / nsPerMs, length());
 }
 
-bool QtMediaPlayer::atEnd() const
+void GstMediaPlayer::seekTo(qint64 ms)
 {
-    return m_device->player->mediaStatus() == QMediaPlayer::EndOfMedia ||
-           (length() > 0 && position() >= length());
+    gst_element_seek_simple(m_device->pipeline, GST_FORMAT_TIME,
+                            GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                            ms * nsPerMs);
+    m_ended = false;
 }
 
-void QtMediaPlayer::apply(Op op)
+void GstMediaPlayer::apply(Op op)
 {
-    QMediaPlayer *player = m_device->player.get();
-    // Pausing a video that has ended would rewind it: pause only what this
-    // player set playing.
-    const auto pause = [&] {
-        if (m_backendPlaying) player->pause();
-        m_backendPlaying = false;
-    };
+    GstElement *pipeline = m_device->pipeline;
     switch (op) {
     case Op::Play:
     case Op::Resume:
-        if (atEnd()) {
-            player->setPosition(0);
+        if (m_ended) {
+            seekTo(0);
             m_shownStart = 0;
         }
-        player->play();
-        m_backendPlaying = true;
+        gst_element_set_state(pipeline, GST_STATE_PLAYING);
         break;
     case Op::Stop:
     case Op::Pause:
-        // Pausing is the backend's stop that keeps the position.
-        pause();
+        // Paused is the pipeline's stop that keeps the position and picture.
+        gst_element_set_state(pipeline, GST_STATE_PAUSED);
         break;
     case Op::Step: {
-        if (!player->isSeekable()) break;
-        pause();
-        // The reported position trails the frame shown while paused.
-        const qint64 from = m_shownStart >= 0 ? m_shownStart / 1000 : player->position();
+        GstQuery *query = gst_query_new_seeking(GST_FORMAT_TIME);
+        gboolean seekable = FALSE;
+        if (gst_element_query(pipeline, query))
+            gst_query_parse_seeking(query, nullptr, &seekable, nullptr, nullptr);
+        gst_query_unref(query);
+        if (!seekable) break;
+        gst_element_set_state(pipeline, GST_STATE_PAUSED);
+        // The reported position may trail the frame shown.
+        const qint64 from = m_shownStart >= 0 ? m_shownStart : position();
         const qint64 to = qMin(from + length() / 10, length());
-        player->setPosition(to);
+        seekTo(to);
         // The next step goes on from here, even before its frame is shown.
-        m_shownStart = to * 1000;
+        m_shownStart = to;
         break;
     }
     }
 }
 
-void QtMediaPlayer::statusChanged(QMediaPlayer::MediaStatus status)
+void GstMediaPlayer::readLength()
 {
-    switch (status) {
-    case QMediaPlayer::LoadedMedia:
-    case QMediaPlayer::BufferingMedia:
-    case QMediaPlayer::BufferedMedia:
-    case QMediaPlayer::EndOfMedia:
-        // The backend takes no commands well from inside its own signals:
-        // the waiting operations go from the event loop.
-        if (!m_loaded && !m_loadSeen) {
-            m_loadSeen = true;
-            m_loadWait.stop();
-            const quint64 generation = m_generation;
-            QMetaObject::invokeMethod(
-                &m_receiver, [this, generation] { loaded(generation); }, Qt::QueuedConnection);
+    gint64 duration = 0;
+    if (gst_element_query_duration(m_device->pipeline, GST_FORMAT_TIME, &duration) && duration > 0)
+        m_length = duration / nsPerMs;
+}
+
+void GstMediaPlayer::showFrame(quint64 generation)
+{
+    if (generation != m_generation || !m_device) return;
+    m_device->framePosted = false;
+    GstSample *sample = nullptr;
+    g_object_get(m_device->sink, "last-sample", &sample, nullptr);
+    if (!sample) return;
+    GstBuffer *buffer = gst_sample_get_buffer(sample);
+    GstVideoInfo info;
+    GstVideoFrame frame;
+    if (buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) &&
+        gst_video_frame_map(&frame, &info, buffer, GST_MAP_READ)) {
+        const QImage image(static_cast<const uchar *>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+                           GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame),
+                           GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0), QImage::Format_RGB32);
+        if (m_view) m_view->setImage(image.copy());
+        gst_video_frame_unmap(&frame);
+        const GstSegment *segment = gst_sample_get_segment(sample);
+        if (GST_BUFFER_PTS_IS_VALID(buffer) && segment) {
+            const guint64 at =
+                gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+            if (at != GST_CLOCK_TIME_NONE) m_shownStart = qint64(at / nsPerMs);
         }
-        if (status == QMediaPlayer::EndOfMedia) {
-            m_backendPlaying = false;
-            if (m_mode == Mode::Playing) m_mode = Mode::Stopped;
-        }
+    }
+    gst_sample_unref(sample);
+}
+
+void GstMediaPlayer::readMessages(quint64 generation)
+{
+    if (generation != m_generation || !m_device) return;
+    m_device->busPosted = false;
+    // A message may close the device (a load that fails): stop there.
+    while (m_device && generation == m_generation) {
+        GstMessage *message = gst_bus_pop(m_device->bus);
+        if (!message) break;
+        handle(message);
+        gst_message_unref(message);
+    }
+}
+
+void GstMediaPlayer::handle(GstMessage *message)
+{
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_ERROR: {
+        GError *error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        fail(error ? QString::fromUtf8(error->message) : QString());
+        if (error) g_error_free(error);
         break;
-    case QMediaPlayer::InvalidMedia:
-        // The error text comes with errorOccurred; this is for a backend that
-        // gives none.
-        if (m_device->player->error() != QMediaPlayer::NoError)
-            fail(m_device->player->errorString());
+    }
+    case GST_MESSAGE_ASYNC_DONE:
+        if (GST_MESSAGE_SRC(message) == GST_OBJECT(m_device->pipeline) && !m_loaded && !m_failed)
+            loaded();
+        break;
+    case GST_MESSAGE_DURATION_CHANGED:
+        if (m_loaded) readLength();
+        break;
+    case GST_MESSAGE_EOS:
+        m_ended = true;
+        if (m_mode == Mode::Playing) m_mode = Mode::Stopped;
         break;
     default: break;
     }
 }
 
-void QtMediaPlayer::loaded(quint64 generation)
+void GstMediaPlayer::loaded()
 {
-    if (generation != m_generation || m_failed) return;
+    m_loadWait.stop();
     m_loaded = true;
+    readLength();
     const std::vector<Op> pending = std::move(m_pending);
     m_pending.clear();
     for (Op op : pending)
         apply(op);
 }
 
-void QtMediaPlayer::frameChanged(const QVideoFrame &frame)
-{
-    if (!frame.isValid()) return;
-    m_shownStart = frame.startTime();
-    if (m_view) m_view->setImage(frame.toImage());
-}
-
-void QtMediaPlayer::fail(const QString &text)
+void GstMediaPlayer::fail(const QString &text)
 {
     if (m_failed) return;
     m_failed = true;
     m_failure = failureText(text);
     m_pending.clear();
     m_loadWait.stop();
-    // open raises it itself; otherwise it is reported from the event loop,
-    // outside the backend's signal.
-    if (m_opening) return;
+    // Reported from the event loop, after whatever the caller is doing now.
     const quint64 generation = m_generation;
     QMetaObject::invokeMethod(
         &m_receiver, [this, generation] { reportFailure(generation); }, Qt::QueuedConnection);
 }
 
-void QtMediaPlayer::loadWaitEnded()
+void GstMediaPlayer::loadWaitEnded()
 {
-    if (!m_device || m_loadSeen || m_failed) return;
+    if (!m_device || m_loaded || m_failed) return;
     fail(notLoadedText());
 }
 
-void QtMediaPlayer::reportFailure(quint64 generation)
+void GstMediaPlayer::reportFailure(quint64 generation)
 {
     if (generation != m_generation) return;
     const QString text = m_failure;
@@ -380,24 +511,20 @@ void QtMediaPlayer::reportFailure(quint64 generation)
     }
 }
 
-void QtMediaPlayer::closeDevice()
+void GstMediaPlayer::closeDevice()
 {
     ++m_generation;
     m_mode = Mode::NotOpen;
     m_loaded = false;
-    m_loadSeen = false;
-    m_backendPlaying = false;
+    m_ended = false;
     m_failed = false;
     m_failure.clear();
     m_pending.clear();
+    m_length = 0;
     m_shownStart = -1;
     m_loadWait.stop();
     if (m_view) m_view->clear();
-    if (!m_device) return;
-    // The sink sends an invalid frame while it goes; nothing listens by then.
-    std::unique_ptr<Device> device = std::move(m_device);
-    QObject::disconnect(device->player.get(), nullptr, &m_receiver, nullptr);
-    QObject::disconnect(device->sink.get(), nullptr, &m_receiver, nullptr);
+    m_device.reset();
 }
 
 MediaPlayerFactory &installedFactory()
@@ -411,7 +538,7 @@ MediaPlayerFactory &installedFactory()
 std::unique_ptr<MediaPlayer> CreateMediaPlayer()
 {
     if (installedFactory()) return installedFactory()();
-    return std::make_unique<QtMediaPlayer>();
+    return std::make_unique<GstMediaPlayer>();
 }
 
 int SetMediaLoadWait(int milliseconds)

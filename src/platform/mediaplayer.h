@@ -1,7 +1,7 @@
 #pragma once
 // The video player of the feature page: opens one video file at a time, plays,
 // pauses, steps and stops it, and paints its frames into a display widget.
-// Logic code uses only this interface; the real player runs on Qt Multimedia,
+// Logic code uses only this interface; the real player runs on GStreamer,
 // tests install a recording player with SetMediaPlayerFactory.
 //
 // Errors are raised as QraxError: "No MCI device open" from play, stop,

@@ -5,9 +5,9 @@
 #include "platform/errors.h"
 #include "platform/mediaplayer.h"
 
-#include <QMediaPlayer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -48,19 +48,26 @@ QImage picture(QWidget *panel)
     return panel->grab().toImage();
 }
 
-// The first error text the backend itself gives for a file.
-QString backendError(const QString &path)
-{
-    QMediaPlayer backend;
-    QString first;
-    QObject::connect(&backend, &QMediaPlayer::errorOccurred,
-                     [&](QMediaPlayer::Error, const QString &text) {
-                         if (first.isEmpty()) first = text;
-                     });
-    backend.setSource(QUrl::fromLocalFile(path));
-    if (!QTest::qWaitFor([&] { return !first.isEmpty(); }, 5000)) return {};
-    return first;
-}
+// Slows down one kind of event of a widget, as a busy machine would.
+class Stall : public QObject {
+public:
+    Stall(QEvent::Type type, int milliseconds) : m_type(type), m_milliseconds(milliseconds) {}
+    int stalls = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type) {
+            ++stalls;
+            QThread::msleep(m_milliseconds);
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int m_milliseconds;
+};
 
 } // namespace
 
@@ -78,6 +85,7 @@ private slots:
     void framesArePaintedAtTheirOwnSize();
     void pauseStepStopAndPlayOn();
     void playAtTheEndRewinds();
+    void aSlowEventLoopCostsFramesNotTheStream();
     void unreadableNamesAreMissing_data();
     void unreadableNamesAreMissing();
     void undecodableFileFailsOnceAfterOpen();
@@ -319,6 +327,35 @@ void TestMediaPlayer::playAtTheEndRewinds()
     QTRY_VERIFY(player->position() > 0 && player->position() < player->length() / 2);
 }
 
+// The pictures wait for this thread, the stream does not: a display that
+// takes half a second to show a frame, and an event loop that stands still
+// twice, cost frames while the video plays on to its end.
+void TestMediaPlayer::aSlowEventLoopCostsFramesNotTheStream()
+{
+    auto panel = makePanel();
+    panel->show();
+    std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+    player->setDisplay(panel.get());
+    const QList<QWidget *> views = panel->findChildren<QWidget *>();
+    QCOMPARE(views.size(), 1);
+    Stall slowShow(QEvent::Show, 500);
+    views.front()->installEventFilter(&slowShow);
+    QStringList failures;
+    player->OnError = [&](const QString &text) { failures << text; };
+    player->open("Database\\Video\\moving.avi");
+    player->play();
+    QTRY_COMPARE(slowShow.stalls, 1);
+    QTRY_VERIFY(player->position() > 300);
+    for (int i = 0; i < 2; ++i) {
+        const QImage before = picture(panel.get());
+        QThread::msleep(400);
+        QTRY_VERIFY(picture(panel.get()) != before);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(player->mode(), Mode::Stopped, 10000);
+    QCOMPARE(player->position(), player->length());
+    QCOMPARE(failures, QStringList());
+}
+
 void TestMediaPlayer::unreadableNamesAreMissing_data()
 {
     QTest::addColumn<QString>("name");
@@ -335,8 +372,7 @@ void TestMediaPlayer::unreadableNamesAreMissing()
     QFile::link("DATABASE/VIDEO/GONE.AVI", "DATABASE/VIDEO/LINK.AVI");
     DiscPath::clearCache();
 
-    const QString missing = backendError(m_disc->path() + "/DATABASE/VIDEO/NONE.AVI");
-    QVERIFY(!missing.isEmpty());
+    const QString missing = QStringLiteral("Resource not found.");
 
     std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
     int failures = 0;
@@ -365,7 +401,7 @@ void TestMediaPlayer::undecodableFileFailsOnceAfterOpen()
     QCOMPARE(failures.size(), 0);
     QTRY_COMPARE(failures.size(), 1);
     QTest::qWait(300);
-    QCOMPARE(failures, QStringList{backendError(m_disc->path() + "/DATABASE/VIDEO/GARBAGE.AVI")});
+    QCOMPARE(failures, QStringList{QStringLiteral("Could not determine type of stream.")});
     QCOMPARE(modeSeen, Mode::NotOpen);
     QCOMPARE(raisedBy([&] { player->step(); }), QStringLiteral("No MCI device open"));
     QVERIFY(isBlack(picture(panel.get()).pixel(10, 10)));
