@@ -84,6 +84,11 @@ constexpr guint kPlaySoftVolume = 1u << 4;
 
 constexpr qint64 nsPerMs = 1000000;
 
+// A playing stream whose sound has not moved on for this many looks in a row
+// is started again where it stands.
+constexpr int kWatchInterval = 500;
+constexpr int kStandstillLooks = 3;
+
 // Shows the last frame at its own size from the display's top-left corner; as
 // a child of the display it is clipped to it. Clicks go through to the
 // display.
@@ -130,7 +135,11 @@ struct Device {
     quint64 generation = 0;
     GstElement *pipeline = nullptr;
     GstElement *sink = nullptr;
+    // The sound output; null when the video plays silently.
+    GstElement *audio = nullptr;
     GstBus *bus = nullptr;
+    // The sound output holds a stream that has not ended yet.
+    std::atomic<bool> audioFlowing{false};
     // A note for the event loop is on its way.
     std::atomic<bool> framePosted{false};
     std::atomic<bool> busPosted{false};
@@ -143,6 +152,7 @@ struct Device {
             gst_bus_set_flushing(bus, TRUE);
             gst_object_unref(bus);
             gst_object_unref(sink);
+            if (audio) gst_object_unref(audio);
             gst_object_unref(pipeline);
         }
     }
@@ -154,6 +164,8 @@ public:
     {
         m_loadWait.setSingleShot(true);
         QObject::connect(&m_loadWait, &QTimer::timeout, &m_receiver, [this] { loadWaitEnded(); });
+        m_watch.setInterval(kWatchInterval);
+        QObject::connect(&m_watch, &QTimer::timeout, &m_receiver, [this] { watchPlayback(); });
     }
     ~GstMediaPlayer() override
     {
@@ -207,6 +219,7 @@ public:
     // From the streaming threads: only a note to the event loop.
     static GstFlowReturn frameArrived(GstAppSink *, gpointer data);
     static GstBusSyncReply messagePosted(GstBus *, GstMessage *, gpointer data);
+    static GstPadProbeReturn audioEvent(GstPad *, GstPadProbeInfo *info, gpointer data);
 
 private:
     enum class Op { Play, Stop, Pause, Resume, Step };
@@ -234,6 +247,7 @@ private:
     void loaded();
     void fail(const QString &text);
     void loadWaitEnded();
+    void watchPlayback();
     void reportFailure(quint64 generation);
     void closeDevice();
 
@@ -258,6 +272,10 @@ private:
     quint64 m_generation = 0;
     // Runs from open until the media has loaded or failed.
     QTimer m_loadWait;
+    // Watches a playing stream for a standstill.
+    QTimer m_watch;
+    qint64 m_watchedPosition = -1;
+    int m_standstill = 0;
 };
 
 GstFlowReturn GstMediaPlayer::frameArrived(GstAppSink *, gpointer data)
@@ -285,6 +303,18 @@ GstBusSyncReply GstMediaPlayer::messagePosted(GstBus *, GstMessage *, gpointer d
     }
     // The message stays on the bus; the event loop takes it from there.
     return GST_BUS_PASS;
+}
+
+GstPadProbeReturn GstMediaPlayer::audioEvent(GstPad *, GstPadProbeInfo *info, gpointer data)
+{
+    auto *device = static_cast<Device *>(data);
+    switch (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info))) {
+    case GST_EVENT_SEGMENT: device->audioFlowing = true; break;
+    case GST_EVENT_EOS:
+    case GST_EVENT_FLUSH_START: device->audioFlowing = false; break;
+    default: break;
+    }
+    return GST_PAD_PROBE_OK;
 }
 
 void GstMediaPlayer::open(const QString &name)
@@ -326,11 +356,28 @@ void GstMediaPlayer::open(const QString &name)
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, device.get(), nullptr);
 
     // Test runs keep the sound server out of unit tests; without sound the
-    // video plays silently on the system clock.
+    // video plays silently.
     guint flags = kPlayVideo | kPlaySoftVolume;
-    if (!qEnvironmentVariableIsSet("QRAX_NO_AUDIO")) flags |= kPlayAudio;
+    if (!qEnvironmentVariableIsSet("QRAX_NO_AUDIO")) {
+        if (GstElement *audio = gst_element_factory_make("autoaudiosink", nullptr)) {
+            flags |= kPlayAudio;
+            device->audio = GST_ELEMENT(gst_object_ref_sink(audio));
+            GstPad *pad = gst_element_get_static_pad(audio, "sink");
+            gst_pad_add_probe(pad,
+                              GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
+                                              GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+                              &GstMediaPlayer::audioEvent, device.get(), nullptr);
+            gst_object_unref(pad);
+            g_object_set(pipeline, "audio-sink", audio, nullptr);
+        }
+    }
     const QByteArray uri = QUrl::fromLocalFile(QFileInfo(real).absoluteFilePath()).toEncoded();
     g_object_set(pipeline, "uri", uri.constData(), "video-sink", sink, "flags", flags, nullptr);
+    // The pictures keep time by the system clock and the sound follows it:
+    // the sound output's own clock stands still whenever its stream does.
+    GstClock *clock = gst_system_clock_obtain();
+    gst_pipeline_use_clock(GST_PIPELINE(pipeline), clock);
+    gst_object_unref(clock);
     gst_bus_set_sync_handler(device->bus, &GstMediaPlayer::messagePosted, device.get(), nullptr);
 
     m_device = std::move(device);
@@ -369,15 +416,22 @@ void GstMediaPlayer::apply(Op op)
     case Op::Play:
     case Op::Resume:
         if (m_ended) {
-            seekTo(0);
+            // From the end, the stream starts over as if new: a seek on a
+            // stream at its end can leave one of its branches waiting.
+            gst_element_set_state(pipeline, GST_STATE_READY);
+            m_ended = false;
             m_shownStart = 0;
         }
         gst_element_set_state(pipeline, GST_STATE_PLAYING);
+        m_watchedPosition = -1;
+        m_standstill = 0;
+        m_watch.start();
         break;
     case Op::Stop:
     case Op::Pause:
         // Paused is the pipeline's stop that keeps the position and picture.
         gst_element_set_state(pipeline, GST_STATE_PAUSED);
+        m_watch.stop();
         break;
     case Op::Step: {
         GstQuery *query = gst_query_new_seeking(GST_FORMAT_TIME);
@@ -387,6 +441,7 @@ void GstMediaPlayer::apply(Op op)
         gst_query_unref(query);
         if (!seekable) break;
         gst_element_set_state(pipeline, GST_STATE_PAUSED);
+        m_watch.stop();
         // The reported position may trail the frame shown.
         const qint64 from = m_shownStart >= 0 ? m_shownStart : position();
         const qint64 to = qMin(from + length() / 10, length());
@@ -464,6 +519,7 @@ void GstMediaPlayer::handle(GstMessage *message)
         break;
     case GST_MESSAGE_EOS:
         m_ended = true;
+        m_watch.stop();
         if (m_mode == Mode::Playing) m_mode = Mode::Stopped;
         break;
     default: break;
@@ -500,6 +556,34 @@ void GstMediaPlayer::loadWaitEnded()
     fail(notLoadedText());
 }
 
+// PulseAudio can leave a stream that was paused and resumed on a busy machine
+// waiting for ever: the sound stops, and the end of the video never comes,
+// because it waits for the end of the sound. A flushing seek to where the
+// video stands sets the sound going again.
+void GstMediaPlayer::watchPlayback()
+{
+    if (!m_device || !m_loaded || m_failed || m_ended || m_mode != Mode::Playing) {
+        m_watch.stop();
+        return;
+    }
+    gint64 at = -1;
+    if (!m_device->audio || !m_device->audioFlowing ||
+        !gst_element_query_position(m_device->audio, GST_FORMAT_TIME, &at)) {
+        m_standstill = 0;
+        m_watchedPosition = -1;
+        return;
+    }
+    if (at != m_watchedPosition) {
+        m_watchedPosition = at;
+        m_standstill = 0;
+        return;
+    }
+    if (++m_standstill < kStandstillLooks) return;
+    m_standstill = 0;
+    m_watchedPosition = -1;
+    seekTo(position());
+}
+
 void GstMediaPlayer::reportFailure(quint64 generation)
 {
     if (generation != m_generation) return;
@@ -523,6 +607,7 @@ void GstMediaPlayer::closeDevice()
     m_length = 0;
     m_shownStart = -1;
     m_loadWait.stop();
+    m_watch.stop();
     if (m_view) m_view->clear();
     m_device.reset();
 }
