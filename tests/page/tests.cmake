@@ -10,6 +10,15 @@ add_executable(test_video_audio ${CMAKE_CURRENT_LIST_DIR}/test_video_audio.cpp)
 target_link_libraries(test_video_audio PRIVATE qrax_core Qt6::Test)
 target_compile_definitions(test_video_audio PRIVATE QRAX_SAMPLE_DISC="${QRAX_SAMPLE_DISC}")
 target_compile_definitions(test_video_audio PRIVATE QRAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+# One short video in each format of the period's discs, made by ffmpeg.
+set(period_videos ${CMAKE_BINARY_DIR}/period-videos)
+add_custom_command(OUTPUT ${period_videos}/svq1_u8.mov
+  COMMAND bash ${PROJECT_SOURCE_DIR}/tools/makevideos/periodvideos.sh ${FFMPEG} ${period_videos}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/makevideos/periodvideos.sh
+  COMMENT "Making a video in each period format")
+add_custom_target(period_videos DEPENDS ${period_videos}/svq1_u8.mov)
+add_dependencies(test_video_audio period_videos)
+target_compile_definitions(test_video_audio PRIVATE QRAX_PERIOD_VIDEOS="${period_videos}")
 target_include_directories(test_video_audio PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_precompile_headers(test_video_audio REUSE_FROM qrax_test_pch)
 add_dependencies(test_video_audio sample_disc)
