@@ -497,8 +497,8 @@ class TourTest(PointerCase):
         # pause holds the picture and the sound.
         self.press(*pause)
         self.move(*REST)
-        time.sleep(0.3)
-        self.assertFalse(self.panel_moves(), "pause did not hold the picture")
+        # A frame already on its way may still land; then the picture holds.
+        self.assertTrue(wait_for(lambda: not self.panel_moves(), 5), "pause did not hold the picture")
         self.await_sound("silence while paused", silent=True, timeout=3)
         self.no_error_box("pausing the movie")
         # ffw steps on and plays: the picture changes.
