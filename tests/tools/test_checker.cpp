@@ -285,9 +285,16 @@ const QList<Trap> &trapTable()
         {"videos missing or in no known container",
          2,
          [](const FixtureDisc &d) {
-             d.writeLines(F0, with(featureLines(0), "*FeatureMovie", "intro.avi"));
+             d.writeLines(F0, with(with(featureLines(0), "*FeatureMovie", "intro.avi"),
+                                   "*InterviewMoviePath", "period.mpg"));
              d.writeLines(F1, with(featureLines(1), "*AVMoviePath", "talk.avi"));
              d.write("Database/Video/talk.avi", QByteArray(600, '\0'));
+             // An MPEG-1 system stream: pack, system and sequence headers.
+             d.write("Database/Video/period.mpg",
+                     QByteArray("\x00\x00\x01\xBA\x21\x00\x01\x00\x01\x80\x1B\x91"
+                                "\x00\x00\x01\xB3\x0F\x00\xB0\x13",
+                                20) +
+                         QByteArray(600, '\0'));
          },
          {F0 + ":6: warning: video Database/Video/intro.avi is missing",
           F1 + ":22: warning: video Database/Video/talk.avi is not in a container"}},

@@ -377,7 +377,8 @@ void DiscChecker::checkVideo(const QString &file, int line, const QByteArray &vi
     if (sniff.container.isEmpty()) {
         warning(file, line,
                 QStringLiteral("video %1 is not in a container the media layer opens (AVI, Ogg, "
-                               "Matroska/WebM, MP4): the front-end shows an error instead")
+                               "Matroska/WebM, MP4/QuickTime, MPEG program stream): the "
+                               "front-end shows an error instead")
                     .arg(shown(name)));
         return;
     }

@@ -150,6 +150,19 @@ void sniffMp4(VideoSniff &sniff, const QByteArray &data)
         need(sniff, QStringLiteral("libgstlibav.so"));
 }
 
+// An MPEG program stream (a "system stream" in MPEG-1): the demuxer is in the
+// bad plugins; libav decodes its MPEG-1/2 pictures and MPEG audio.
+void sniffMpegPs(VideoSniff &sniff, const QByteArray &data)
+{
+    sniff.container = QStringLiteral("MPEG-PS");
+    need(sniff, QStringLiteral("libgstmpegpsdemux.so"));
+    if (data.contains(QByteArray("\x00\x00\x01\xB3", 4)))
+        sniff.codecs << QStringLiteral("MPEG video");
+    if (data.contains(QByteArray("\x00\x00\x01\xC0", 4)))
+        sniff.codecs << QStringLiteral("MPEG audio");
+    if (!sniff.codecs.isEmpty()) need(sniff, QStringLiteral("libgstlibav.so"));
+}
+
 } // namespace
 
 VideoSniff SniffVideo(const QString &realPath)
@@ -166,6 +179,8 @@ VideoSniff SniffVideo(const QString &realPath)
         sniffMatroska(sniff, data);
     else if (data.mid(4, 4) == "ftyp" || data.mid(4, 4) == "moov" || data.mid(4, 4) == "mdat")
         sniffMp4(sniff, data);
+    else if (data.startsWith(QByteArray("\x00\x00\x01\xBA", 4)))
+        sniffMpegPs(sniff, data);
     return sniff;
 }
 
