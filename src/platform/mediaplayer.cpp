@@ -398,7 +398,8 @@ qint64 GstMediaPlayer::position() const
     if (m_ended) return length();
     gint64 at = 0;
     if (!gst_element_query_position(m_device->pipeline, GST_FORMAT_TIME, &at) || at < 0) return 0;
-    return qMin(at / nsPerMs, length());
+    // A stream whose length is not known yet is not held to it.
+    return length() > 0 ? qMin(at / nsPerMs, length()) : at / nsPerMs;
 }
 
 void GstMediaPlayer::seekTo(qint64 ms)
