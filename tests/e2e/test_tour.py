@@ -608,9 +608,12 @@ class TourTest(PointerCase):
         self.assertTrue(wait_for(lambda: not self.x.windows(CREDITS), 5), "the credits stayed")
 
     def another_program_and_back(self):
-        # The pointer left of the middle: the sprites drift while active.
+        # The main window active (where the window manager put the focus when
+        # the credits went is its own business) and the pointer left of the
+        # middle: the sprites drift.
+        self.x.run(["xdotool", "windowactivate", "--sync", str(self.main_window)], check=True)
         self.move(VIEW[0] + 100, 425)
-        self.assertTrue(wait_for(lambda: not self.view_still(0.3), 5),
+        self.assertTrue(wait_for(lambda: not self.view_still(0.3), 10),
                         "the view stands still while active")
         self.other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "another program"],
                                       env=self.x.env, stdout=subprocess.DEVNULL,
