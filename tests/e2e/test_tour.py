@@ -358,6 +358,11 @@ class TourTest(PointerCase):
         """Left of the view's middle the row drifts left, right of it right,
         in the middle it stands; each sprite is found by its own pixels."""
         self.load_sprites(len(self.features))
+        # The row may stand with a gap in the view, and on a busy machine
+        # fewer frames move it less far: steer it fast until sprites show.
+        self.move(VIEW[0] + 5, REST[1])
+        self.assertTrue(wait_for(lambda: len(self.sprites(read_ppm(self.shot()))) >= 3, 30),
+                        "the row never came into the view")
         for view_x, sign in ((259 - 45, -1), (259 + 45, 1), (259, 0)):
             self.move(VIEW[0] + view_x, REST[1])
             time.sleep(0.3)
