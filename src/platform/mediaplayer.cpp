@@ -440,15 +440,18 @@ void GstMediaPlayer::apply(Op op)
         if (gst_element_query(pipeline, query))
             gst_query_parse_seeking(query, nullptr, &seekable, nullptr, nullptr);
         gst_query_unref(query);
-        if (!seekable) break;
+        // Nothing lies past the end.
+        if (!seekable || m_ended) break;
         gst_element_set_state(pipeline, GST_STATE_PAUSED);
         m_watch.stop();
         // The reported position may trail the frame shown.
         const qint64 from = m_shownStart >= 0 ? m_shownStart : position();
         const qint64 to = qMin(from + length() / 10, length());
         seekTo(to);
-        // The next step goes on from here, even before its frame is shown.
+        // The next step goes on from here, even before its frame is shown;
+        // a step onto the end is the end, and play starts over from there.
         m_shownStart = to;
+        m_ended = to >= length();
         break;
     }
     }

@@ -322,8 +322,20 @@ void TestMediaPlayer::playAtTheEndRewinds()
     QTest::qWait(100);
     QVERIFY(!isBlack(picture(panel.get()).pixel(10, 10)));
 
+    // Nothing lies past the end: a step stays there, and play still starts
+    // over.
+    player->step();
+    QCOMPARE(player->position(), player->length());
     player->play();
     QCOMPARE(player->mode(), Mode::Playing);
+    QTRY_VERIFY(player->position() > 0 && player->position() < player->length() / 2);
+
+    // A step onto the end is the end as well.
+    player->pauseOrResume();
+    for (int i = 0; i < 10; ++i)
+        player->step();
+    QTRY_COMPARE(player->position(), player->length());
+    player->play();
     QTRY_VERIFY(player->position() > 0 && player->position() < player->length() / 2);
 }
 
