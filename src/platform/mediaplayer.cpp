@@ -220,6 +220,9 @@ public:
     static GstFlowReturn frameArrived(GstAppSink *, gpointer data);
     static GstBusSyncReply messagePosted(GstBus *, GstMessage *, gpointer data);
     static GstPadProbeReturn audioEvent(GstPad *, GstPadProbeInfo *info, gpointer data);
+    // One note at a time to the event loop, which clears the flag on arrival.
+    static void postOnce(Device *device, std::atomic<bool> &posted,
+                         void (GstMediaPlayer::*handler)(quint64));
 
 private:
     enum class Op { Play, Stop, Pause, Resume, Step };
@@ -278,29 +281,28 @@ private:
     int m_standstill = 0;
 };
 
+void GstMediaPlayer::postOnce(Device *device, std::atomic<bool> &posted,
+                              void (GstMediaPlayer::*handler)(quint64))
+{
+    if (posted.exchange(true)) return;
+    GstMediaPlayer *owner = device->owner;
+    const quint64 generation = device->generation;
+    QMetaObject::invokeMethod(
+        &owner->m_receiver, [owner, handler, generation] { (owner->*handler)(generation); },
+        Qt::QueuedConnection);
+}
+
 GstFlowReturn GstMediaPlayer::frameArrived(GstAppSink *, gpointer data)
 {
     auto *device = static_cast<Device *>(data);
-    if (!device->framePosted.exchange(true)) {
-        GstMediaPlayer *owner = device->owner;
-        const quint64 generation = device->generation;
-        QMetaObject::invokeMethod(
-            &owner->m_receiver, [owner, generation] { owner->showFrame(generation); },
-            Qt::QueuedConnection);
-    }
+    postOnce(device, device->framePosted, &GstMediaPlayer::showFrame);
     return GST_FLOW_OK;
 }
 
 GstBusSyncReply GstMediaPlayer::messagePosted(GstBus *, GstMessage *, gpointer data)
 {
     auto *device = static_cast<Device *>(data);
-    if (!device->busPosted.exchange(true)) {
-        GstMediaPlayer *owner = device->owner;
-        const quint64 generation = device->generation;
-        QMetaObject::invokeMethod(
-            &owner->m_receiver, [owner, generation] { owner->readMessages(generation); },
-            Qt::QueuedConnection);
-    }
+    postOnce(device, device->busPosted, &GstMediaPlayer::readMessages);
     // The message stays on the bus; the event loop takes it from there.
     return GST_BUS_PASS;
 }
