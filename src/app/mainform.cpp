@@ -2,6 +2,7 @@
 
 #include "app/splash.h"
 #include "app/windowset.h"
+#include "data/discfiles.h"
 #include "dialogs/config.h"
 #include "dialogs/credits.h"
 #include "platform/errorreporter.h"
@@ -106,7 +107,7 @@ void TMainForm::FormCreate()
 
     // Start values of the shared state.
     music.MusicOff = music.MusicReady = false;
-    music.MusicTrack = "track1.wav";
+    music.MusicTrack = MusicTrackName(1);
     music.MusicResumePosition = 0;
     video.VideoPlaying = false;
     launcher.LauncherShown = false;

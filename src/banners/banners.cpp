@@ -2,48 +2,10 @@
 
 #include "app/links.h"
 #include "banners/opentarget.h"
-#include "data/random.h"
+#include "data/discfiles.h"
 #include "platform/discpath.h"
 #include "platform/gifbanner.h"
 #include "platform/text.h"
-
-QByteArray BannerEntryKey(int n)
-{
-    return '*' + QByteArray::number(n);
-}
-
-// One pass over the lines: a key line is "*" and a decimal number without
-// leading zeros, and only digits and the asterisk occur in it, so letter case
-// plays no part.
-int HighestBannerEntry(const ControlList &list, int count)
-{
-    const qint64 limit = list.LineCount();
-    qint64 highest = -1;
-    for (const QByteArray &line : list.lines()) {
-        if (line.size() < 2 || line.size() > 11 || line[0] != '*') continue;
-        if (line[1] == '0' && line.size() > 2) continue;
-        qint64 n = 0;
-        bool digits = true;
-        for (qsizetype i = 1; i < line.size() && digits; ++i) {
-            digits = line[i] >= '0' && line[i] <= '9';
-            n = n * 10 + (line[i] - '0');
-        }
-        if (digits && n <= limit && n > highest) highest = n;
-    }
-    return highest >= 0 ? static_cast<int>(highest) : count;
-}
-
-int PickBannerEntry(int &count)
-{
-    int entry = 1;
-    if (count >= 2) {
-        entry = RandomBelow(count);
-        if (entry == 0) entry = 1;
-    } else {
-        count = 1;
-    }
-    return entry;
-}
 
 void Banners::createControls(QWidget *window, QWidget *strip)
 {
@@ -72,7 +34,7 @@ void Banners::LoadBanners()
     GifBanner *views[4] = {nullptr, gban1, gban2, gban3};
 
     for (int k = 1; k <= 3; ++k)
-        lists[k]->LoadLines(QStringLiteral("Database\\Control\\gban%1.txt").arg(k));
+        lists[k]->LoadLines(BannerFile(k));
 
     for (int k = 1; k <= 3; ++k)
         BannerEntryCount[k] = HighestBannerEntry(*lists[k], BannerEntryCount[k]);
@@ -80,11 +42,9 @@ void Banners::LoadBanners()
     // One draw per slot with two entries or more, in slot order. A draw of 0
     // counts as entry 1, so the last entry is never picked.
     for (int k = 1; k <= 3; ++k) {
-        const int entry = PickBannerEntry(BannerEntryCount[k]);
-        const ControlList &list = *lists[k];
-        const int at = list.FindLine(BannerEntryKey(entry));
-        BannerPicture[k] = list.LineAt(at + 1);
-        BannerTarget[k] = list.LineAt(at + 2);
+        const BannerEntry entry = ReadBannerEntry(*lists[k], PickBannerEntry(BannerEntryCount[k]));
+        BannerPicture[k] = entry.picture;
+        BannerTarget[k] = entry.target;
     }
 
     for (int k = 1; k <= 3; ++k) {

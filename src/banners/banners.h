@@ -1,6 +1,7 @@
 #pragma once
 // The three banners under the main view, each showing one entry of its
 // banner file, and the magazine link over the left bar.
+#include "data/bannerentries.h"
 #include "data/controllist.h"
 
 #include <QByteArray>
@@ -8,15 +9,6 @@
 
 class GifBanner;
 
-// The key line of banner entry n: "*" and n.
-QByteArray BannerEntryKey(int n);
-// The highest n in 0 .. LineCount whose key line is in the list, or
-// `previous` when there is none.
-int HighestBannerEntry(const ControlList &list, int previous);
-// The entry a slot shows, from its entry count: one RandomBelow draw when the
-// count is 2 or more (a draw of 0 counts as entry 1, so the last entry is
-// never picked); a count below 2 becomes 1 and entry 1 is shown.
-int PickBannerEntry(int &count);
 class QWidget;
 
 class Banners {

@@ -1,5 +1,8 @@
 #include "data/catalogue.h"
 
+#include "data/discfiles.h"
+#include "data/featurekeys.h"
+
 QByteArray EntryNumber(int n)
 {
     QByteArray digits = QByteArray::number(n);
@@ -40,21 +43,20 @@ void Catalogue::BuildCatalogue(int featureCount)
 void Catalogue::AddFeature(int n)
 {
     vahe.ClearLines();
-    vahe.LoadLines(QStringLiteral("database/control/featur%1.txt").arg(n));
+    vahe.LoadLines(CatalogueFeatureFile(n));
     const QByteArray nn = EntryNumber(n);
     const auto entry = [&](char kind) {
-        return QByteArray(1, kind) + nn + vahe.ValueOf("*FeatureTitle");
+        return QByteArray(1, kind) + nn + vahe.ValueOf(kFeatureTitle);
     };
-    const QByteArray none = "*NONE";
 
-    if (vahe.ValueOf("*Demo Path") != none) l1.AddLine(entry('D'));
-    if (vahe.ValueOf("*Patches Path") != none || vahe.ValueOf("*Tools Path") != none)
-        l2.AddLine(entry('U'));
-    const bool preview = (!vahe.HasLine("*NOTPREVIEW") && vahe.ValueOf("*FeatureImage") != none &&
-                          vahe.ValueOf("*Demo Path") == none) ||
-                         vahe.HasLine("*PREVIEWME");
+    const auto offers = [this](const char *key) { return vahe.ValueOf(key) != kNone; };
+
+    if (offers(kDemoPath)) l1.AddLine(entry('D'));
+    if (offers(kPatchesPath) || offers(kToolsPath)) l2.AddLine(entry('U'));
+    const bool preview =
+        (!vahe.HasLine(kNotPreview) && offers(kFeatureImage) && !offers(kDemoPath)) ||
+        vahe.HasLine(kPreviewMe);
     if (preview) l3.AddLine(entry('P'));
-    if (vahe.ValueOf("*StrategyGif") != none) l4.AddLine(entry('S'));
-    if (vahe.ValueOf("*AVMoviePath") != none || vahe.ValueOf("*MapsGif") != none)
-        l5.AddLine(entry('X'));
+    if (offers(kStrategyGif)) l4.AddLine(entry('S'));
+    if (offers(kAVMoviePath) || offers(kMapsGif)) l5.AddLine(entry('X'));
 }

@@ -1,5 +1,7 @@
 #include "data/launchlist.h"
 
+#include "data/controllist.h"
+
 namespace {
 bool isBlank(unsigned char c)
 {
@@ -65,4 +67,12 @@ QList<LaunchItem> SplitLaunchItems(const QByteArray &text)
         items.append(entry);
     }
     return items;
+}
+
+void SplitNamesAndTargets(const QList<QByteArray> &items, ControlList &names, ControlList &targets)
+{
+    names.ClearLines();
+    targets.ClearLines();
+    for (int i = 0; i < items.size(); ++i)
+        (i % 2 == 0 ? names : targets).AddLine(items[i]);
 }

@@ -28,3 +28,10 @@ struct LaunchItem {
 };
 // The items SplitLaunchList gives, with their way of writing.
 QList<LaunchItem> SplitLaunchItems(const QByteArray &text);
+
+class ControlList;
+// The launcher's buttons from a launch list's items: the items in turn name a
+// button and give its target (items 0, 2, 4 ... are the names, 1, 3, 5 ...
+// the targets, target i belongs to name i). With an odd count the last name
+// has no target. Both lists are emptied first.
+void SplitNamesAndTargets(const QList<QByteArray> &items, ControlList &names, ControlList &targets);

@@ -1,5 +1,8 @@
 #include "data/settings.h"
 
+#include "data/discfiles.h"
+#include "data/featurekeys.h"
+
 #include "platform/discpath.h"
 #include <QDir>
 
@@ -16,7 +19,7 @@ QString SettingsFile()
 {
     for (const QString &candidate : SettingsOverrideFiles())
         if (DiscPath::isRegularFile(candidate)) return candidate;
-    return QStringLiteral("Engine\\Control\\Default.txt");
+    return QLatin1String(kDefaultSettingsFile);
 }
 
 void Settings::LoadSettings(bool &MusicOff)
@@ -28,15 +31,15 @@ void Settings::LoadSettingsFrom(const QString &file, bool &MusicOff)
 {
     cfig.ClearLines();
     cfig.LoadLines(file);
-    MusicOff = cfig.ValueOf("*CDMUSIC") != "yes";
-    UseGrid = cfig.ValueOf("*USEGRID") == "yes";
+    MusicOff = cfig.ValueOf(kCdMusic) != "yes";
+    UseGrid = cfig.ValueOf(kUseGrid) == "yes";
 
     controlbox.ClearLines();
-    controlbox.LoadLines(QStringLiteral("Engine\\Control\\Ctr.txt"));
+    controlbox.LoadLines(QLatin1String(kControlFile));
     FeatureCount = FeatureCountOf(controlbox);
 }
 
 int FeatureCountOf(const ControlList &controlbox)
 {
-    return std::clamp(StrToInt(controlbox.ValueOf("*spritecount")), 0, kMaxFeatures);
+    return std::clamp(StrToInt(controlbox.ValueOf(kSpriteCount)), 0, kMaxFeatures);
 }

@@ -2,6 +2,7 @@
 
 #include "app/mainform.h"
 #include "app/windowset.h"
+#include "data/discfiles.h"
 #include "dialogs/credits.h"
 #include "dialogs/dialogpictures.h"
 #include "platform/errorreporter.h"
@@ -125,7 +126,7 @@ void Tconfig::rb2Click()
 {
     Music &music = form().music;
     music.MusicOff = false;
-    music.MusicTrack = "track2.wav";
+    music.MusicTrack = MusicTrackName(2);
     music.StartMusic();
 }
 
@@ -133,7 +134,7 @@ void Tconfig::rb1Click()
 {
     Music &music = form().music;
     music.MusicOff = false;
-    music.MusicTrack = "track1.wav";
+    music.MusicTrack = MusicTrackName(1);
     music.StartMusic();
 }
 

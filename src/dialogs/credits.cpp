@@ -2,6 +2,7 @@
 
 #include "app/links.h"
 #include "app/windowset.h"
+#include "data/discfiles.h"
 #include "dialogs/config.h"
 #include "dialogs/dialogpictures.h"
 #include "platform/errorreporter.h"
@@ -63,8 +64,8 @@ Tcredits::Tcredits(WindowSet *windows) : m_windows(windows)
 void Tcredits::FormCreate()
 {
     RunGuarded([this] {
-        cimage->setPixmap(QPixmap::fromImage(ScaledForScreen(
-            LoadBitmap(QStringLiteral("Engine\\Images\\credits.bmp")), devicePixelRatioF())));
+        cimage->setPixmap(QPixmap::fromImage(
+            ScaledForScreen(LoadBitmap(QLatin1String(kCreditsPictureFile)), devicePixelRatioF())));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "app/mainform.h"
 #include "app/windowset.h"
 #include "banners/opentarget.h"
+#include "data/discfiles.h"
 #include "data/launchlist.h"
 #include "platform/drawsurface.h"
 #include "platform/errorreporter.h"
@@ -117,12 +118,8 @@ void Launcher::requestLauncher(const QByteArray &mode, const QByteArray &launchL
     commafy.ClearLines();
     for (const QByteArray &item : SplitLaunchList(launchList))
         commafy.AddLine(item);
-    if (Tmaps *maps = m_form.windows ? m_form.windows->maps : nullptr) {
-        maps->ListBox1.ClearLines();
-        maps->ListBox2.ClearLines();
-        for (int i = 0; i < commafy.LineCount(); ++i)
-            (i % 2 == 0 ? maps->ListBox1 : maps->ListBox2).AddLine(commafy.LineAt(i));
-    }
+    if (Tmaps *maps = m_form.windows ? m_form.windows->maps : nullptr)
+        SplitNamesAndTargets(commafy.lines(), maps->ListBox1, maps->ListBox2);
     EnableTimer(mapztimer);
 }
 
@@ -303,7 +300,7 @@ void Tmaps::FormCreate()
 {
     RunGuarded([this] {
         Image1->setPixmap(QPixmap::fromImage(ScaledForScreen(
-            LoadBitmap(QStringLiteral("Engine\\Images\\shellbg.bmp")), devicePixelRatioF())));
+            LoadBitmap(QLatin1String(kLauncherBackgroundFile)), devicePixelRatioF())));
     });
 }
 

@@ -1,6 +1,8 @@
 #include "page/pagetext.h"
 
 #include "app/mainform.h"
+#include "data/discfiles.h"
+#include "data/featurekeys.h"
 #include "platform/discpath.h"
 #include "platform/text.h"
 
@@ -11,23 +13,6 @@
 #include <QTextLayout>
 
 namespace {
-const QByteArray kNone = "*NONE";
-
-struct TextMode {
-    const char *mode;
-    const char *beginKey;
-    const char *endKey;
-};
-constexpr TextMode kActionModes[] = {
-    {"demos", "*DemoTextBegin", "*DemoTextEnd"},
-    {"patches", "*PatchesTextBegin", "*PatchesTextEnd"},
-    {"tools", "*ToolsTextBegin", "*ToolsTextEnd"},
-    {"maps", "*MapsTextBegin", "*MapsTextEnd"},
-    {"interviews", "*InterviewsTextBegin", "*InterviewsTextEnd"},
-    {"strategy", "*StrategyTextBegin", "*StrategyTextEnd"},
-    {"av", "*AVTextBegin", "*AVTextEnd"},
-};
-
 QString joinedText(const ControlList &list)
 {
     QString text;
@@ -105,8 +90,7 @@ void PageText::CopyTextBlock(const QByteArray &beginKey, const QByteArray &endKe
 
 void PageText::LoadFeaturePicture()
 {
-    const QString path =
-        QStringLiteral("Database\\Images\\") + fromCp1252(fbox.ValueOf("*FeatureImage"));
+    const QString path = FeaturePictureFile(fbox.ValueOf(kFeatureImage));
     PictureItem &item = m_form.scene.Imagelist3.item(9);
     item.setPicture(DiscPath::fileExists(path) ? LoadBitmap(path) : Image1);
     item.transparent = false;
@@ -119,26 +103,20 @@ void PageText::LoadPageData()
     flags = "111111111";
     if (m_form.frame.OpenedFromSprite) {
         textbox.ClearLines();
-        CopyTextBlock("*FeatureTextBegin", "*FeatureTextEnd");
+        CopyTextBlock(kFeatureText.beginKey, kFeatureText.endKey);
         if (textbox.LineAt(0) == kNone) textbox.ClearLines();
         m_form.textbox2->setPlainText(joinedText(textbox));
     }
-    FeatureMovie = fbox.ValueOf("*FeatureMovie");
+    FeatureMovie = fbox.ValueOf(kFeatureMovie);
 
-    const std::pair<QByteArray *, const char *> offered[] = {
-        {&DemoPath, "*Demo Path"},
-        {&PatchesPath, "*Patches Path"},
-        {&ToolsPath, "*Tools Path"},
-        {&MapsGif, "*MapsGif"},
-        {&InterviewMoviePath, "*InterviewMoviePath"},
-        {&StrategyGif, "*StrategyGif"},
-    };
+    QByteArray *const offered[] = {&DemoPath, &PatchesPath,        &ToolsPath,
+                                   &MapsGif,  &InterviewMoviePath, &StrategyGif};
     for (int i = 0; i < 6; ++i) {
-        *offered[i].first = fbox.ValueOf(offered[i].second);
-        if (*offered[i].first == kNone) flags[i] = '0';
+        *offered[i] = fbox.ValueOf(kPageActions[i].key);
+        if (*offered[i] == kNone) flags[i] = '0';
     }
 
-    AVMoviePath = fbox.ValueOf("*AVMoviePath");
+    AVMoviePath = fbox.ValueOf(kAVMoviePath);
     if (AVMoviePath != kNone) {
         m_form.frame.VideoControlsOn = true;
         m_form.scene.PagePanel.Picture = m_form.scene.Imagelist3.at(0);
@@ -150,7 +128,7 @@ void PageText::LoadPageData()
 
     LoadFeaturePicture();
 
-    FeatureURL = fbox.ValueOf("*FeatureURL");
+    FeatureURL = fbox.ValueOf(kFeatureURL);
     if (FeatureURL == kNone) flags[7] = '0';
 }
 
@@ -162,27 +140,25 @@ void PageText::LoadPageText(const QByteArray &mode)
     }
     if (mode == "init") {
         m_form.frame.PageTextLoaded = true;
-        if (fbox.ValueOf("*FeatureImage") == kNone) {
+        if (fbox.ValueOf(kFeatureImage) == kNone) {
             if (!m_form.textbox2->isHidden()) HidePageText();
             return;
         }
         LoadFeaturePicture();
         textbox.ClearLines();
-        CopyTextBlock("*FeatureTextBegin", "*FeatureTextEnd");
+        CopyTextBlock(kFeatureText.beginKey, kFeatureText.endKey);
         if (textbox.LineAt(0) == kNone) textbox.ClearLines();
         m_form.textbox2->setPlainText(joinedText(textbox));
         return;
     }
-    for (const TextMode &m : kActionModes) {
-        if (mode != m.mode) continue;
-        textbox.ClearLines();
-        if (fbox.ValueOf(m.beginKey) == kNone) {
-            if (!m_form.textbox2->isHidden()) HidePageText();
-            return;
-        }
-        CopyTextBlock(m.beginKey, m.endKey);
-        if (textbox.LineAt(0) == kNone) textbox.ClearLines();
-        m_form.textbox2->setPlainText(joinedText(textbox));
+    const TextBlock *block = ActionTextBlock(mode);
+    if (!block) return;
+    textbox.ClearLines();
+    if (fbox.ValueOf(block->beginKey) == kNone) {
+        if (!m_form.textbox2->isHidden()) HidePageText();
         return;
     }
+    CopyTextBlock(block->beginKey, block->endKey);
+    if (textbox.LineAt(0) == kNone) textbox.ClearLines();
+    m_form.textbox2->setPlainText(joinedText(textbox));
 }

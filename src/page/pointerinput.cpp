@@ -2,6 +2,7 @@
 
 #include "app/mainform.h"
 #include "app/windowset.h"
+#include "data/discfiles.h"
 #include "platform/discpath.h"
 #include "platform/errorreporter.h"
 
@@ -46,7 +47,7 @@ void PointerInput::spritePress(int n)
     Scene &scene = m_form.scene;
     scene.PageBanner.Picture = scene.BannerList.at(n);
     m_form.frame.OpenedFromSprite = true;
-    const QString file = QStringLiteral("Database\\Control\\featur%1.txt").arg(n);
+    const QString file = FeatureFile(n);
     // A sprite without a feature file keeps only its banner and the flag.
     if (!DiscPath::fileExists(file)) return;
     PageText &page = m_form.page;

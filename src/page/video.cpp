@@ -1,6 +1,7 @@
 #include "page/video.h"
 
 #include "app/mainform.h"
+#include "data/discfiles.h"
 #include "platform/discpath.h"
 #include "platform/errorreporter.h"
 #include "platform/text.h"
@@ -18,8 +19,6 @@ constexpr int kPauseOffset = 218;
 constexpr int kRewOffset = 176;
 // The feature picture counts as in place from here on.
 constexpr int kPictureInPlace = 30;
-
-const QByteArray kNone = "*NONE";
 
 } // namespace
 
@@ -39,7 +38,7 @@ void Video::connectControls()
 void Video::StartVideo(const QByteArray &name)
 {
     if (VideoPlaying) MediaPlayer1->stop();
-    const QString file = QStringLiteral("Database\\Video\\") + fromCp1252(name);
+    const QString file = VideoFile(name);
     if (name == kNone || !DiscPath::fileExists(file)) {
         // A video that was playing stays stopped in the panel.
         VideoPlaying = false;

@@ -3,8 +3,8 @@
 #include "render/frameloop.h"
 
 #include "app/mainform.h"
+#include "data/startlayout.h"
 #include "platform/timers.h"
-#include "render/startlayout.h"
 
 #include <QEvent>
 

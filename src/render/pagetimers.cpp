@@ -1,6 +1,8 @@
 #include "render/pagetimers.h"
 
 #include "app/mainform.h"
+#include "data/discfiles.h"
+#include "data/featurekeys.h"
 #include "platform/timers.h"
 
 PageTimers::PageTimers(TMainForm &form) : m_form(form)
@@ -57,7 +59,6 @@ void PageTimers::bouncerTimer()
 
     const QByteArray &entry = strip.SelectedEntry;
     const char kind = entry.isEmpty() ? '\0' : entry[0];
-    const QByteArray none = "*NONE";
     switch (kind) {
     case 'D':
         frame.OpenedFromSprite = false;
@@ -81,12 +82,12 @@ void PageTimers::bouncerTimer()
         // The "Utilities" caption carries no feature number: no launcher.
         const std::optional<int> n = EntryFeatureNumber(entry);
         if (!n) break;
-        vahe.LoadLines(QStringLiteral("database/control/featur%1.txt").arg(*n));
-        if (vahe.ValueOf("*Patches Path") != none) {
+        vahe.LoadLines(CatalogueFeatureFile(*n));
+        if (vahe.ValueOf(kPatchesPath) != kNone) {
             page.LoadPageText("patches");
             strip.PendingLauncher = 1;
             EnableTimer(strip.tabber);
-        } else if (vahe.ValueOf("*Tools Path") != none) {
+        } else if (vahe.ValueOf(kToolsPath) != kNone) {
             page.LoadPageText("tools");
             strip.PendingLauncher = 2;
             EnableTimer(strip.tabber);
@@ -96,8 +97,8 @@ void PageTimers::bouncerTimer()
     case 'X':
         frame.OpenedFromSprite = false;
         // Without an AV movie the maps text is the one such a feature carries.
-        page.LoadPageText(page.fbox.ValueOf("*AVMoviePath") != none ? QByteArray("av")
-                                                                    : QByteArray("maps"));
+        page.LoadPageText(page.fbox.ValueOf(kAVMoviePath) != kNone ? QByteArray("av")
+                                                                   : QByteArray("maps"));
         break;
     default: break;
     }

@@ -2,6 +2,7 @@
 // The pictures and scene items of both views, loaded and placed once at
 // start-up.
 #include "data/settings.h"
+#include "data/viewsize.h"
 #include "platform/pictures.h"
 #include "render/sceneitem.h"
 
@@ -10,11 +11,6 @@
 #include <optional>
 
 class TMainForm;
-
-inline constexpr int kViewWidth = 518;
-inline constexpr int kViewHeight = 440;
-inline constexpr int kStripWidth = 121;
-inline constexpr int kStripHeight = 357;
 
 class Scene {
 public:
@@ -28,10 +24,6 @@ public:
     // loaded is kept; a missing or unreadable picture leaves the surface
     // empty without a message (the view then shows its plain fill).
     void loadGridIfPresent();
-    // Key colour of a colour name; black for any other name.
-    static QRgb ColourFromName(const QByteArray &name);
-    // The colour of one of the eighteen colour names; none for other text.
-    static std::optional<QRgb> NamedColour(const QByteArray &name);
 
     ::ImageList ImageList{kMaxFeatures, qRgb(0, 0, 0), true};
     ::ImageList ImageList1{kMaxFeatures, qRgb(0, 0, 0), true};
@@ -54,5 +46,18 @@ public:
     QImage TabBackSurface;
 
 private:
+    // The steps of LoadScene, in its order.
+    void loadBars();
+    void loadBackgrounds(bool useGrid);
+    void loadSpritePictures(int count);
+    void placeSprites(int count, const QByteArray &xmethod, const QByteArray &ymethod);
+    void loadSectionHeaders();
+    void loadPagePictures();
+    void loadBackgroundSprites();
+    void loadActionPictures(int count);
+    void placeBackgroundSprites(const QByteArray &bgymethod);
+    void placeActionButtons();
+    void placePage();
+
     TMainForm &m_form;
 };

@@ -1,41 +1,16 @@
 #include "render/tabstrip.h"
 
 #include "app/mainform.h"
+#include "data/discfiles.h"
 #include "platform/discpath.h"
 #include "platform/surfacetext.h"
 #include "platform/text.h"
 #include "platform/timers.h"
 
 namespace {
-constexpr int kBaseY = 19;
-constexpr int kHeaderPitch = 25;
-constexpr int kEntryReserve = 14;
-constexpr int kHeaderHit = 16;
-constexpr int kEntryHit = 13;
-constexpr int kLinePitch = 11;
 constexpr int kHeaderX = -2;
 constexpr int kTextX = 15;
 constexpr int kTextPixels = 7;
-constexpr int kRowHeight = 4;
-
-const QByteArray kCaptions[5] = {"Demos", "Utilities", "Previews", "Strategies", "Xtras"};
-
-// Top of line j of a section listed from y.
-int lineTop(int y, int j)
-{
-    return y - 5 + kLinePitch * j;
-}
-
-// Maps the rows of a section's lines listed from y, in line order (a later
-// line takes the rows it shares with the one before); gives their tops.
-void mapSectionLines(ControlList &rows, const ControlList &lines, int y, QList<int> *tops)
-{
-    for (int j = 0; j < lines.LineCount(); ++j) {
-        const int top = lineTop(y, j);
-        MapRows(rows, top, top + kEntryHit, lines.LineAt(j));
-        if (tops) tops->append(top);
-    }
-}
 } // namespace
 
 TabStrip::TabStrip(TMainForm &form) : m_form(form)
@@ -53,44 +28,6 @@ void TabStrip::connectControls()
     QObject::connect(m_form.DXDraw1, &DrawSurface::clicked, &tabber, [this] { DXDraw1Click(); });
 }
 
-void ResetRowMap(ControlList &screenlist)
-{
-    screenlist.ClearLines();
-    for (int r = 0; r <= kStripHeight / kRowHeight; ++r)
-        screenlist.AddLine("*");
-}
-
-void MapRows(ControlList &screenlist, int top, int bottom, const QByteArray &name)
-{
-    if (top < 1 || bottom < 1) return;
-    const int r0 = top / kRowHeight;
-    const int r1 = bottom / kRowHeight;
-    if (r1 * kRowHeight > kStripHeight || r1 < 1) return;
-    QList<QByteArray> rows = screenlist.lines();
-    for (int r = r0; r <= r1 && r < rows.size(); ++r)
-        rows[r] = name;
-    screenlist.setLines(rows);
-}
-
-StripLayout LayOutTabStrip(const QByteArray &SectionOpen, const Catalogue &catalogue)
-{
-    StripLayout layout;
-    ResetRowMap(layout.rows);
-    int acc = 0;
-    for (int k = 1; k <= 5; ++k) {
-        const int y = kBaseY + 1 + kHeaderPitch * (k - 1) + acc;
-        layout.headerY[static_cast<size_t>(k - 1)] = y;
-        MapRows(layout.rows, y, y + kHeaderHit, kCaptions[k - 1]);
-        if (SectionOpen[k - 1] == '1') {
-            const ControlList &lines = catalogue.section(k);
-            QList<int> &tops = layout.lineTops[static_cast<size_t>(k - 1)];
-            mapSectionLines(layout.rows, lines, y + kHeaderPitch, &tops);
-            acc += kEntryReserve * lines.LineCount();
-        }
-    }
-    return layout;
-}
-
 void TabStrip::ResetRowMap()
 {
     ::ResetRowMap(screenlist);
@@ -101,19 +38,13 @@ void TabStrip::MapRows(int top, int bottom, const QByteArray &name)
     ::MapRows(screenlist, top, bottom, name);
 }
 
-void TabStrip::drawSectionText(int section, int x, int y)
+void TabStrip::drawSectionText(int section, const QList<int> &tops)
 {
     const ControlList &lines = m_form.catalogue.section(section);
     const QFont font = surfaceFont(kTextPixels);
-    for (int j = 0; j < lines.LineCount(); ++j)
-        drawSurfaceText(m_form.DXDraw1->backBuffer(), x + 2, lineTop(y, j),
+    for (int j = 0; j < lines.LineCount() && j < tops.size(); ++j)
+        drawSurfaceText(m_form.DXDraw1->backBuffer(), kTextX + 2, tops[j],
                         fromCp1252(lines.LineAt(j).mid(3)), font, qRgb(255, 255, 255));
-}
-
-void TabStrip::DrawSectionLines(int section, int x, int y)
-{
-    drawSectionText(section, x, y);
-    mapSectionLines(screenlist, m_form.catalogue.section(section), y, nullptr);
 }
 
 void TabStrip::RedrawTabStrip()
@@ -127,7 +58,7 @@ void TabStrip::RedrawTabStrip()
         header.Y = layout.headerY[static_cast<size_t>(k - 1)];
         header.Picture = m_form.scene.LabelList.at(open ? k - 1 + 5 : k - 1);
         m_form.DXDraw1->draw(header.Picture, header.X, header.Y);
-        if (open) drawSectionText(k, kTextX, header.Y + kHeaderPitch);
+        if (open) drawSectionText(k, layout.lineTops[static_cast<size_t>(k - 1)]);
     }
     screenlist = layout.rows;
     m_form.DXDraw1->present();
@@ -140,14 +71,12 @@ void TabStrip::DXDraw1MouseDown(Qt::MouseButton, int, int y)
 
 void TabStrip::DXDraw1Click()
 {
-    SelectRow(screenlist.LineAt(TabPressY / kRowHeight));
+    SelectRow(screenlist.LineAt(TabPressY / kStripRowHeight));
 }
 
 void TabStrip::SelectRow(const QByteArray &name)
 {
-    int k = 0;
-    for (int i = 0; i < 5; ++i)
-        if (name == kCaptions[i]) k = i + 1;
+    const int k = SectionOfCaption(name);
 
     SelectedEntry = name;
 
@@ -161,7 +90,7 @@ void TabStrip::SelectRow(const QByteArray &name)
 
     const std::optional<int> n = EntryFeatureNumber(name);
     if (!n) return;
-    const QString file = QStringLiteral("Database\\Control\\featur%1.txt").arg(*n);
+    const QString file = FeatureFile(*n);
     if (!DiscPath::fileExists(file)) return;
 
     if (m_form.scene.PagePanel.X >= -9) {

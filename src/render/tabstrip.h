@@ -3,30 +3,14 @@
 // entries, a row map from strip rows to what is drawn there, and the choice
 // of an entry.
 #include "data/controllist.h"
+#include "data/striplayout.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QTimer>
 #include <array>
 
-class Catalogue;
 class TMainForm;
-
-// The row map on a list: ResetRowMap fills it with "*" rows, MapRows names
-// the rows top div 4 .. bottom div 4 (nothing when the range leaves the strip).
-void ResetRowMap(ControlList &screenlist);
-void MapRows(ControlList &screenlist, int top, int bottom, const QByteArray &name);
-
-// What RedrawTabStrip lays out for a SectionOpen: the top of each section
-// header, the top of each listed line of the open sections (also those below
-// the strip), and the row map that results. Only lines with a mapped row can
-// be clicked.
-struct StripLayout {
-    std::array<int, 5> headerY{};
-    std::array<QList<int>, 5> lineTops;
-    ControlList rows{ControlList::Strict};
-};
-StripLayout LayOutTabStrip(const QByteArray &SectionOpen, const Catalogue &catalogue);
 
 class TabStrip {
 public:
@@ -35,7 +19,6 @@ public:
     void connectControls();
 
     void RedrawTabStrip();
-    void DrawSectionLines(int section, int x, int y);
     void MapRows(int top, int bottom, const QByteArray &name);
     void ResetRowMap();
     void DXDraw1MouseDown(Qt::MouseButton button, int x, int y);
@@ -52,7 +35,8 @@ public:
     QTimer tabber;
 
 private:
-    void drawSectionText(int section, int x, int y);
+    // Writes the section's entries at their line tops.
+    void drawSectionText(int section, const QList<int> &tops);
 
     TMainForm &m_form;
 };

@@ -2,6 +2,7 @@
 
 #include "app/mainform.h"
 #include "app/windowset.h"
+#include "data/discfiles.h"
 #include "platform/text.h"
 #include "sound/playform.h"
 
@@ -25,7 +26,7 @@ void Music::StartMusic()
     host->stream = host->DXSound->createStream();
     SoundStream *stream = host->stream.get();
     if (!stream) return;
-    if (!stream->attach(QStringLiteral("Engine/Audio/Music/") + fromCp1252(MusicTrack))) return;
+    if (!stream->attach(MusicFile(MusicTrack))) return;
     stream->setLooped(true);
     // Output at 22500 samples per second, one channel, the file's bits. A
     // refusal leaves the device's format as it was.

@@ -1,6 +1,8 @@
 #pragma once
 // Background music: one looped WAV track streamed while the front-end is
 // active, paused on deactivation and during videos, resumed where it stopped.
+#include "data/discfiles.h"
+
 #include <QByteArray>
 #include <QTimer>
 
@@ -17,7 +19,7 @@ public:
 
     bool MusicOff = false;
     bool MusicReady = false;
-    QByteArray MusicTrack = "track1.wav";
+    QByteArray MusicTrack = MusicTrackName(1);
     qint32 MusicResumePosition = 0;
     QTimer musicstarter, soundey;
 

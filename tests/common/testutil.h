@@ -1,6 +1,9 @@
 #pragma once
 // Shared helpers of the tests: a fixture disc in a temporary folder that is
 // the working directory while it lives, and a recording error reporter.
+#include "data/discfiles.h"
+#include "data/scenepictures.h"
+#include "data/settings.h"
 #include "platform/discpath.h"
 #include "platform/errorreporter.h"
 
@@ -80,24 +83,7 @@ private:
 // something else but whose main window loads the whole scene.
 inline void writeSceneFiles()
 {
-    QStringList pictures{
-        "Engine/Images/botbar.bmp",   "Engine/Images/leftbar.bmp", "Engine/Images/grid.bmp",
-        "Engine/Images/framebar.bmp", "Engine/Images/Window.bmp",  "Database/Images/th_yoshi.bmp",
-        "Engine/Images/Ctrlbar.bmp",  "Engine/Images/pause.bmp",   "Engine/Images/rew.bmp",
-        "Engine/Images/ffw.bmp",      "Engine/Images/play.bmp",    "Engine/Images/topswipe.bmp",
-        "Engine/Images/botswipe.bmp", "Engine/Images/stop.bmp",    "Engine/Images/window2.bmp"};
-    for (int n = 0; n < 27; ++n)
-        pictures << QStringLiteral("Database/Images/ImageA%1.bmp").arg(n)
-                 << QStringLiteral("Database/Images/ImageB%1.bmp").arg(n)
-                 << QStringLiteral("Database/Images/Banner%1.bmp").arg(n);
-    for (int k = 0; k < 5; ++k)
-        pictures << QStringLiteral("Engine/Images/HeaderA%1.bmp").arg(k)
-                 << QStringLiteral("Engine/Images/HeaderB%1.bmp").arg(k);
-    for (int n = 0; n < 3; ++n)
-        pictures << QStringLiteral("Database/Images/BGspr%1.bmp").arg(n);
-    for (int k = 1; k <= 8; ++k)
-        pictures << QStringLiteral("Engine/Images/ctab%1.bmp").arg(k)
-                 << QStringLiteral("Engine/Images/ccap%1.bmp").arg(k);
+    const QStringList pictures = ScenePictureFiles(kMaxFeatures, true);
     QImage img(8, 8, QImage::Format_RGB32);
     img.fill(qRgb(40, 80, 120));
     DiscPath::clearCache();
@@ -108,15 +94,14 @@ inline void writeSceneFiles()
         if (!img.save(file, "BMP")) qFatal("cannot write fixture %s", qPrintable(file));
     }
     for (int k = 1; k <= 3; ++k) {
-        const QString file =
-            DiscPath::resolve(QStringLiteral("Database/Control/gban%1.txt").arg(k));
+        const QString file = DiscPath::resolve(BannerFile(k));
         if (QFileInfo::exists(file)) continue;
         QDir().mkpath(QFileInfo(file).absolutePath());
         QFile f(file);
         if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write fixture %s", qPrintable(file));
         f.write("*1\r\nnone.gif\r\nhttp://www.banner.example/\r\n");
     }
-    QFile ctr(DiscPath::resolve(QStringLiteral("Engine/Control/Ctr.txt")));
+    QFile ctr(DiscPath::resolve(QLatin1String(kControlFile)));
     if (ctr.open(QIODevice::ReadWrite)) {
         const QByteArray text = ctr.readAll().toLower();
         ctr.seek(ctr.size());

@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 #include "data/random.h"
+#include "data/scenepictures.h"
 #include "render/scenedisc.h"
 
 #include <QtTest>
@@ -39,6 +40,7 @@ private slots:
     void noFeatures();
     void fullTable();
     void missingPictureStops();
+    void loadsTheListedPictures();
     void invalidMethod_data();
     void invalidMethod();
 };
@@ -337,6 +339,23 @@ void TestScene::missingPictureStops()
     QVERIFY(!s.BGSpriteList.item(0).hasPicture());
     QCOMPARE(s.Sprites[1].X, 60);
     QCOMPARE(form.frame.LeaderHomeY, -1);
+}
+
+// The start-up loads the pictures the disc checker checks: each listed
+// picture, when missing, stops it with its own name.
+void TestScene::loadsTheListedPictures()
+{
+    QStringList files = ScenePictureFiles(3, true);
+    files.removeDuplicates();
+    for (const QString &file : files) {
+        FixtureDisc disc;
+        SceneDiscOptions o;
+        o.missing = {QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'))};
+        writeSceneDisc(disc, o);
+        RecordingReporter reporter;
+        TMainForm form(nullptr);
+        QCOMPARE(reporter.messages, QStringList{QStringLiteral("Cannot open file %1.").arg(file)});
+    }
 }
 
 void TestScene::invalidMethod_data()

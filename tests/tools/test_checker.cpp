@@ -131,6 +131,15 @@ const QList<Trap> &trapTable()
          2,
          [](const FixtureDisc &d) { d.writeLines(CTR, ctrLines("two")); },
          {CTR + ":2: error: \"*spritecount\": 'two' is not a valid integer value"}},
+        {"sprite count not a number, and a trap in a feature file",
+         2,
+         [](const FixtureDisc &d) {
+             d.writeLines(CTR, ctrLines("two"));
+             d.writeLines(F1, featureLines(1) << "*DemoTextBegin");
+         },
+         {CTR + ":2: error: \"*spritecount\": 'two' is not a valid integer value",
+          F1 + ":26: warning: no \"*DemoTextEnd\" line: the text block is empty",
+          F1 + ":26: error: \"*DemoTextBegin\" is the last line"}},
         {"sprite count negative",
          2,
          [](const FixtureDisc &d) { d.writeLines(CTR, ctrLines("-5")); },

@@ -2,18 +2,20 @@
 
 #include "videosniff.h"
 
-#include "banners/banners.h"
-#include "banners/opentarget.h"
+#include "data/bannerentries.h"
+#include "data/discfiles.h"
+#include "data/featurekeys.h"
 #include "data/launchlist.h"
 #include "data/random.h"
+#include "data/scenepictures.h"
+#include "data/startlayout.h"
+#include "data/striplayout.h"
+#include "data/targets.h"
 #include "platform/discpath.h"
 #include "platform/errors.h"
 #include "platform/pictures.h"
 #include "platform/text.h"
 #include "platform/wavstream.h"
-#include "render/scene.h"
-#include "render/startlayout.h"
-#include "render/tabstrip.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,59 +24,18 @@
 
 namespace {
 
-const QByteArray kNone = "*NONE";
-const char *const kSections[5] = {"Demos", "Utilities", "Previews", "Strategies", "Xtras"};
-
-// The valued keys of a feature file; the title is read only by the catalogue
-// (a lenient list), the others by the open page (a strict one).
-const QList<QByteArray> kPageKeys = {
-    "*FeatureImage", "*FeatureMovie", "*FeatureURL",         "*Demo Path",   "*Patches Path",
-    "*Tools Path",   "*MapsGif",      "*InterviewMoviePath", "*StrategyGif", "*AVMoviePath",
-};
-const QList<QByteArray> kLaunchKeys = {"*Demo Path", "*Patches Path", "*Tools Path", "*MapsGif",
-                                       "*StrategyGif"};
-const QList<QByteArray> kVideoKeys = {"*FeatureMovie", "*InterviewMoviePath", "*AVMoviePath"};
-
+// The text blocks of a feature file; an action's begin key has a value that
+// the page reads.
 struct Block {
-    const char *begin;
-    const char *end;
-    bool action; // its begin key's value is read with the strict list
+    const TextBlock &keys;
+    bool action;
 };
-const Block kBlocks[] = {
-    {"*FeatureTextBegin", "*FeatureTextEnd", false},
-    {"*DemoTextBegin", "*DemoTextEnd", true},
-    {"*PatchesTextBegin", "*PatchesTextEnd", true},
-    {"*ToolsTextBegin", "*ToolsTextEnd", true},
-    {"*MapsTextBegin", "*MapsTextEnd", true},
-    {"*InterviewsTextBegin", "*InterviewsTextEnd", true},
-    {"*StrategyTextBegin", "*StrategyTextEnd", true},
-    {"*AVTextBegin", "*AVTextEnd", true},
-};
-
-QList<QByteArray> featureKeys()
+QList<Block> textBlocks()
 {
-    QList<QByteArray> keys = kPageKeys;
-    keys << "*FeatureTitle"
-         << "*NOTPREVIEW"
-         << "*PREVIEWME";
-    for (const Block &block : kBlocks)
-        keys << block.begin << block.end;
-    return keys;
-}
-
-QList<QByteArray> controlFileKeys()
-{
-    QList<QByteArray> keys = {"*spritecount", "*xmethod", "*ymethod", "*bgymethod"};
-    for (int n = 0; n < kMaxFeatures; ++n)
-        keys << "*xpr" + QByteArray::number(n);
-    for (int n = 0; n < 3; ++n)
-        keys << "*bgxpr" + QByteArray::number(n);
-    return keys;
-}
-
-QString featureFile(int n)
-{
-    return QStringLiteral("database/control/featur%1.txt").arg(n);
+    QList<Block> blocks{{kFeatureText, false}};
+    for (const TextBlock &block : kActionTexts)
+        blocks << Block{block, true};
+    return blocks;
 }
 
 // A disc name as it is found on the disc (folders and file in their real
@@ -293,7 +254,7 @@ void DiscChecker::checkTarget(const QString &file, int line, const QByteArray &t
                                "\"h\" + three letters + \"://\" and \"ftp:/\", in lower case, "
                                "open as addresses")
                     .arg(q(target), fromCp1252(target)));
-    } else if (!DiscPath::fileExists(QStringLiteral("Exes/") + fromCp1252(target))) {
+    } else if (!DiscPath::fileExists(DiscProgramFile(target))) {
         warning(file, line,
                 QStringLiteral("target %1 names no file under Exes/: a click on it opens nothing")
                     .arg(q(target)));
@@ -338,8 +299,10 @@ void DiscChecker::checkLaunchList(const QString &file, int line, const QByteArra
     }
 
     ControlList names{ControlList::Strict}, targets{ControlList::Strict};
-    for (int i = 0; i < items.size(); ++i)
-        (i % 2 == 0 ? names : targets).AddLine(items[i].text);
+    QList<QByteArray> texts;
+    for (const LaunchItem &item : items)
+        texts << item.text;
+    SplitNamesAndTargets(texts, names, targets);
     if (items.size() % 2 != 0) {
         // The last button reads a target that is not there.
         try {
@@ -366,7 +329,7 @@ void DiscChecker::checkLaunchList(const QString &file, int line, const QByteArra
 
 void DiscChecker::checkVideo(const QString &file, int line, const QByteArray &video)
 {
-    const QString name = QStringLiteral("Database\\Video\\") + fromCp1252(video);
+    const QString name = VideoFile(video);
     const QString real = DiscPath::openable(name);
     if (real.isEmpty()) {
         warning(file, line,
@@ -401,8 +364,8 @@ void DiscChecker::checkVideo(const QString &file, int line, const QByteArray &vi
 void DiscChecker::checkTextBlocks(const ControlList &fbox, const QString &name)
 {
     const QString file = shown(name);
-    for (const Block &block : kBlocks) {
-        const QByteArray begin = block.begin, end = block.end;
+    for (const Block &block : textBlocks()) {
+        const QByteArray begin = block.keys.beginKey, end = block.keys.endKey;
         const int b = fbox.FindLine(begin);
         const int e = fbox.FindLine(end);
         if (b >= 0 && e >= 0 && e < b)
@@ -430,7 +393,7 @@ void DiscChecker::checkTextBlocks(const ControlList &fbox, const QString &name)
 
 void DiscChecker::checkSettings()
 {
-    const QString name = QStringLiteral("Engine\\Control\\Default.txt");
+    const QString name = QLatin1String(kDefaultSettingsFile);
     if (SettingsFile() != name)
         note(SettingsFile(), 0,
              QStringLiteral("on this machine the front-end reads its settings here instead of "
@@ -438,7 +401,7 @@ void DiscChecker::checkSettings()
                  .arg(shown(name)));
     ControlList cfig{ControlList::Strict};
     if (!load(cfig, name)) return;
-    const QList<QByteArray> keys = {"*CDMUSIC", "*USEGRID"};
+    const QList<QByteArray> keys = {kCdMusic, kUseGrid};
     checkKeyForms(cfig, name, keys);
     for (const QByteArray &key : keys) {
         const std::optional<QByteArray> text = value(cfig, name, key);
@@ -446,7 +409,7 @@ void DiscChecker::checkSettings()
             warning(shown(name), valueLine(cfig, key),
                     QStringLiteral("%1 is %2, which is not \"yes\": the %3 is off")
                         .arg(q(key), q(*text),
-                             key == "*CDMUSIC" ? QStringLiteral("music") : QStringLiteral("grid")));
+                             key == kCdMusic ? QStringLiteral("music") : QStringLiteral("grid")));
     }
     bool musicOff = false;
     try {
@@ -458,17 +421,22 @@ void DiscChecker::checkSettings()
 
 void DiscChecker::checkControlFile()
 {
-    const QString name = QStringLiteral("Engine\\Control\\Ctr.txt");
+    const QString name = QLatin1String(kControlFile);
     const QString file = shown(name);
     ControlList ctr{ControlList::Strict};
-    if (!load(ctr, name)) return;
-    checkKeyForms(ctr, name, controlFileKeys());
+    if (!load(ctr, name)) {
+        countFeatureFiles(file);
+        return;
+    }
+    checkKeyForms(ctr, name, ControlFileKeys());
 
-    if (const std::optional<QByteArray> text = value(ctr, name, "*spritecount")) {
-        const int line = valueLine(ctr, "*spritecount");
+    bool counted = false;
+    if (const std::optional<QByteArray> text = value(ctr, name, kSpriteCount)) {
+        const int line = valueLine(ctr, kSpriteCount);
         try {
             const qint32 count = StrToInt(*text);
             m_spriteCount = FeatureCountOf(ctr);
+            counted = true;
             if (count < 0 || count > kMaxFeatures)
                 error(file, line,
                       QStringLiteral("\"*spritecount\" is %1, outside 0 ... %2: the front-end "
@@ -480,7 +448,8 @@ void DiscChecker::checkControlFile()
             error(file, line, QStringLiteral("\"*spritecount\": %1").arg(e.message()));
         }
     }
-    for (const char *key : {"*xmethod", "*ymethod", "*bgymethod"}) {
+    if (!counted) countFeatureFiles(file);
+    for (const char *key : {kXMethod, kYMethod, kBgYMethod}) {
         const std::optional<QByteArray> text = value(ctr, name, key);
         if (!text || *text == "-1") continue;
         try {
@@ -492,25 +461,38 @@ void DiscChecker::checkControlFile()
     }
     const auto keyRule = [&](const QByteArray &key, const QString &what) {
         const std::optional<QByteArray> text = value(ctr, name, key);
-        if (text && *text != "opaque" && !Scene::NamedColour(*text))
+        if (text && *text != "opaque" && !NamedColour(*text))
             warning(file, valueLine(ctr, key),
                     QStringLiteral("%1 is %2, neither \"opaque\" nor one of the eighteen colour "
                                    "names: %3 keyed black")
                         .arg(q(key), q(*text), what));
     };
     for (int n = 0; n < m_spriteCount; ++n)
-        keyRule("*xpr" + QByteArray::number(n), QStringLiteral("feature %1's pictures are").arg(n));
+        keyRule(XprKey(n), QStringLiteral("feature %1's pictures are").arg(n));
     for (int n = 0; n < 3; ++n)
-        keyRule("*bgxpr" + QByteArray::number(n), QStringLiteral("background sprite %1 is").arg(n));
+        keyRule(BgXprKey(n), QStringLiteral("background sprite %1 is").arg(n));
+}
+
+void DiscChecker::countFeatureFiles(const QString &controlFile)
+{
+    m_countUnknown = true;
+    m_spriteCount = 0;
+    for (int n = 0; n < kMaxFeatures; ++n)
+        if (DiscPath::fileExists(FeatureFile(n))) m_spriteCount = n + 1;
+    note(controlFile, 0,
+         QStringLiteral("the feature count cannot be read: the checker goes on with the feature "
+                        "files on the disc (%1)")
+             .arg(m_spriteCount));
 }
 
 void DiscChecker::checkCatalogue()
 {
     for (int n = 0; n < m_spriteCount; ++n) {
+        if (m_countUnknown && !DiscPath::fileExists(FeatureFile(n))) continue;
         try {
             m_catalogue.AddFeature(n);
         } catch (const QraxError &e) {
-            error(shown(featureFile(n)), 0,
+            error(shown(FeatureFile(n)), 0,
                   QStringLiteral("feature %1's file is missing; start-up fails with \"%2\"")
                       .arg(n)
                       .arg(e.message()));
@@ -528,48 +510,26 @@ void DiscChecker::checkScenePictures()
                         .arg(size->width())
                         .arg(-kPageSlideOutEnd + 1));
     };
-    picture(QStringLiteral("Engine\\Images\\botbar.bmp"), true);
-    picture(QStringLiteral("Engine\\Images\\leftbar.bmp"), true);
-    if (m_settings.UseGrid) picture(QStringLiteral("Engine\\Images\\grid.bmp"), true);
-    picture(QStringLiteral("Engine\\Images\\framebar.bmp"), true);
+    // Each file once, in the order the start-up loads them.
+    QHash<QString, std::optional<QSize>> sizes;
+    for (const QString &name : ScenePictureFiles(m_spriteCount, m_settings.UseGrid))
+        if (!sizes.contains(name)) sizes.insert(name, picture(name, true));
     for (int n = 0; n < m_spriteCount; ++n)
-        m_normalSizes[static_cast<size_t>(n)] =
-            picture(QStringLiteral("Database\\Images\\ImageA%1.bmp").arg(n), true)
-                .value_or(QSize());
-    for (int n = 0; n < m_spriteCount; ++n)
-        picture(QStringLiteral("Database\\Images\\ImageB%1.bmp").arg(n), true);
-    for (const char *list : {"HeaderA", "HeaderB"})
-        for (int k = 0; k < 5; ++k)
-            picture(QStringLiteral("Engine\\Images\\%1%2.bmp").arg(QLatin1String(list)).arg(k),
-                    true);
-    for (const char *file :
-         {"Engine\\Images\\Window.bmp", "Database\\Images\\th_yoshi.bmp",
-          "Engine\\Images\\Ctrlbar.bmp", "Engine\\Images\\pause.bmp", "Engine\\Images\\rew.bmp",
-          "Engine\\Images\\ffw.bmp", "Engine\\Images\\play.bmp", "Engine\\Images\\topswipe.bmp",
-          "Engine\\Images\\botswipe.bmp", "Engine\\Images\\stop.bmp",
-          "Engine\\Images\\window2.bmp"}) {
-        const QString name = QLatin1String(file);
-        const std::optional<QSize> size = picture(name, true);
-        if (name.contains(QLatin1String("indow")) || name.contains(QLatin1String("th_yoshi")))
-            tooWide(name, size);
-    }
+        m_normalSizes[static_cast<size_t>(n)] = sizes.value(SpritePictureFile(n)).value_or(QSize());
     for (int n = 0; n < 3; ++n)
-        m_bgSizes[static_cast<size_t>(n)] =
-            picture(QStringLiteral("Database\\Images\\BGspr%1.bmp").arg(n), true).value_or(QSize());
-    for (const char *list : {"ctab", "ccap"})
-        for (int k = 1; k <= 8; ++k)
-            picture(QStringLiteral("Engine\\Images\\%1%2.bmp").arg(QLatin1String(list)).arg(k),
-                    true);
-    for (int n = 0; n < m_spriteCount; ++n) {
-        const QString name = QStringLiteral("Database\\Images\\Banner%1.bmp").arg(n);
-        tooWide(name, picture(name, true));
-    }
+        m_bgSizes[static_cast<size_t>(n)] = sizes.value(BackgroundSpriteFile(n)).value_or(QSize());
+    for (int e = 0; e < kPagePictureCount; ++e)
+        if (PagePictureSlidesOut(e))
+            tooWide(QLatin1String(kPagePictureFiles[e]),
+                    sizes.value(QLatin1String(kPagePictureFiles[e])));
+    for (int n = 0; n < m_spriteCount; ++n)
+        tooWide(TitleBannerFile(n), sizes.value(TitleBannerFile(n)));
 }
 
 void DiscChecker::checkBanners()
 {
     for (int k = 1; k <= 3; ++k) {
-        const QString name = QStringLiteral("Database\\Control\\gban%1.txt").arg(k);
+        const QString name = BannerFile(k);
         const QString file = shown(name);
         ControlList &list = m_bannerLists[static_cast<size_t>(k)];
         m_inStartup = true;
@@ -672,10 +632,10 @@ void DiscChecker::placeStartLayout()
 {
     if (m_startupStop) return;
     ControlList ctr{ControlList::Strict};
-    ctr.LoadLines(QStringLiteral("Engine\\Control\\Ctr.txt"));
-    const QByteArray xmethod = ctr.ValueOf("*xmethod");
-    const QByteArray ymethod = ctr.ValueOf("*ymethod");
-    const QByteArray bgymethod = ctr.ValueOf("*bgymethod");
+    ctr.LoadLines(QLatin1String(kControlFile));
+    const QByteArray xmethod = ctr.ValueOf(kXMethod);
+    const QByteArray ymethod = ctr.ValueOf(kYMethod);
+    const QByteArray bgymethod = ctr.ValueOf(kBgYMethod);
 
     // The sequence of draws starts at the program's start: sprite row,
     // banner picks, background row.
@@ -697,8 +657,7 @@ void DiscChecker::placeStartLayout()
             m_bannerPictures[static_cast<size_t>(k)] = list.LineAt(at + 1);
             m_bannerTargets[static_cast<size_t>(k)] = list.LineAt(at + 2);
         } catch (const QraxError &e) {
-            m_startupStop = Finding{shown(QStringLiteral("Database\\Control\\gban%1.txt").arg(k)),
-                                    at + 1, Finding::Error,
+            m_startupStop = Finding{shown(BannerFile(k)), at + 1, Finding::Error,
                                     QStringLiteral("entry %1 is picked and fails with \"%2\"")
                                         .arg(entry)
                                         .arg(e.message())};
@@ -711,15 +670,15 @@ void DiscChecker::placeStartLayout()
 void DiscChecker::checkWindows()
 {
     m_inStartup = false;
-    picture(QStringLiteral("Engine\\Images\\shellbg.bmp"), true);
-    picture(QStringLiteral("Engine\\Images\\credits.bmp"), true);
+    picture(QLatin1String(kLauncherBackgroundFile), true);
+    picture(QLatin1String(kCreditsPictureFile), true);
 }
 
 void DiscChecker::checkPages()
 {
     m_inStartup = false;
     for (int n = 0; n < m_spriteCount; ++n) {
-        const QString name = featureFile(n);
+        const QString name = FeatureFile(n);
         const QString file = shown(name);
         ControlList fbox{ControlList::Strict};
         if (DiscPath::openable(name).isEmpty()) continue; // reported with the catalogue
@@ -728,18 +687,19 @@ void DiscChecker::checkPages()
         } catch (const QraxError &) {
             continue;
         }
-        checkKeyForms(fbox, name, featureKeys());
+        checkKeyForms(fbox, name, FeatureFileKeys());
 
         ControlList vahe{ControlList::Lenient};
         vahe.setLines(fbox.lines());
-        value(vahe, name, "*FeatureTitle");
+        value(vahe, name, kFeatureTitle);
 
-        for (const QByteArray &key : kPageKeys) {
-            const std::optional<QByteArray> text = value(fbox, name, key);
+        for (const PageKey &key : PageKeys()) {
+            const std::optional<QByteArray> text = value(fbox, name, key.key);
             if (!text || *text == kNone) continue;
-            const int line = valueLine(fbox, key);
-            if (key == "*FeatureImage") {
-                const QString path = QStringLiteral("Database\\Images\\") + fromCp1252(*text);
+            const int line = valueLine(fbox, key.key);
+            switch (key.value) {
+            case PageValue::Picture: {
+                const QString path = FeaturePictureFile(*text);
                 if (!DiscPath::fileExists(path))
                     warning(file, line,
                             QStringLiteral("feature picture %1 is missing: the page shows the "
@@ -747,12 +707,11 @@ void DiscChecker::checkPages()
                                 .arg(shown(path)));
                 else
                     picture(path, false);
-            } else if (key == "*FeatureURL") {
-                checkTarget(file, line, *text);
-            } else if (kLaunchKeys.contains(key)) {
-                checkLaunchList(file, line, key, *text);
-            } else if (kVideoKeys.contains(key)) {
-                checkVideo(file, line, *text);
+                break;
+            }
+            case PageValue::Address: checkTarget(file, line, *text); break;
+            case PageValue::LaunchList: checkLaunchList(file, line, key.key, *text); break;
+            case PageValue::Video: checkVideo(file, line, *text); break;
             }
         }
         checkTextBlocks(fbox, name);
@@ -762,7 +721,7 @@ void DiscChecker::checkPages()
             for (const QByteArray &entry : m_catalogue.section(k).lines())
                 listed = listed || EntryFeatureNumber(entry) == n;
         if (!listed)
-            warning(file, valueLine(fbox, "*FeatureTitle") - 1,
+            warning(file, valueLine(fbox, kFeatureTitle) - 1,
                     QStringLiteral("feature %1 is in no section of the tab strip: only its "
                                    "sprite leads to its page")
                         .arg(n));
@@ -784,12 +743,12 @@ void DiscChecker::checkStrip()
         for (int j = 0; j < lines.LineCount(); ++j) {
             const QByteArray entry = lines.LineAt(j);
             const std::optional<int> n = EntryFeatureNumber(entry);
-            const QString file = shown(featureFile(n.value_or(0)));
+            const QString file = shown(FeatureFile(n.value_or(0)));
             if (!alone.rows.lines().contains(entry)) {
                 warning(file, 0,
                         QStringLiteral("the %1 entry %2 lies below the tab strip (its line starts "
                                        "at y %3 of %4): it can never be chosen there")
-                            .arg(QLatin1String(kSections[k - 1]), q(entry.mid(3)))
+                            .arg(fromCp1252(kSectionCaptions[k - 1]), q(entry.mid(3)))
                             .arg(alone.lineTops[static_cast<size_t>(k - 1)][j])
                             .arg(kStripHeight));
             } else if (!all.rows.lines().contains(entry)) {
@@ -801,14 +760,14 @@ void DiscChecker::checkStrip()
                  QStringLiteral("with every section open, %1 entries of %2 from here on lie below "
                                 "the tab strip; closing sections above them brings them back")
                      .arg(hiddenWhenAllOpen)
-                     .arg(QLatin1String(kSections[k - 1])));
+                     .arg(fromCp1252(kSectionCaptions[k - 1])));
     }
 }
 
 void DiscChecker::checkMusic()
 {
     for (int track = 1; track <= 2; ++track) {
-        const QString name = QStringLiteral("Engine/Audio/Music/track%1.wav").arg(track);
+        const QString name = MusicFile(MusicTrackName(track));
         const QString effect = track == 1 ? QStringLiteral("no background music plays")
                                           : QStringLiteral("choosing track 2 plays nothing");
         const QString real = DiscPath::openable(name);
@@ -850,7 +809,7 @@ QStringList DiscChecker::listing() const
     for (int k = 1; k <= 5; ++k) {
         const ControlList &lines = m_catalogue.section(k);
         out << QStringLiteral("  %1 (%2)")
-                   .arg(QLatin1String(kSections[k - 1]))
+                   .arg(fromCp1252(kSectionCaptions[k - 1]))
                    .arg(lines.LineCount());
         for (const QByteArray &line : lines.lines())
             out << QStringLiteral("    ") + fromCp1252(line);

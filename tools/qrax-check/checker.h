@@ -64,6 +64,9 @@ private:
 
     void checkSettings();
     void checkControlFile();
+    // Where the control file gives no feature count: features 0 up to the
+    // last feature file on the disc are checked.
+    void countFeatureFiles(const QString &controlFile);
     void checkCatalogue();
     void checkScenePictures();
     void checkBanners();
@@ -81,6 +84,8 @@ private:
     Settings m_settings;
     Catalogue m_catalogue;
     int m_spriteCount = 0;
+    // The count comes from the feature files found, not from the control file.
+    bool m_countUnknown = false;
     std::array<QSize, kMaxFeatures> m_normalSizes{};
     std::array<QSize, 3> m_bgSizes{};
     std::array<ControlList, 4> m_bannerLists;

@@ -1,8 +1,8 @@
-#include "render/startlayout.h"
+#include "data/startlayout.h"
 
 #include "data/controllist.h"
 #include "data/random.h"
-#include "render/scene.h"
+#include "data/viewsize.h"
 
 QList<QPoint> PlaceSprites(int count, const QByteArray &xmethod, const QByteArray &ymethod,
                            const EntrySize &normalPicture)

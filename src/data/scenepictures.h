@@ -1,0 +1,48 @@
+#pragma once
+// The pictures the main view and the tab strip load at start-up, and how the
+// control file keys them.
+#include <QByteArray>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+inline constexpr char kBottomBarFile[] = "Engine\\Images\\botbar.bmp";
+inline constexpr char kLeftBarFile[] = "Engine\\Images\\leftbar.bmp";
+inline constexpr char kGridFile[] = "Engine\\Images\\grid.bmp";
+inline constexpr char kFrameBarFile[] = "Engine\\Images\\framebar.bmp";
+
+// Feature n's sprite picture, normal ("ImageA") and highlighted ("ImageB").
+QString SpritePictureFile(int n);
+QString HighlightedSpritePictureFile(int n);
+// Feature n's title banner over the open page.
+QString TitleBannerFile(int n);
+// Section k's header (k = 0..4), closed ("HeaderA") or open ("HeaderB").
+QString SectionHeaderFile(int k, bool open);
+// Background sprite n (0..2).
+QString BackgroundSpriteFile(int n);
+// Action button k and its caption (k = 1..8).
+QString ActionButtonFile(int k);
+QString ActionCaptionFile(int k);
+
+// The page's twelve pictures, in their list's order: the page window with
+// video controls, the title banner's stand-in, the control bar, pause, rew,
+// ffw, play, the two list markers (the lower one twice: the second entry is
+// replaced by the feature picture when a page opens), stop and the page
+// window without video controls.
+inline constexpr int kPagePictureCount = 12;
+extern const char *const kPagePictureFiles[kPagePictureCount];
+// True for the page pictures whose width decides whether the page can slide
+// wholly out of the view: the two page windows and the title banner's
+// stand-in.
+bool PagePictureSlidesOut(int entry);
+
+// Every picture the start-up loads, in its order (a name loaded twice comes
+// twice); the grid only when it is switched on.
+QStringList ScenePictureFiles(int featureCount, bool useGrid);
+
+// The key colour a "*xpr" or "*bgxpr" value names: one of the eighteen colour
+// names, black for any other text, none for "opaque" (no key at all).
+std::optional<QRgb> KeyColourOf(const QByteArray &value);
+// The colour of one of the eighteen colour names; none for any other text.
+std::optional<QRgb> NamedColour(const QByteArray &name);
