@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcActivation, "qrax.activation", QtWarningMsg)
 
 WindowSet::WindowSet() = default;
 
@@ -68,6 +71,8 @@ void WindowSet::create(bool showWindows)
 
 void WindowSet::onApplicationStateChanged(Qt::ApplicationState state)
 {
+    qCDebug(lcActivation) << "application state" << state << "focus window"
+                          << QGuiApplication::focusWindow();
     if (state == Qt::ApplicationActive)
         main->DXTimerActivate();
     else

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "platform/timers.h"
 #include "platform/windowplace.h"
+#include "render/pagelayout.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -127,7 +128,7 @@ void Launcher::mapztimerTimer()
 {
     Scene &s = m_form.scene;
     // The page does not stand open yet: ask again next time.
-    if (s.PagePanel.X < 30) return;
+    if (s.PagePanel.X < kPageOpenX) return;
     mapztimer.stop();
     Tmaps *maps = m_form.windows ? m_form.windows->maps : nullptr;
     if (!maps) return;

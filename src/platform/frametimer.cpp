@@ -1,6 +1,7 @@
 #include "platform/frametimer.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <cmath>
 
@@ -28,9 +29,14 @@ void FrameTimer::setActive(bool active)
     update();
 }
 
+Q_LOGGING_CATEGORY(lcFrameTimer, "qrax.frametimer", QtWarningMsg)
+
 void FrameTimer::update()
 {
     const bool run = m_enabled && m_active;
+    if (run != m_timer.isActive())
+        qCDebug(lcFrameTimer) << (run ? "ticks" : "stands") << "enabled" << m_enabled << "active"
+                              << m_active;
     if (run && !m_timer.isActive())
         m_timer.start();
     else if (!run)

@@ -2,11 +2,16 @@
 // drawing back to front, and the pointer handlers that feed it.
 #include "render/frameloop.h"
 
+#include <QLoggingCategory>
+
 #include "app/mainform.h"
 #include "data/startlayout.h"
 #include "platform/timers.h"
+#include "render/pagelayout.h"
 
 #include <QEvent>
+
+Q_LOGGING_CATEGORY(lcPointerDiag, "qrax.pointer", QtWarningMsg)
 
 namespace {
 
@@ -15,8 +20,9 @@ constexpr int H = kViewHeight;
 constexpr int kSpeedDivisor = 15;
 constexpr int kFlightStep = 40;
 constexpr int kSlideStep = 4;
-constexpr int kHidden = -100;
 constexpr int kLeaderGap = 40;
+// The page's text is loaded once its window has come this far.
+constexpr int kPageTextX = 33;
 
 // Strictly inside an item's rectangle.
 bool inside(const SceneItem &item, int px, int py)
@@ -97,6 +103,7 @@ void FrameLoop::connectControls()
 void FrameLoop::DXDrawMouseMove(int X, int Y)
 {
     FrameFlags &f = m_form.frame;
+    if (f.PointerOffView) qCDebug(lcPointerDiag) << "on view" << X << Y;
     f.PointerOffView = false;
     f.PointerX = X;
     f.PointerY = Y;
@@ -104,123 +111,162 @@ void FrameLoop::DXDrawMouseMove(int X, int Y)
 
 void FrameLoop::FormMouseMove()
 {
+    if (!m_form.frame.PointerOffView) qCDebug(lcPointerDiag) << "off view: form";
     m_form.frame.PointerOffView = true;
 }
 
 void FrameLoop::botbarMouseMove()
 {
+    if (!m_form.frame.PointerOffView) qCDebug(lcPointerDiag) << "off view: botbar";
     m_form.frame.PointerOffView = true;
 }
 
 void FrameLoop::DXDraw1MouseMove()
 {
+    if (!m_form.frame.PointerOffView) qCDebug(lcPointerDiag) << "off view: strip";
     m_form.frame.PointerOffView = true;
 }
 
 void FrameLoop::PlaceVideoControls()
 {
     Scene &s = m_form.scene;
-    s.PauseControl.X = kHidden;
-    s.PlayControl.X = s.PagePanel.X + 219;
-    s.RewControl.X = s.PagePanel.X + 176;
-    s.FfwControl.X = s.PagePanel.X + 259;
-    const int y = s.PagePanel.Y + 257;
+    s.PauseControl.X = kHiddenX;
+    s.PlayControl.X = s.PagePanel.X + kPlayOffset;
+    s.RewControl.X = s.PagePanel.X + kRewOffset;
+    s.FfwControl.X = s.PagePanel.X + kFfwOffset;
+    const int y = s.PagePanel.Y + kControlsOffsetY;
     s.PauseControl.Y = s.PlayControl.Y = s.RewControl.Y = s.FfwControl.Y = y;
 }
 
 void FrameLoop::DXTimerTimer()
 {
-    TMainForm &form = m_form;
-    // 1. Nothing at all while either view cannot be drawn.
-    if (!form.DXDraw->canDraw() || !form.DXDraw1->canDraw()) return;
-
-    Scene &s = form.scene;
-    FrameFlags &f = form.frame;
-    const int count = form.settings.FeatureCount;
-    const int px = f.PointerX, py = f.PointerY;
-
-    // 2. Drift speed from the pointer; off the view the speed decays.
-    if (!f.PointerOffView) {
-        form.pageTimers.decellerator.stop();
-        f.DriftSpeed = (px - W / 2) / kSpeedDivisor;
-    } else {
-        EnableTimer(form.pageTimers.decellerator);
+    // Nothing at all while either view cannot be drawn.
+    if (!m_form.DXDraw->canDraw() || !m_form.DXDraw1->canDraw()) return;
+    steer();
+    findHover();
+    for (int n = 0; n < m_form.settings.FeatureCount; ++n) {
+        moveSprite(n);
+        highlightSprite(n);
+        // The page moves one step per sprite.
+        slidePage();
     }
+    drawView();
+    settlePage();
+    drawStrip();
+}
 
-    // 3. What lies under the pointer, from last frame's positions; a later
-    // hit overrides an earlier one.
+void FrameLoop::steer()
+{
+    // The drift speed follows the pointer over the view; off the view it
+    // decays.
+    FrameFlags &f = m_form.frame;
+    if (!f.PointerOffView) {
+        m_form.pageTimers.decellerator.stop();
+        f.DriftSpeed = (f.PointerX - W / 2) / kSpeedDivisor;
+    } else {
+        EnableTimer(m_form.pageTimers.decellerator);
+    }
+}
+
+void FrameLoop::findHover()
+{
+    // From last frame's positions; a later hit overrides an earlier one.
+    const Scene &s = m_form.scene;
+    FrameFlags &f = m_form.frame;
+    const int px = f.PointerX, py = f.PointerY;
     f.HoverSprite = -1;
-    f.HoverTarget = -1;
+    f.HoverTarget = kHoverNothing;
     for (int i = 0; i < 8; ++i) {
         const SceneItem &b = s.ActionButtons[i];
         // The buttons reach past the right edge: no right-hand bound.
         if (b.X < px && b.Y < py && py < b.Y + b.height()) f.HoverTarget = i;
     }
-    const std::pair<const SceneItem *, int> controls[] = {
-        {&s.PlayControl, 100}, {&s.PauseControl, 101},   {&s.RewControl, 102},
-        {&s.FfwControl, 103},  {&s.FeaturePicture, 104}, {&s.StopControl, 105},
+    const std::pair<const SceneItem *, HoverTarget> controls[] = {
+        {&s.PlayControl, kHoverPlay},       {&s.PauseControl, kHoverPause},
+        {&s.RewControl, kHoverRew},         {&s.FfwControl, kHoverFfw},
+        {&s.FeaturePicture, kHoverPicture}, {&s.StopControl, kHoverStop},
     };
     for (const auto &[item, target] : controls)
         if (inside(*item, px, py)) f.HoverTarget = target;
+}
 
-    // 4. The sprite pass. Every test sees the values changed earlier in the
-    // same pass, the leader's own step included.
-    SceneItem &L = s.Sprites[0];
+void FrameLoop::moveSprite(int n)
+{
+    // Every test sees the values changed earlier in the same pass, the
+    // leader's own step included.
+    Scene &s = m_form.scene;
+    FrameFlags &f = m_form.frame;
+    SceneItem &sprite = s.Sprites[n];
+    const SceneItem &leader = s.Sprites[0];
     auto &bg = s.BgSprites;
-    for (int n = 0; n < count; ++n) {
-        SceneItem &sprite = s.Sprites[n];
-        if (f.SpritesAway && L.Y < 2 * H) {
-            // a. Fly out, downwards.
-            sprite.Y += kFlightStep;
-            if (n <= 2) bg[n].Y += kFlightStep;
-        } else if (!f.SpritesAway && L.Y > f.LeaderHomeY) {
-            // b. Fly back.
-            sprite.Y -= kFlightStep;
-            if (n <= 2) bg[n].Y -= kFlightStep;
-        } else {
-            // c. Drift, wrapping the row round when it has left the view.
-            if (!wrapRow(s.Sprites, count)) sprite.X += f.DriftSpeed;
-            // The background row wraps on its own and drifts at a third.
-            if (!wrapRow(bg, 3) && n <= 2) bg[n].X += f.DriftSpeed / 3;
-        }
-
-        // d. Highlight the sprite under the pointer.
-        if (inside(sprite, px, py)) {
-            f.HoverSprite = n;
-            f.SpriteHovered = true;
-            sprite.Picture = s.ImageList1.at(n);
-        } else {
-            sprite.Picture = s.ImageList.at(n);
-        }
-
-        // e. Page animation, one step per sprite.
-        if ((!f.PageOpen && s.PagePanel.X >= 30) || f.PageClosing) {
-            s.PauseControl.X = s.RewControl.X = s.StopControl.X = s.FfwControl.X = s.PlayControl.X =
-                kHidden;
-            if (s.PagePanel.X >= kPageSlideOutEnd) {
-                s.PagePanel.X -= kSlideStep;
-                s.FeaturePicture.X -= kSlideStep;
-                s.PageBanner.X -= kSlideStep;
-            }
-            if (form.videopanel->x() != -700) form.videopanel->move(-700, form.videopanel->y());
-        }
-        if (f.PageOpen && s.PagePanel.X < 30 && f.SpritesAway && L.Y >= H) {
-            s.PagePanel.X += kSlideStep;
-            s.FeaturePicture.X += kSlideStep;
-            f.SpriteHovered = false;
-        }
-        if (f.PageClosing && s.PagePanel.X < -s.PagePanel.width() &&
-            s.PageBanner.X < -s.PageBanner.width()) {
-            f.PageClosing = false;
-            s.PageBanner.X = -50 - s.PageBanner.width();
-        }
-        if (f.PageOpen && s.PageBanner.X < 35 && f.SpritesAway && L.Y >= H)
-            s.PageBanner.X += kSlideStep;
+    if (f.SpritesAway && leader.Y < 2 * H) {
+        // Fly out, downwards.
+        sprite.Y += kFlightStep;
+        if (n <= 2) bg[n].Y += kFlightStep;
+    } else if (!f.SpritesAway && leader.Y > f.LeaderHomeY) {
+        // Fly back.
+        sprite.Y -= kFlightStep;
+        if (n <= 2) bg[n].Y -= kFlightStep;
+    } else {
+        // Drift, wrapping the row round when it has left the view.
+        if (!wrapRow(s.Sprites, m_form.settings.FeatureCount)) sprite.X += f.DriftSpeed;
+        // The background row wraps on its own and drifts at a third.
+        if (!wrapRow(bg, 3) && n <= 2) bg[n].X += f.DriftSpeed / 3;
     }
+}
 
-    // 5. Drawing, back to front.
-    DrawSurface &view = *form.DXDraw;
-    const bool grid = form.settings.UseGrid;
+void FrameLoop::highlightSprite(int n)
+{
+    Scene &s = m_form.scene;
+    FrameFlags &f = m_form.frame;
+    SceneItem &sprite = s.Sprites[n];
+    if (inside(sprite, f.PointerX, f.PointerY)) {
+        f.HoverSprite = n;
+        f.SpriteHovered = true;
+        sprite.Picture = s.ImageList1.at(n);
+    } else {
+        sprite.Picture = s.ImageList.at(n);
+    }
+}
+
+void FrameLoop::slidePage()
+{
+    Scene &s = m_form.scene;
+    FrameFlags &f = m_form.frame;
+    const bool spritesGone = f.SpritesAway && s.Sprites[0].Y >= H;
+    if ((!f.PageOpen && s.PagePanel.X >= kPageOpenX) || f.PageClosing) {
+        // Out: the controls hide, the page slides left until it is out of
+        // the view, the video panel is parked.
+        s.PauseControl.X = s.RewControl.X = s.StopControl.X = s.FfwControl.X = s.PlayControl.X =
+            kHiddenX;
+        if (s.PagePanel.X >= kPageSlideOutEnd) {
+            s.PagePanel.X -= kSlideStep;
+            s.FeaturePicture.X -= kSlideStep;
+            s.PageBanner.X -= kSlideStep;
+        }
+        QWidget *panel = m_form.videopanel;
+        if (panel->x() != kVideoPanelParkedX) panel->move(kVideoPanelParkedX, panel->y());
+    }
+    if (f.PageOpen && s.PagePanel.X < kPageOpenX && spritesGone) {
+        // In, once the sprites have flown out.
+        s.PagePanel.X += kSlideStep;
+        s.FeaturePicture.X += kSlideStep;
+        f.SpriteHovered = false;
+    }
+    if (f.PageClosing && s.PagePanel.X < -s.PagePanel.width() &&
+        s.PageBanner.X < -s.PageBanner.width()) {
+        f.PageClosing = false;
+        s.PageBanner.X = -50 - s.PageBanner.width();
+    }
+    if (f.PageOpen && s.PageBanner.X < 35 && spritesGone) s.PageBanner.X += kSlideStep;
+}
+
+void FrameLoop::drawView()
+{
+    // Back to front: background, action buttons, sprites, the page.
+    Scene &s = m_form.scene;
+    DrawSurface &view = *m_form.DXDraw;
+    const bool grid = m_form.settings.UseGrid;
     // Without a grid picture (none on the disc, or the grid switched on
     // later) the plain fill keeps the view from smearing.
     if (grid && !s.GridSurface.isNull())
@@ -228,78 +274,97 @@ void FrameLoop::DXTimerTimer()
     else
         view.fill(0x808080);
     if (grid)
-        for (const SceneItem &b : bg)
+        for (const SceneItem &b : s.BgSprites)
             view.draw(b.Picture, b.X, b.Y);
+    if (s.PageBanner.X > 0 && !m_form.frame.SpriteHovered) drawActionButtons();
+    for (int n = 0; n < m_form.settings.FeatureCount; ++n)
+        view.draw(s.Sprites[n].Picture, s.Sprites[n].X, s.Sprites[n].Y);
+    loadArrivedPageText();
+    drawPage();
+    view.present();
+}
 
-    if (s.PageBanner.X > 0 && !f.SpriteHovered) {
-        const QByteArray &flags = form.page.ActionFlags;
-        int y = 40, first = -1, last = 0;
-        for (int i = 0; i < 8; ++i) {
-            SceneItem &button = s.ActionButtons[i];
-            SceneItem &caption = s.ActionCaptions[i];
-            if (i < flags.size() && flags.at(i) == '1') {
-                button.Y = y;
-                if (i > last) last = i;
-                if (first == -1) first = i;
-                view.draw(button.Picture, button.X, y);
-                if (i == f.HoverTarget)
-                    view.draw(caption.Picture, caption.X - 8 - caption.width(),
-                              y - 5 + button.height() / 2);
-                y += button.height();
-            } else {
-                button.Y = kHidden;
-                caption.Y = kHidden;
-            }
-        }
-        // With no button offered there is nothing to mark.
-        if (first != -1) {
-            const SceneItem &top = s.ActionButtons[first];
-            const SceneItem &bottom = s.ActionButtons[last];
-            s.ListTopMarker.X = top.X + 16;
-            s.ListTopMarker.Y = top.Y - 15;
-            s.ListBottomMarker.X = bottom.X + 16;
-            s.ListBottomMarker.Y = bottom.Y + bottom.height() - 2;
-            view.draw(s.ListTopMarker.Picture, s.ListTopMarker.X, s.ListTopMarker.Y);
-            view.draw(s.ListBottomMarker.Picture, s.ListBottomMarker.X, s.ListBottomMarker.Y);
+void FrameLoop::drawActionButtons()
+{
+    // The offered actions stack down from y 40; the hovered one shows its
+    // caption left of it; markers stand above the first and below the last.
+    Scene &s = m_form.scene;
+    DrawSurface &view = *m_form.DXDraw;
+    const QByteArray &flags = m_form.page.ActionFlags;
+    int y = 40, first = -1, last = 0;
+    for (int i = 0; i < 8; ++i) {
+        SceneItem &button = s.ActionButtons[i];
+        SceneItem &caption = s.ActionCaptions[i];
+        if (i < flags.size() && flags.at(i) == '1') {
+            button.Y = y;
+            if (i > last) last = i;
+            if (first == -1) first = i;
+            view.draw(button.Picture, button.X, y);
+            if (i == m_form.frame.HoverTarget)
+                view.draw(caption.Picture, caption.X - 8 - caption.width(),
+                          y - 5 + button.height() / 2);
+            y += button.height();
+        } else {
+            button.Y = kHiddenX;
+            caption.Y = kHiddenX;
         }
     }
+    // With no button offered there is nothing to mark.
+    if (first == -1) return;
+    const SceneItem &top = s.ActionButtons[first];
+    const SceneItem &bottom = s.ActionButtons[last];
+    s.ListTopMarker.X = top.X + 16;
+    s.ListTopMarker.Y = top.Y - 15;
+    s.ListBottomMarker.X = bottom.X + 16;
+    s.ListBottomMarker.Y = bottom.Y + bottom.height() - 2;
+    view.draw(s.ListTopMarker.Picture, s.ListTopMarker.X, s.ListTopMarker.Y);
+    view.draw(s.ListBottomMarker.Picture, s.ListBottomMarker.X, s.ListBottomMarker.Y);
+}
 
-    for (int n = 0; n < count; ++n)
-        view.draw(s.Sprites[n].Picture, s.Sprites[n].X, s.Sprites[n].Y);
-
+void FrameLoop::loadArrivedPageText()
+{
     // The page has arrived: its text is loaded once. The flag is set first,
     // so a load that fails is reported once, not on every frame after.
-    if (!f.PageTextLoaded && s.PagePanel.X >= 33 && form.videopanel->isHidden()) {
-        PlaceVideoControls();
-        f.PageTextLoaded = true;
-        form.page.LoadPageText(f.OpenedFromSprite ? QByteArrayLiteral("init")
-                                                  : QByteArrayLiteral("fimage"));
-    }
+    FrameFlags &f = m_form.frame;
+    if (f.PageTextLoaded || m_form.scene.PagePanel.X < kPageTextX || !m_form.videopanel->isHidden())
+        return;
+    PlaceVideoControls();
+    f.PageTextLoaded = true;
+    m_form.page.LoadPageText(f.OpenedFromSprite ? QByteArrayLiteral("init")
+                                                : QByteArrayLiteral("fimage"));
+}
 
+void FrameLoop::drawPage()
+{
+    const Scene &s = m_form.scene;
+    DrawSurface &view = *m_form.DXDraw;
     view.draw(s.PagePanel.Picture, s.PagePanel.X, s.PagePanel.Y);
+    // The feature picture stands 8 px right of and 7 px below its item.
     view.draw(s.FeaturePicture.Picture, s.FeaturePicture.X + 8, s.FeaturePicture.Y + 7);
     if (s.PagePanel.X > -s.PagePanel.width())
         view.draw(s.PageBanner.Picture, s.PageBanner.X, s.PageBanner.Y);
     view.draw(s.ControlBar.Picture, s.ControlBar.X, s.ControlBar.Y);
-    if (f.VideoControlsOn) {
-        view.draw(s.PauseControl.Picture, s.PauseControl.X, s.PauseControl.Y);
-        view.draw(s.PlayControl.Picture, s.PlayControl.X, s.PlayControl.Y);
-        view.draw(s.RewControl.Picture, s.RewControl.X, s.RewControl.Y);
-        view.draw(s.FfwControl.Picture, s.FfwControl.X, s.FfwControl.Y);
-    }
-    view.present();
+    if (!m_form.frame.VideoControlsOn) return;
+    for (const SceneItem *control : {&s.PauseControl, &s.PlayControl, &s.RewControl, &s.FfwControl})
+        view.draw(control->Picture, control->X, control->Y);
+}
 
-    // 6. Once the page is at rest: the text box and the video controls.
-    if (s.PagePanel.X >= 30 && form.DXDraw->isVisible()) {
-        if (form.textbox2->isHidden()) EnableTimer(form.pageTimers.texter);
-        if (s.PauseControl.X < 0 && s.PlayControl.X < 0) PlaceVideoControls();
-    }
+void FrameLoop::settlePage()
+{
+    // Once the page is at rest: the text box and the video controls.
+    const Scene &s = m_form.scene;
+    if (s.PagePanel.X < kPageOpenX || !m_form.DXDraw->isVisible()) return;
+    if (m_form.textbox2->isHidden()) EnableTimer(m_form.pageTimers.texter);
+    if (s.PauseControl.X < 0 && s.PlayControl.X < 0) PlaceVideoControls();
+}
 
-    // 7. The tab strip, when marked for drawing.
-    if (f.TabStripDirty) {
-        f.TabStripDirty = false;
-        form.DXDraw1->copyKeyed(s.TabBackSurface);
-        form.strip.RedrawTabStrip();
-        form.DXDraw1->present();
-    }
+void FrameLoop::drawStrip()
+{
+    // The tab strip, when marked for drawing.
+    FrameFlags &f = m_form.frame;
+    if (!f.TabStripDirty) return;
+    f.TabStripDirty = false;
+    m_form.DXDraw1->copyKeyed(m_form.scene.TabBackSurface);
+    m_form.strip.RedrawTabStrip();
+    m_form.DXDraw1->present();
 }

@@ -20,5 +20,18 @@ public:
     void PlaceVideoControls();
 
 private:
+    // The steps of a frame, in their order.
+    void steer();
+    void findHover();
+    void moveSprite(int n);
+    void highlightSprite(int n);
+    void slidePage();
+    void drawView();
+    void drawActionButtons();
+    void loadArrivedPageText();
+    void drawPage();
+    void settlePage();
+    void drawStrip();
+
     TMainForm &m_form;
 };

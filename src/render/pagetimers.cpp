@@ -4,6 +4,7 @@
 #include "data/discfiles.h"
 #include "data/featurekeys.h"
 #include "platform/timers.h"
+#include "render/pagelayout.h"
 
 PageTimers::PageTimers(TMainForm &form) : m_form(form)
 {
@@ -22,7 +23,7 @@ void PageTimers::BeginPageChange()
 {
     Scene &scene = m_form.scene;
     FrameFlags &frame = m_form.frame;
-    if (scene.PagePanel.X >= 30) {
+    if (scene.PagePanel.X >= kPageOpenX) {
         frame.PageClosing = true;
         frame.PageOpen = false;
     } else {

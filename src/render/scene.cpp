@@ -6,6 +6,7 @@
 #include "data/scenepictures.h"
 #include "data/startlayout.h"
 #include "platform/errors.h"
+#include "render/pagelayout.h"
 
 #include <QPixmap>
 
@@ -248,14 +249,17 @@ void Scene::placePage()
     };
     place(PagePanel, -10 - w0, 55);
     place(FeaturePicture, -10 - w0, 55);
-    place(PauseControl, -100, PagePanel.Y + 257);
-    place(PlayControl, -100, PagePanel.Y + 257);
-    place(RewControl, PagePanel.X + 224, PagePanel.Y + 257);
-    place(FfwControl, PagePanel.X + 224, PagePanel.Y + 257);
+    const int controlsY = PagePanel.Y + kControlsOffsetY;
+    place(PauseControl, kHiddenX, controlsY);
+    place(PlayControl, kHiddenX, controlsY);
+    // Rew and ffw start together under the page window, until the page
+    // places them.
+    place(RewControl, PagePanel.X + 224, controlsY);
+    place(FfwControl, PagePanel.X + 224, controlsY);
     place(PageBanner, -5 - w0, 20);
     // The control bar is placed against 640, the window's width.
     place(ControlBar, 640 - Imagelist3.item(2).width(), 10);
-    place(ListTopMarker, -100, 0);
-    place(ListBottomMarker, -100, 55);
+    place(ListTopMarker, kHiddenX, 0);
+    place(ListBottomMarker, kHiddenX, 55);
     place(StopControl, 0, 0);
 }

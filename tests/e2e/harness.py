@@ -19,6 +19,12 @@ QRAX_BIN = os.environ.get("QRAX_BIN", os.path.join(BUILD_DIR, "src", "qrax"))
 SAMPLE_DISC = os.environ.get("QRAX_SAMPLE_DISC", os.path.join(BUILD_DIR, "disc"))
 
 
+# How long the first video of a run may take to show: in a fresh HOME the media
+# library first builds its plugin registry, which on a busy machine takes
+# seconds.
+FIRST_VIDEO_TIMEOUT = 30
+
+
 def wait_for(predicate, timeout=10.0, interval=0.05):
     """Polls predicate until it returns a true value; returns it or None."""
     end = time.monotonic() + timeout

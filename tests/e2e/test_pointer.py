@@ -8,7 +8,7 @@ import os
 import time
 import unittest
 
-from harness import (E2ETest, SoundServer, find_picture, install_recorder, key_free_run, read_ppm,
+from harness import (FIRST_VIDEO_TIMEOUT, E2ETest, SoundServer, find_picture, install_recorder, key_free_run, read_ppm,
                      wait_for)
 from test_launcher import launchers
 from test_music_audio import rms_amplitude
@@ -265,7 +265,8 @@ class PointerSoundTest(PointerCase):
         # The AV button, the first offered: the movie plays in the panel.
         self.click(*action(0))
         self.move(*REST)
-        self.assertTrue(wait_for(self.panel_moves, 5), "no moving pictures in the panel")
+        self.assertTrue(wait_for(self.panel_moves, FIRST_VIDEO_TIMEOUT),
+                        "no moving pictures in the panel")
         self.click(*PAUSE)
         self.move(*REST)
         # A frame already on its way may still land; then the picture holds.

@@ -23,8 +23,8 @@ import tempfile
 import time
 import unittest
 
-from harness import (ERROR_BOX, MAIN, SPLASH, WHITE, SoundServer, find_picture, key_free_run, read_ppm,
-                     recent_sound, recorded_calls, screen_row, set_writable, snapshot, wait_for)
+from harness import (ERROR_BOX, FIRST_VIDEO_TIMEOUT, MAIN, SPLASH, WHITE, SoundServer, find_picture,
+                     key_free_run, read_ppm, recent_sound, recorded_calls, screen_row, set_writable, snapshot, wait_for)
 from test_banners import SLOT_SIZE, SLOTS
 from test_dialogs import (CONFIG_LABEL, CREDITS, CREDITS_LABEL, MUSIC_CREDITS, MUSIC_CREDITS_BUTTON,
                           MUSIC_OFF, PICTURE, REMOVE_BACKGROUND, SECRET, SETTINGS, SOMBER,
@@ -492,11 +492,11 @@ class TourTest(PointerCase):
         # The AV button: the movie plays in the panel, the music makes way.
         self.press(*self.action_button(n, 6))
         self.move(*REST)
-        self.assertTrue(wait_for(self.panel_moves, 5), "no pictures in the panel")
+        self.assertTrue(wait_for(self.panel_moves, FIRST_VIDEO_TIMEOUT), "no pictures in the panel")
         # The first picture coming up counts as a change: it has to go on.
         self.assertTrue(self.panel_moves(), "the movie stands on its first picture")
         self.assertTrue(wait_for(lambda: recent_sound(self.recording, 0.5)[0] > LOUD
-                                 and not self.sound_is(pitch=TRACK1_HZ), 3),
+                                 and not self.sound_is(pitch=TRACK1_HZ), 10),
                         "the movie's sound did not replace the music")
         self.no_error_box("starting the movie")
         # pause holds the picture and the sound.
@@ -618,8 +618,13 @@ class TourTest(PointerCase):
         # middle: the sprites drift.
         self.x.run(["xdotool", "windowactivate", "--sync", str(self.main_window)], check=True)
         self.move(VIEW[0] + 100, 425)
-        self.assertTrue(wait_for(lambda: not self.view_still(0.3), 10),
-                        "the view stands still while active")
+        if not wait_for(lambda: not self.view_still(0.3), 10):
+            report = ["active %s focus %s main %s pointer %s" % (
+                self.x.run(["xdotool", "getactivewindow"]).strip(),
+                self.x.run(["xdotool", "getwindowfocus"]).strip(), self.main_window,
+                self.x.run(["xdotool", "getmouselocation"]).strip())]
+            report.append(self.app.stop())
+            self.fail("the view stands still while active\n" + "\n".join(report))
         self.other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "another program"],
                                       env=self.x.env, stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL)

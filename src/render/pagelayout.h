@@ -1,0 +1,37 @@
+#pragma once
+// Where the feature page and its controls stand in the main view: the values
+// that the frame loop, the presses on the view, the video controls and the
+// launcher share.
+#include "render/sceneitem.h"
+
+// The page counts as standing open once its window's X is at least this; the
+// feature picture counts as in place from the same X.
+inline constexpr int kPageOpenX = 30;
+// A page left of this X has wholly gone.
+inline constexpr int kPageGoneX = -10;
+// An item parked out of sight.
+inline constexpr int kHiddenX = -100;
+// Where the video panel is parked while no video is shown, and where it stands
+// while one is.
+inline constexpr int kVideoPanelParkedX = -700;
+inline constexpr int kVideoPanelX = 162;
+
+// The video controls' offsets from the page window: pause stands one pixel
+// left of where play stands.
+inline constexpr int kPlayOffset = 219;
+inline constexpr int kPauseOffset = 218;
+inline constexpr int kRewOffset = 176;
+inline constexpr int kFfwOffset = 259;
+inline constexpr int kControlsOffsetY = 257;
+
+// What the pointer hovers besides a sprite: the action buttons 0-7, or one of
+// these.
+enum HoverTarget : int {
+    kHoverNothing = -1,
+    kHoverPlay = 100,
+    kHoverPause = 101,
+    kHoverRew = 102,
+    kHoverFfw = 103,
+    kHoverPicture = 104,
+    kHoverStop = 105,
+};
