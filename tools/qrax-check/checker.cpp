@@ -530,102 +530,111 @@ void DiscChecker::checkBanners()
 {
     for (int k = 1; k <= 3; ++k) {
         const QString name = BannerFile(k);
-        const QString file = shown(name);
         ControlList &list = m_bannerLists[static_cast<size_t>(k)];
         m_inStartup = true;
         if (!load(list, name)) continue;
         const int count = HighestBannerEntry(list, 0);
         m_bannerCounts[static_cast<size_t>(k)] = count;
-
-        // Key lines the count does not see, and repeated ones.
-        QHash<qint64, int> first;
-        for (int i = 0; i < list.LineCount(); ++i) {
-            const QByteArray line = list.LineAt(i);
-            const QByteArray bare = trimmedRight(line).trimmed();
-            if (bare.size() < 2 || bare[0] != '*') continue;
-            bool digits = true;
-            for (qsizetype c = 1; c < bare.size(); ++c)
-                digits = digits && bare[c] >= '0' && bare[c] <= '9';
-            if (!digits) continue;
-            const qint64 n = bare.mid(1).toLongLong();
-            if (bare != line) {
-                warning(file, i + 1,
-                        QStringLiteral("%1 has white space around it: it is no entry key")
-                            .arg(q(line)));
-            } else if (bare[1] == '0' && bare.size() > 2) {
-                warning(file, i + 1,
-                        QStringLiteral("%1 has a leading zero: it is no entry key (write %2)")
-                            .arg(q(line), q(BannerEntryKey(static_cast<int>(n)))));
-            } else if (n > list.LineCount()) {
-                warning(file, i + 1,
-                        QStringLiteral("entry %1 is not counted: the front-end counts entries only "
-                                       "up to the file's line count (%2)")
-                            .arg(n)
-                            .arg(list.LineCount()));
-            } else if (first.contains(n)) {
-                warning(file, i + 1,
-                        QStringLiteral("%1 repeats line %2; the front-end reads only the first")
-                            .arg(q(line))
-                            .arg(first[n] + 1));
-            } else {
-                first.insert(n, i);
-            }
-        }
-
-        // Every entry the slot can show must be whole; which one it shows
-        // depends on the random sequence.
+        checkBannerKeyLines(list, shown(name));
+        // Which entry the slot shows depends on the random sequence.
         m_inStartup = false;
-        QList<std::pair<QByteArray, QByteArray>> shownEntries;
-        for (int e : pickableEntries(count)) {
-            const QByteArray key = BannerEntryKey(e);
-            const int at = list.FindLine(key);
-            if (at < 0)
-                warning(file, 1,
-                        QStringLiteral("no %1 line: when entry %2 is picked the slot takes line 1 "
-                                       "as its picture and line 2 as its target")
-                            .arg(q(key))
-                            .arg(e));
-            const int keyLine = at >= 0 ? at + 1 : 0;
-            QByteArray gif, target;
-            try {
-                gif = list.LineAt(at + 1);
-                target = list.LineAt(at + 2);
-            } catch (const QraxError &x) {
-                error(file, keyLine,
-                      QStringLiteral("entry %1 lacks its %2 line: when it is picked, start-up "
-                                     "fails with \"%3\"")
-                          .arg(e)
-                          .arg(at + 1 >= list.LineCount() ? QStringLiteral("picture")
-                                                          : QStringLiteral("target"),
-                               x.message()));
-                continue;
-            }
-            shownEntries << std::make_pair(gif, target);
-            const QString real = DiscPath::openable(fromCp1252(gif));
-            if (real.isEmpty())
-                warning(file, at + 2,
-                        QStringLiteral("banner picture %1 is missing: the slot stays empty")
-                            .arg(q(gif)));
-            else if (!QImageReader(real).canRead())
-                warning(file, at + 2,
-                        QStringLiteral("banner picture %1 cannot be read: the slot stays empty")
-                            .arg(q(gif)));
-            checkTarget(file, at + 3, target);
-        }
-        if (count >= 2) {
-            const int at = list.FindLine(BannerEntryKey(count));
-            const auto last = std::make_pair(list.LineAt(at + 1 < list.LineCount() ? at + 1 : 0),
-                                             list.LineAt(at + 2 < list.LineCount() ? at + 2 : 0));
-            if (!shownEntries.contains(last))
-                warning(file, at + 1,
-                        QStringLiteral("entry %1 is never shown: with %1 entries the front-end "
-                                       "picks one of entries 1 ... %2; add another entry after "
-                                       "it, or repeat a shown one as the last")
-                            .arg(count)
-                            .arg(count - 1));
-        }
+        checkBannerEntries(list, shown(name), count);
     }
     m_inStartup = true;
+}
+
+void DiscChecker::checkBannerKeyLines(const ControlList &list, const QString &file)
+{
+    // Key lines the count does not see, and repeated ones.
+    QHash<qint64, int> first;
+    for (int i = 0; i < list.LineCount(); ++i) {
+        const QByteArray line = list.LineAt(i);
+        const QByteArray bare = trimmedRight(line).trimmed();
+        if (bare.size() < 2 || bare[0] != '*') continue;
+        bool digits = true;
+        for (qsizetype c = 1; c < bare.size(); ++c)
+            digits = digits && bare[c] >= '0' && bare[c] <= '9';
+        if (!digits) continue;
+        const qint64 n = bare.mid(1).toLongLong();
+        if (bare != line) {
+            warning(
+                file, i + 1,
+                QStringLiteral("%1 has white space around it: it is no entry key").arg(q(line)));
+        } else if (bare[1] == '0' && bare.size() > 2) {
+            warning(file, i + 1,
+                    QStringLiteral("%1 has a leading zero: it is no entry key (write %2)")
+                        .arg(q(line), q(BannerEntryKey(static_cast<int>(n)))));
+        } else if (n > list.LineCount()) {
+            warning(file, i + 1,
+                    QStringLiteral("entry %1 is not counted: the front-end counts entries only "
+                                   "up to the file's line count (%2)")
+                        .arg(n)
+                        .arg(list.LineCount()));
+        } else if (first.contains(n)) {
+            warning(file, i + 1,
+                    QStringLiteral("%1 repeats line %2; the front-end reads only the first")
+                        .arg(q(line))
+                        .arg(first[n] + 1));
+        } else {
+            first.insert(n, i);
+        }
+    }
+}
+
+void DiscChecker::checkBannerEntries(const ControlList &list, const QString &file, int count)
+{
+    // Every entry the slot can show must be whole; which one it shows
+    // depends on the random sequence.
+    QList<std::pair<QByteArray, QByteArray>> shownEntries;
+    for (int e : pickableEntries(count)) {
+        const QByteArray key = BannerEntryKey(e);
+        const int at = list.FindLine(key);
+        if (at < 0)
+            warning(file, 1,
+                    QStringLiteral("no %1 line: when entry %2 is picked the slot takes line 1 "
+                                   "as its picture and line 2 as its target")
+                        .arg(q(key))
+                        .arg(e));
+        const int keyLine = at >= 0 ? at + 1 : 0;
+        QByteArray gif, target;
+        try {
+            const BannerEntry entry = ReadBannerEntry(list, e);
+            gif = entry.picture;
+            target = entry.target;
+        } catch (const QraxError &x) {
+            error(file, keyLine,
+                  QStringLiteral("entry %1 lacks its %2 line: when it is picked, start-up "
+                                 "fails with \"%3\"")
+                      .arg(e)
+                      .arg(at + 1 >= list.LineCount() ? QStringLiteral("picture")
+                                                      : QStringLiteral("target"),
+                           x.message()));
+            continue;
+        }
+        shownEntries << std::make_pair(gif, target);
+        const QString real = DiscPath::openable(fromCp1252(gif));
+        if (real.isEmpty())
+            warning(
+                file, at + 2,
+                QStringLiteral("banner picture %1 is missing: the slot stays empty").arg(q(gif)));
+        else if (!QImageReader(real).canRead())
+            warning(file, at + 2,
+                    QStringLiteral("banner picture %1 cannot be read: the slot stays empty")
+                        .arg(q(gif)));
+        checkTarget(file, at + 3, target);
+    }
+    if (count >= 2) {
+        const int at = list.FindLine(BannerEntryKey(count));
+        const auto last = std::make_pair(list.LineAt(at + 1 < list.LineCount() ? at + 1 : 0),
+                                         list.LineAt(at + 2 < list.LineCount() ? at + 2 : 0));
+        if (!shownEntries.contains(last))
+            warning(file, at + 1,
+                    QStringLiteral("entry %1 is never shown: with %1 entries the front-end "
+                                   "picks one of entries 1 ... %2; add another entry after "
+                                   "it, or repeat a shown one as the last")
+                        .arg(count)
+                        .arg(count - 1));
+    }
 }
 
 void DiscChecker::placeStartLayout()

@@ -70,6 +70,10 @@ private:
     void checkCatalogue();
     void checkScenePictures();
     void checkBanners();
+    // Entry key lines the front-end does not count, and repeated ones.
+    void checkBannerKeyLines(const ControlList &list, const QString &file);
+    // Every entry a slot can show must be whole.
+    void checkBannerEntries(const ControlList &list, const QString &file, int count);
     void placeStartLayout();
     void checkWindows();
     void checkPages();
