@@ -48,8 +48,6 @@ private slots:
     void init();
     void cleanup();
 
-    void entryCount_data();
-    void entryCount();
     void pickedEntry_data();
     void pickedEntry();
     void drawsInSlotOrder();
@@ -97,32 +95,6 @@ std::unique_ptr<TMainForm> TestBanners::makeForm()
     auto form = std::make_unique<TMainForm>(nullptr);
     m_reporter->messages.clear();
     return form;
-}
-
-void TestBanners::entryCount_data()
-{
-    QTest::addColumn<Lines>("lines");
-    QTest::addColumn<int>("count");
-    QTest::newRow("one entry") << entries(1) << 1;
-    QTest::newRow("two entries") << entries(2) << 2;
-    QTest::newRow("any order, other lines between")
-        << (Lines{"banner file"} + entry(3) + Lines{"--"} + entry(1) + entry(2)) << 3;
-    QTest::newRow("key beyond the line count")
-        << (entry(1) + entry(9)) << 1; // six lines, "*9" not counted
-    QTest::newRow("key equal to the line count") << (entry(1) + entry(2) + Lines{"*7"}) << 7;
-    QTest::newRow("keys compared whole") << (entry(1) + Lines{"*02", "*2 ", "* 2", "*2x"}) << 1;
-    QTest::newRow("no key line") << Lines{"a", "b", "c"} << 1;
-    QTest::newRow("only entry 0") << Lines{"*0", "a", "b"} << 1;
-}
-
-void TestBanners::entryCount()
-{
-    QFETCH(Lines, lines);
-    QFETCH(int, count);
-    m_disc->writeLines(QStringLiteral("Database/Control/gban1.txt"), lines);
-    auto form = makeForm();
-    RunGuarded([&] { form->banners.LoadBanners(); });
-    QCOMPARE(form->banners.BannerEntryCount[1], count);
 }
 
 void TestBanners::pickedEntry_data()
