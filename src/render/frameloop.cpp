@@ -2,16 +2,12 @@
 // drawing back to front, and the pointer handlers that feed it.
 #include "render/frameloop.h"
 
-#include <QLoggingCategory>
-
 #include "app/mainform.h"
 #include "data/startlayout.h"
 #include "platform/timers.h"
 #include "render/pagelayout.h"
 
 #include <QEvent>
-
-Q_LOGGING_CATEGORY(lcPointerDiag, "qrax.pointer", QtWarningMsg)
 
 namespace {
 
@@ -37,23 +33,16 @@ void gapRule(SceneItem &first, const SceneItem &second)
         first.X = second.X - first.width() - kLeaderGap;
 }
 
-// Pointer moves over parts of the window that are not the main view.
+// Pointer moves over the parts of the window that are not the main view: the
+// form itself, the left and bottom bars and the tab strip.
 class PointerWatch : public QObject {
 public:
     explicit PointerWatch(TMainForm *form) : QObject(form), m_form(form) {}
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseMove) {
-            FrameLoop &loop = m_form->frameLoop;
-            if (watched == m_form->botbar)
-                loop.botbarMouseMove();
-            else if (watched == m_form->DXDraw1)
-                loop.DXDraw1MouseMove();
-            else
-                loop.FormMouseMove();
-        }
+        if (event->type() == QEvent::MouseMove) m_form->frameLoop.FormMouseMove();
         return false;
     }
 
@@ -103,7 +92,6 @@ void FrameLoop::connectControls()
 void FrameLoop::DXDrawMouseMove(int X, int Y)
 {
     FrameFlags &f = m_form.frame;
-    if (f.PointerOffView) qCDebug(lcPointerDiag) << "on view" << X << Y;
     f.PointerOffView = false;
     f.PointerX = X;
     f.PointerY = Y;
@@ -111,19 +99,6 @@ void FrameLoop::DXDrawMouseMove(int X, int Y)
 
 void FrameLoop::FormMouseMove()
 {
-    if (!m_form.frame.PointerOffView) qCDebug(lcPointerDiag) << "off view: form";
-    m_form.frame.PointerOffView = true;
-}
-
-void FrameLoop::botbarMouseMove()
-{
-    if (!m_form.frame.PointerOffView) qCDebug(lcPointerDiag) << "off view: botbar";
-    m_form.frame.PointerOffView = true;
-}
-
-void FrameLoop::DXDraw1MouseMove()
-{
-    if (!m_form.frame.PointerOffView) qCDebug(lcPointerDiag) << "off view: strip";
     m_form.frame.PointerOffView = true;
 }
 

@@ -13,9 +13,9 @@ public:
 
     void DXTimerTimer();
     void DXDrawMouseMove(int X, int Y);
+    // The pointer moved off the main view: over the form, a bar or the tab
+    // strip (their own move handlers all come here).
     void FormMouseMove();
-    void botbarMouseMove();
-    void DXDraw1MouseMove();
     // Puts play, rew and ffw under the page window and parks pause.
     void PlaceVideoControls();
 

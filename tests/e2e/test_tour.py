@@ -613,10 +613,14 @@ class TourTest(PointerCase):
         self.assertTrue(wait_for(lambda: not self.x.windows(CREDITS), 5), "the credits stayed")
 
     def another_program_and_back(self):
-        # The main window active (where the window manager put the focus when
-        # the credits went is its own business) and the pointer left of the
-        # middle: the sprites drift.
-        self.x.run(["xdotool", "windowactivate", "--sync", str(self.main_window)], check=True)
+        # Back to the main window as a user comes back to it, with a click on
+        # the bottom bar beside the banners (where the window manager put the
+        # focus when the credits went is its own business); then the pointer
+        # left of the middle: the sprites drift.
+        self.click(150, 465)
+        self.assertTrue(wait_for(lambda: self.x.run(["xdotool", "getwindowfocus"]).strip()
+                                 == str(self.main_window), 5),
+                        "a click did not give the main window the focus")
         self.move(VIEW[0] + 100, 425)
         if not wait_for(lambda: not self.view_still(0.3), 10):
             report = ["active %s focus %s main %s pointer %s" % (

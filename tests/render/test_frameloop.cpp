@@ -137,7 +137,7 @@ void TestFrameLoop::driftSpeed()
     FrameRig scene;
     scene.pointer(x, 5);
     if (offView) {
-        scene.form->frameLoop.botbarMouseMove();
+        scene.form->frameLoop.FormMouseMove();
         scene.f().DriftSpeed = 9;
     }
     // Sprites at 0, 60, 120; background sprites placed in the view.
