@@ -104,18 +104,6 @@ void TMainForm::FormCreate()
     // Placed off the screen until the splash hands over.
     move(-800, 62);
 
-    // Start values of the shared state.
-    music.MusicOff = music.MusicReady = false;
-    music.MusicTrack = "track1.wav";
-    music.MusicResumePosition = 0;
-    video.VideoPlaying = false;
-    launcher.LauncherShown = false;
-    frame.PageOpen = frame.SpritesAway = frame.PageTextLoaded = false;
-    frame.OpenedFromSprite = true;
-    strip.SectionOpen = "00000";
-    frame.LeaderHomeY = -1;
-    catalogue.clear();
-
     // Each step runs only when the ones before it succeeded; the first error
     // is reported once and the window runs on with what was loaded.
     RunGuarded([this] {

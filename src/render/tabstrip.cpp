@@ -28,12 +28,12 @@ int lineTop(int y, int j)
 
 // Maps the rows of a section's lines listed from y, in line order (a later
 // line takes the rows it shares with the one before); gives their tops.
-void mapSectionLines(ControlList &rows, const ControlList &lines, int y, QList<int> *tops)
+void mapSectionLines(ControlList &rows, const ControlList &lines, int y, QList<int> &tops)
 {
     for (int j = 0; j < lines.LineCount(); ++j) {
         const int top = lineTop(y, j);
         MapRows(rows, top, top + kEntryHit, lines.LineAt(j));
-        if (tops) tops->append(top);
+        tops.append(top);
     }
 }
 } // namespace
@@ -84,7 +84,7 @@ StripLayout LayOutTabStrip(const QByteArray &SectionOpen, const Catalogue &catal
         if (SectionOpen[k - 1] == '1') {
             const ControlList &lines = catalogue.section(k);
             QList<int> &tops = layout.lineTops[static_cast<size_t>(k - 1)];
-            mapSectionLines(layout.rows, lines, y + kHeaderPitch, &tops);
+            mapSectionLines(layout.rows, lines, y + kHeaderPitch, tops);
             acc += kEntryReserve * lines.LineCount();
         }
     }
@@ -108,12 +108,6 @@ void TabStrip::drawSectionText(int section, int x, int y)
     for (int j = 0; j < lines.LineCount(); ++j)
         drawSurfaceText(m_form.DXDraw1->backBuffer(), x + 2, lineTop(y, j),
                         fromCp1252(lines.LineAt(j).mid(3)), font, qRgb(255, 255, 255));
-}
-
-void TabStrip::DrawSectionLines(int section, int x, int y)
-{
-    drawSectionText(section, x, y);
-    mapSectionLines(screenlist, m_form.catalogue.section(section), y, nullptr);
 }
 
 void TabStrip::RedrawTabStrip()

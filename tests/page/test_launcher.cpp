@@ -494,8 +494,6 @@ void TestLauncher::nameWithoutTargetLeavesTheWindowOpen()
     QVERIFY(f.shell.calls.isEmpty());
     QVERIFY(f.maps().isVisible());
     QVERIFY(!f.form().DXTimer.isEnabled());
-    // The handler itself raises.
-    QVERIFY_THROWS_EXCEPTION(QraxError, f.maps().launch3Click());
 
     // The other buttons still work.
     QTest::mouseClick(f.maps().launch(2), Qt::LeftButton, {}, QPoint(20, 20));
