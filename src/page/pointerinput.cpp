@@ -73,7 +73,7 @@ void PointerInput::targetPress(int target)
     case kFfw: video.ffwPressed(); return;
     default: break;
     }
-    if (dismisses(target)) dismissPage();
+    if (dismisses(target)) m_form.pageTimers.dismissPage();
 }
 
 bool PointerInput::dismisses(int target) const
@@ -85,27 +85,6 @@ bool PointerInput::dismisses(int target) const
     const bool onEmptySpace = target == -1 && pageX >= kPageOpenX;
     const bool onPicture = target == kPicture;
     return (onEmptySpace || onPicture) && pageX > kPageGoneX;
-}
-
-void PointerInput::dismissPage()
-{
-    FrameFlags &frame = m_form.frame;
-    Video &video = m_form.video;
-    PageText &page = m_form.page;
-    video.closeAndHide();
-    m_form.pageTimers.BeginPageChange();
-    video.VideoPlaying = false;
-    frame.PageTextLoaded = false;
-    page.HidePageText();
-    page.textbox.ClearLines();
-    m_form.textbox2->clear();
-    // Changes nothing for a page that stood open; for one still sliding in
-    // or out, bouncer2 runs already.
-    m_form.pageTimers.BeginPageChange();
-    video.VideoPlaying = false;
-    // The sprites fly back.
-    frame.SpritesAway = false;
-    frame.PageTextLoaded = false;
 }
 
 bool PointerInput::launcherVisible() const

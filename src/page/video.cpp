@@ -98,14 +98,7 @@ void Video::closeAndHide()
 void Video::videopanelClick()
 {
     // The video and its page go together; the panel keeps its place.
-    closeAndHide();
-    if (!m_form.textbox2->isHidden()) m_form.page.HidePageText();
-    m_form.textbox2->clear();
-    m_form.page.textbox.ClearLines();
-    m_form.pageTimers.BeginPageChange();
-    VideoPlaying = false;
-    m_form.frame.SpritesAway = false;
-    m_form.frame.PageTextLoaded = false;
+    m_form.pageTimers.dismissPage();
 }
 
 void Video::playPressed()

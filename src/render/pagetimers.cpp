@@ -28,6 +28,24 @@ void PageTimers::BeginPageChange()
     }
 }
 
+void PageTimers::closePage()
+{
+    m_form.video.closeAndHide();
+    BeginPageChange();
+    m_form.video.VideoPlaying = false;
+    m_form.frame.PageTextLoaded = false;
+}
+
+void PageTimers::dismissPage()
+{
+    closePage();
+    // A hidden text box stands at its hidden place already.
+    m_form.page.HidePageText();
+    m_form.page.textbox.ClearLines();
+    m_form.textbox2->clear();
+    m_form.frame.SpritesAway = false;
+}
+
 void PageTimers::bouncer2Timer()
 {
     Scene &scene = m_form.scene;

@@ -158,12 +158,7 @@ void TabStrip::SelectRow(const QByteArray &name)
     const QString file = QStringLiteral("Database\\Control\\featur%1.txt").arg(*n);
     if (!DiscPath::fileExists(file)) return;
 
-    if (m_form.scene.PagePanel.X >= -9) {
-        m_form.video.closeAndHide();
-        m_form.pageTimers.BeginPageChange();
-        m_form.video.VideoPlaying = false;
-        m_form.frame.PageTextLoaded = false;
-    }
+    if (m_form.scene.PagePanel.X >= -9) m_form.pageTimers.closePage();
     SelectedFeature = *n;
     m_form.page.fbox.LoadLines(file);
     EnableTimer(m_form.pageTimers.bouncer);
