@@ -69,23 +69,8 @@ void TMainForm::createControls()
     connect(Label2, &ClickLabel::clicked, this, &TMainForm::Label2Click);
     connect(Label3, &ClickLabel::clicked, this, &TMainForm::Label3Click);
 
-    textbox2 = new QPlainTextEdit(this);
-    textbox2->setGeometry(121, -200, 519, 81);
-    textbox2->setReadOnly(true);
-    textbox2->setFrameStyle(QFrame::NoFrame);
-    textbox2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    textbox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textbox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(13);
-        textbox2->setFont(font);
-        QPalette pal = textbox2->palette();
-        pal.setColor(QPalette::Base, QColor(74, 74, 74));
-        pal.setColor(QPalette::Text, Qt::white);
-        textbox2->setPalette(pal);
-    }
-    textbox2->hide();
+    page.createTextBox(this);
+    textbox2 = page.textbox2;
 
     videopanel = new ClickLabel(this);
     videopanel->setGeometry(164, 62, 320, 240);

@@ -54,6 +54,8 @@ public:
     DrawSurface *DXDraw1 = nullptr;
     ClickLabel *Label2 = nullptr;
     ClickLabel *Label3 = nullptr;
+    // The page's text box and the video panel, made and handled by `page`
+    // and `video`; the frame loop reads them here.
     QPlainTextEdit *textbox2 = nullptr;
     ClickLabel *videopanel = nullptr;
     FrameTimer DXTimer;
@@ -66,7 +68,7 @@ public:
     FrameLoop frameLoop{*this};
     TabStrip strip{*this};
     PageTimers pageTimers{*this};
-    PageText page{*this};
+    PageText page{scene, frame};
     Launcher launcher{*this};
     Video video{*this};
     PointerInput pointer{*this};

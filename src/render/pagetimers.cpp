@@ -39,10 +39,7 @@ void PageTimers::closePage()
 void PageTimers::dismissPage()
 {
     closePage();
-    // A hidden text box stands at its hidden place already.
-    m_form.page.HidePageText();
-    m_form.page.textbox.ClearLines();
-    m_form.textbox2->clear();
+    m_form.page.clearText();
     m_form.frame.SpritesAway = false;
 }
 
@@ -135,8 +132,5 @@ void PageTimers::decelleratorTimer()
 void PageTimers::texterTimer()
 {
     texter.stop();
-    m_form.textbox2->setVerticalScrollBarPolicy(
-        TextBoxLineCount(m_form.textbox2) < 5 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
-    m_form.textbox2->move(121, 359);
-    m_form.textbox2->show();
+    m_form.page.ShowPageText();
 }

@@ -169,7 +169,7 @@ void TestLauncher::launcherActions()
 
     f.form().launcher.RunAction(n);
     QCOMPARE(f.form().frame.HoverTarget, n);
-    QCOMPARE(f.form().textbox2->toPlainText(), text);
+    QCOMPARE(f.form().page.textbox2->toPlainText(), text);
     Lines items;
     for (int i = 0; i < names.size(); ++i) {
         items << names[i];
@@ -217,12 +217,12 @@ void TestLauncher::otherActions()
                 {"*Demo Path", "Demo demo.sh"}},
                {"*InterviewsTextBegin", "interview text", "*InterviewsTextEnd", "*AVTextBegin",
                 "av text", "*AVTextEnd", "*DemoTextBegin", "demo text", "*DemoTextEnd"});
-    f.form().textbox2->setPlainText(QStringLiteral("before"));
+    f.form().page.textbox2->setPlainText(QStringLiteral("before"));
     f.maps().ListBox1.setLines({"kept"});
 
     f.form().launcher.RunAction(n);
     QCOMPARE(f.form().frame.HoverTarget, n);
-    QCOMPARE(f.form().textbox2->toPlainText(), text);
+    QCOMPARE(f.form().page.textbox2->toPlainText(), text);
     QCOMPARE(f.shell.calls, calls);
     // No launcher is requested.
     QVERIFY(!f.form().launcher.mapztimer.isActive());

@@ -93,7 +93,7 @@ struct PressRig {
         return {at(s.PlayControl.X), at(s.PauseControl.X), at(s.RewControl.X)};
     }
     QByteArray title() const { return form->page.fbox.ValueOf("*FeatureTitle"); }
-    QString text() const { return form->textbox2->toPlainText(); }
+    QString text() const { return form->page.textbox2->toPlainText(); }
     Tmaps &maps() const { return *windows.maps; }
     // Action 0 of the open page, its window shown over the picture.
     void showLauncher() const
@@ -379,7 +379,7 @@ void TestPointerInput::dismissal()
         QVERIFY(frame.SpritesAway);
         QVERIFY(frame.PageTextLoaded);
         QCOMPARE(rig.text(), text);
-        QVERIFY(!form.textbox2->isHidden());
+        QVERIFY(!form.page.textbox2->isHidden());
         QCOMPARE(rig.media.take(), QStringList());
         return;
     }
@@ -390,8 +390,8 @@ void TestPointerInput::dismissal()
     QVERIFY(!form.video.VideoPlaying);
     QCOMPARE(rig.text(), QString());
     QCOMPARE(form.page.textbox.LineCount(), 0);
-    QVERIFY(form.textbox2->isHidden());
-    QCOMPARE(form.textbox2->y(), -200);
+    QVERIFY(form.page.textbox2->isHidden());
+    QCOMPARE(form.page.textbox2->y(), -200);
     QVERIFY(form.videopanel->isHidden());
     QCOMPARE(rig.media.take(), video ? QStringList({"stop", "close"}) : QStringList());
     QCOMPARE(frame.PageOpen, !closingAfter && !closing);

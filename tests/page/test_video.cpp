@@ -72,7 +72,7 @@ struct Rig {
         const auto at = [&](int x) { return x == -100 ? -100 : x - s.PagePanel.X; };
         return {at(s.PlayControl.X), at(s.PauseControl.X), at(s.RewControl.X)};
     }
-    QString text() const { return form->textbox2->toPlainText(); }
+    QString text() const { return form->page.textbox2->toPlainText(); }
 
     RecordingReporter reporter;
     FixtureDisc disc;
@@ -368,14 +368,14 @@ void TestVideo::panelClickDismissesThePage()
     Rig rig;
     rig.form->launcher.RunAction(6);
     rig.media.take();
-    QVERIFY(!rig.form->textbox2->isHidden());
+    QVERIFY(!rig.form->page.textbox2->isHidden());
 
     QTest::mouseClick(rig.panel(), Qt::LeftButton, {}, QPoint(100, 100));
     QCOMPARE(rig.media.take(), (QStringList{"stop", "close"}));
     QVERIFY(!rig.form->video.VideoPlaying);
     QVERIFY(rig.panel()->isHidden());
     QCOMPARE(rig.panel()->x(), 162);
-    QVERIFY(rig.form->textbox2->isHidden());
+    QVERIFY(rig.form->page.textbox2->isHidden());
     QCOMPARE(rig.text(), QString());
     QCOMPARE(rig.form->page.textbox.LineCount(), 0);
     // The page slides out and the sprites come back.

@@ -451,7 +451,7 @@ void TestFrameLoop::pageSlidesIn()
     QCOMPARE(s.PageBanner.X, 38); // first X >= 35 from -306
     const bool loaded = !mode.isEmpty();
     QCOMPARE(s.Imagelist3.item(9).picture == scene.form->page.Image1, loaded);
-    QCOMPARE(scene.form->textbox2->toPlainText(),
+    QCOMPARE(scene.form->page.textbox2->toPlainText(),
              mode == "init" ? QStringLiteral("Arrived") : QString());
     QCOMPARE(scene.f().PageTextLoaded, loaded);
     // The video controls stand under the page window either way.
@@ -462,7 +462,7 @@ void TestFrameLoop::pageSlidesIn()
     QCOMPARE(s.PlayControl.Y, 312);
     // The text box is due; once it shows, no frame asks for it again.
     QVERIFY(scene.form->pageTimers.texter.isActive());
-    scene.form->textbox2->show();
+    scene.form->page.textbox2->show();
     scene.form->pageTimers.texter.stop();
     scene.frames(1);
     QVERIFY(!scene.form->pageTimers.texter.isActive());
