@@ -72,16 +72,8 @@ void TMainForm::createControls()
     page.createTextBox(this);
     textbox2 = page.textbox2;
 
-    videopanel = new ClickLabel(this);
-    videopanel->setGeometry(164, 62, 320, 240);
-    videopanel->setAutoFillBackground(true);
-    {
-        QPalette pal = videopanel->palette();
-        pal.setColor(QPalette::Window, Qt::black);
-        videopanel->setPalette(pal);
-    }
-    videopanel->setCursor(Qt::ArrowCursor);
-    videopanel->hide();
+    video.createPanel(this);
+    videopanel = video.videopanel;
 }
 
 void TMainForm::FormCreate()
@@ -106,12 +98,7 @@ void TMainForm::FormCreate()
 void TMainForm::FormClose()
 {
     DXDrawFinalize();
-    if (video.VideoPlaying) {
-        video.MediaPlayer1->stop();
-        video.MediaPlayer1->close();
-        // No device is open any more: a second close finds nothing to stop.
-        video.VideoPlaying = false;
-    }
+    video.closeForExit();
     if (windows) windows->quit();
 }
 
@@ -157,14 +144,12 @@ void TMainForm::DXTimerActivate()
 void TMainForm::DXTimerDeactivate()
 {
     DXTimer.setActive(false);
-    if (!video.VideoPlaying) {
+    if (!video.VideoPlaying()) {
         // The position is kept for the next start.
         music.StopMusic();
     } else {
-        // The music stopped when the video began. The stopped picture stays
-        // in the panel.
-        video.MediaPlayer1->stop();
-        video.VideoPlaying = false;
+        // The music stopped when the video began.
+        video.stopInPlace();
     }
 }
 

@@ -72,7 +72,7 @@ public:
     Launcher launcher{*this};
     Video video{*this};
     PointerInput pointer{*this};
-    Music music{*this};
+    Music music{windows, video.events};
     Banners banners;
 
 protected:

@@ -4,7 +4,6 @@
 #include "platform/discpath.h"
 #include "platform/errorreporter.h"
 #include "platform/text.h"
-#include "platform/timers.h"
 
 namespace {
 
@@ -27,72 +26,107 @@ Video::Video(TMainForm &form) : m_form(form) {}
 
 Video::~Video() = default;
 
+void Video::createPanel(QWidget *window)
+{
+    videopanel = new ClickLabel(window);
+    videopanel->setGeometry(164, 62, 320, 240);
+    videopanel->setAutoFillBackground(true);
+    QPalette pal = videopanel->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    videopanel->setPalette(pal);
+    videopanel->setCursor(Qt::ArrowCursor);
+    videopanel->hide();
+}
+
 void Video::connectControls()
 {
     MediaPlayer1 = CreateMediaPlayer();
-    MediaPlayer1->setDisplay(m_form.videopanel);
+    MediaPlayer1->setDisplay(videopanel);
     MediaPlayer1->OnError = [this](const QString &text) { videoFailed(text); };
-    QObject::connect(m_form.videopanel, &ClickLabel::clicked, m_form.videopanel,
-                     [this] { videopanelClick(); });
+    QObject::connect(videopanel, &ClickLabel::clicked, videopanel, [this] { videopanelClick(); });
+}
+
+void Video::markStopped()
+{
+    if (!m_playing) return;
+    m_playing = false;
+    emit events.stopped();
+}
+
+void Video::markFailed()
+{
+    m_playing = false;
+    emit events.failed();
 }
 
 void Video::StartVideo(const QByteArray &name)
 {
-    if (VideoPlaying) MediaPlayer1->stop();
+    if (m_playing) MediaPlayer1->stop();
     const QString file = QStringLiteral("Database\\Video\\") + fromCp1252(name);
     if (name == kNone || !DiscPath::fileExists(file)) {
         // A video that was playing stays stopped in the panel.
-        VideoPlaying = false;
+        markStopped();
         return;
     }
-    m_form.music.StopMusic();
-    VideoPlaying = true;
+    m_playing = true;
+    emit events.started();
     MediaPlayer1->close();
     try {
         MediaPlayer1->open(file);
     } catch (...) {
-        VideoPlaying = false;
+        markFailed();
         throw;
     }
     MediaPlayer1->play();
 
-    QWidget *panel = m_form.videopanel;
-    panel->move(kPanelLeft, panel->y());
-    panel->show();
+    videopanel->move(kPanelLeft, videopanel->y());
+    videopanel->show();
 
     Scene &scene = m_form.scene;
     m_playXBefore = scene.PlayControl.X;
     m_pauseXBefore = scene.PauseControl.X;
     scene.PlayControl.X = kHidden;
     scene.PauseControl.X = scene.PagePanel.X + kPauseOffset;
-
-    // The poll brings the music back once VideoPlaying is cleared.
-    m_startedSoundey = !m_form.music.soundey.isActive();
-    EnableTimer(m_form.music.soundey);
 }
 
 void Video::StopVideo()
 {
-    if (!VideoPlaying) return;
+    if (!m_playing) return;
     MediaPlayer1->stop();
-    QWidget *panel = m_form.videopanel;
-    panel->hide();
-    panel->move(kPanelParked, panel->y());
-    VideoPlaying = false;
+    videopanel->hide();
+    videopanel->move(kPanelParked, videopanel->y());
+    markStopped();
     Scene &scene = m_form.scene;
     scene.PauseControl.X = kHidden;
     scene.PlayControl.X = scene.PagePanel.X + kPlayOffset;
     MediaPlayer1->close();
-    panel->update();
+    videopanel->update();
 }
 
 void Video::closeAndHide()
 {
-    if (MediaPlayer1->hasFile() && VideoPlaying) {
+    if (MediaPlayer1->hasFile() && m_playing) {
         MediaPlayer1->stop();
         MediaPlayer1->close();
     }
-    m_form.videopanel->hide();
+    videopanel->hide();
+    markStopped();
+}
+
+void Video::stopInPlace()
+{
+    if (!m_playing) return;
+    MediaPlayer1->stop();
+    markStopped();
+}
+
+void Video::closeForExit()
+{
+    if (!m_playing) return;
+    MediaPlayer1->stop();
+    MediaPlayer1->close();
+    // No device is open any more: a second close finds nothing to stop.
+    markStopped();
 }
 
 void Video::videopanelClick()
@@ -105,9 +139,9 @@ void Video::playPressed()
 {
     Scene &scene = m_form.scene;
     const QByteArray &movie = m_form.page.FeatureMovie;
-    if (movie != kNone && scene.FeaturePicture.X >= kPictureInPlace && !VideoPlaying) {
+    if (movie != kNone && scene.FeaturePicture.X >= kPictureInPlace && !m_playing) {
         StartVideo(movie);
-    } else if (VideoPlaying) {
+    } else if (m_playing) {
         scene.PlayControl.X = kHidden;
         MediaPlayer1->play();
         scene.PauseControl.X = scene.PagePanel.X + kPauseOffset;
@@ -121,18 +155,16 @@ void Video::pausePressed()
     scene.RewControl.X = scene.PagePanel.X + kRewOffset;
     scene.PlayControl.X = scene.PagePanel.X + kPlayOffset;
     // A video that has ended is neither playing nor paused: nothing more.
-    if (VideoPlaying) MediaPlayer1->pauseOrResume();
+    if (m_playing) MediaPlayer1->pauseOrResume();
 }
 
 void Video::rewPressed()
 {
-    if (!VideoPlaying) return;
+    if (!m_playing) return;
     MediaPlayer1->stop();
-    QWidget *panel = m_form.videopanel;
-    panel->hide();
-    panel->move(kPanelParked, panel->y());
+    videopanel->hide();
+    videopanel->move(kPanelParked, videopanel->y());
     StopVideo();
-    VideoPlaying = false;
     // Pause stays shown although nothing plays; pressing it shows play.
     Scene &scene = m_form.scene;
     scene.PlayControl.X = kHidden;
@@ -142,7 +174,7 @@ void Video::rewPressed()
 
 void Video::ffwPressed()
 {
-    if (!VideoPlaying) return;
+    if (!m_playing) return;
     Scene &scene = m_form.scene;
     scene.PauseControl.X = scene.PagePanel.X + kPauseOffset;
     scene.RewControl.X = scene.PagePanel.X + kRewOffset;
@@ -154,14 +186,12 @@ void Video::ffwPressed()
 void Video::videoFailed(const QString &text)
 {
     // The player has closed the device already. The state goes back to what a
-    // refused open leaves: no video, the panel hidden, the controls and the
-    // music poll as they were before the start.
-    VideoPlaying = false;
-    m_form.videopanel->hide();
+    // refused open leaves: no video, the panel hidden, the controls as they
+    // were before the start.
+    markFailed();
+    videopanel->hide();
     Scene &scene = m_form.scene;
     scene.PlayControl.X = m_playXBefore;
     scene.PauseControl.X = m_pauseXBefore;
-    if (m_startedSoundey) m_form.music.soundey.stop();
-    m_startedSoundey = false;
     ReportError(text);
 }

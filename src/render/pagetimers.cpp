@@ -32,7 +32,6 @@ void PageTimers::closePage()
 {
     m_form.video.closeAndHide();
     BeginPageChange();
-    m_form.video.VideoPlaying = false;
     m_form.frame.PageTextLoaded = false;
 }
 

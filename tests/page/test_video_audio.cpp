@@ -146,7 +146,7 @@ void TestVideoAudio::musicMakesWayForTheVideo()
 
     const double actionAt = now();
     form.launcher.RunAction(6);
-    QVERIFY(form.video.VideoPlaying);
+    QVERIFY(form.video.VideoPlaying());
     QVERIFY(!musicPlaying());
     // The first video of a run may take a while to start (the media
     // libraries load then); its sound is heard from when it plays.

@@ -499,7 +499,7 @@ void TestFrameLoop::pageSlidesOut()
     s.StopControl.X = 0;
     scene.f().PageClosing = closing;
     scene.f().PageOpen = false;
-    scene.form->videopanel->move(164, 62);
+    scene.form->video.videopanel->move(164, 62);
     scene.frames(60);
     QCOMPARE(s.PagePanel.X, panelEnd);
     QCOMPARE(s.FeaturePicture.X, panelEnd);
@@ -508,7 +508,7 @@ void TestFrameLoop::pageSlidesOut()
     for (const SceneItem *c :
          {&s.PauseControl, &s.RewControl, &s.StopControl, &s.FfwControl, &s.PlayControl})
         QCOMPARE(c->X, -100);
-    QCOMPARE(scene.form->videopanel->x(), -700);
+    QCOMPARE(scene.form->video.videopanel->x(), -700);
 }
 
 void TestFrameLoop::actionList()

@@ -1,3 +1,4 @@
+#include "common/fakemediaplayer.h"
 #include "common/stripfixture.h"
 
 #include <QtTest>
@@ -122,12 +123,15 @@ void TestPageTimers::entryChosenWhilePageOnScreen()
     QFETCH(bool, pageChange);
     QFETCH(bool, closing);
     QFETCH(bool, bouncer2);
+    FakeMedia media;
     MainFormFixture form(fixtureFeatures());
+    form.disc.write("Database/Video/movie.avi", "a video");
     form->scene.PagePanel.X = panelX;
     form->frame.PageOpen = true;
     form->frame.PageTextLoaded = true;
-    form->video.VideoPlaying = true;
-    form->videopanel->show();
+    form->video.StartVideo("movie.avi");
+    QVERIFY(!form->video.videopanel->isHidden());
+    media.take();
 
     form->strip.SelectRow("P03Maps");
     QVERIFY(form->pageTimers.bouncer.isActive());
@@ -135,8 +139,9 @@ void TestPageTimers::entryChosenWhilePageOnScreen()
     QCOMPARE(form->frame.PageOpen, !closing);
     QCOMPARE(form->pageTimers.bouncer2.isActive(), bouncer2);
     QCOMPARE(form->frame.PageTextLoaded, !pageChange);
-    QCOMPARE(form->video.VideoPlaying, !pageChange);
-    QCOMPARE(form->videopanel->isHidden(), pageChange);
+    QCOMPARE(form->video.VideoPlaying(), !pageChange);
+    QCOMPARE(form->video.videopanel->isHidden(), pageChange);
+    QCOMPARE(media.take(), (pageChange ? QStringList{"stop", "close"} : QStringList()));
 
     // bouncer waits until the page window lies wholly left of the view.
     form->scene.PagePanel.X = -300;
