@@ -79,7 +79,6 @@ bool isBlack(QRgb pixel)
 
 void requireSoundServer()
 {
-    if (qEnvironmentVariableIsSet("QRAX_NO_AUDIO")) QSKIP("sound is switched off (QRAX_NO_AUDIO)");
     if (QMediaDevices::audioOutputs().isEmpty()) QSKIP("no sound server");
     for (const char *tool : {"parec", "sox"})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), tool);
