@@ -52,6 +52,7 @@ public:
     QLabel *botbar = nullptr;
     DrawSurface *DXDraw = nullptr;
     DrawSurface *DXDraw1 = nullptr;
+    // The "CREDITS" and "CONFIG" labels under the tab strip.
     ClickLabel *Label2 = nullptr;
     ClickLabel *Label3 = nullptr;
     // The page's text box and the video panel, made and handled by `page`

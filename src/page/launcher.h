@@ -29,6 +29,7 @@ public:
     // frame timer and shows the launcher over the feature picture.
     void mapztimerTimer();
 
+    // The action's launch list split into words: names and targets in turn.
     ControlList commafy{ControlList::Strict};
     bool LauncherShown = false;
     // Vertical shift of the scrolled buttons: -2 x the scroll bar position.

@@ -23,6 +23,9 @@ public:
     void decelleratorTimer();
     void texterTimer();
 
+    // bouncer: opens the page of a tab strip entry once the old page is gone;
+    // bouncer2: the same for a sprite's page; decellerator: slows the drift
+    // while the pointer is off the view; texter: shows the page's text box.
     QTimer bouncer, bouncer2, decellerator, texter;
 
 private:
