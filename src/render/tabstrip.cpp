@@ -96,11 +96,6 @@ void TabStrip::ResetRowMap()
     ::ResetRowMap(screenlist);
 }
 
-void TabStrip::MapRows(int top, int bottom, const QByteArray &name)
-{
-    ::MapRows(screenlist, top, bottom, name);
-}
-
 void TabStrip::drawSectionText(int section, int x, int y)
 {
     const ControlList &lines = m_form.catalogue.section(section);
