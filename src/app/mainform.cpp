@@ -2,7 +2,6 @@
 
 #include "app/splash.h"
 #include "app/windowset.h"
-#include "data/discfiles.h"
 #include "dialogs/config.h"
 #include "dialogs/credits.h"
 #include "platform/errorreporter.h"
@@ -70,52 +69,14 @@ void TMainForm::createControls()
     connect(Label2, &ClickLabel::clicked, this, &TMainForm::Label2Click);
     connect(Label3, &ClickLabel::clicked, this, &TMainForm::Label3Click);
 
-    textbox2 = new QPlainTextEdit(this);
-    textbox2->setGeometry(121, -200, 519, 81);
-    textbox2->setReadOnly(true);
-    textbox2->setFrameStyle(QFrame::NoFrame);
-    textbox2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    textbox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textbox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(13);
-        textbox2->setFont(font);
-        QPalette pal = textbox2->palette();
-        pal.setColor(QPalette::Base, QColor(74, 74, 74));
-        pal.setColor(QPalette::Text, Qt::white);
-        textbox2->setPalette(pal);
-    }
-    textbox2->hide();
-
-    videopanel = new ClickLabel(this);
-    videopanel->setGeometry(164, 62, 320, 240);
-    videopanel->setAutoFillBackground(true);
-    {
-        QPalette pal = videopanel->palette();
-        pal.setColor(QPalette::Window, Qt::black);
-        videopanel->setPalette(pal);
-    }
-    videopanel->setCursor(Qt::ArrowCursor);
-    videopanel->hide();
+    page.createTextBox(this);
+    video.createPanel(this);
 }
 
 void TMainForm::FormCreate()
 {
     // Placed off the screen until the splash hands over.
     move(-800, 62);
-
-    // Start values of the shared state.
-    music.MusicOff = music.MusicReady = false;
-    music.MusicTrack = MusicTrackName(1);
-    music.MusicResumePosition = 0;
-    video.VideoPlaying = false;
-    launcher.LauncherShown = false;
-    frame.PageOpen = frame.SpritesAway = frame.PageTextLoaded = false;
-    frame.OpenedFromSprite = true;
-    strip.SectionOpen = "00000";
-    frame.LeaderHomeY = -1;
-    catalogue.clear();
 
     // Each step runs only when the ones before it succeeded; the first error
     // is reported once and the window runs on with what was loaded.
@@ -134,12 +95,7 @@ void TMainForm::FormCreate()
 void TMainForm::FormClose()
 {
     DXDrawFinalize();
-    if (video.VideoPlaying) {
-        video.MediaPlayer1->stop();
-        video.MediaPlayer1->close();
-        // No device is open any more: a second close finds nothing to stop.
-        video.VideoPlaying = false;
-    }
+    video.closeForExit();
     if (windows) windows->quit();
 }
 
@@ -185,14 +141,12 @@ void TMainForm::DXTimerActivate()
 void TMainForm::DXTimerDeactivate()
 {
     DXTimer.setActive(false);
-    if (!video.VideoPlaying) {
+    if (!video.VideoPlaying()) {
         // The position is kept for the next start.
         music.StopMusic();
     } else {
-        // The music stopped when the video began. The stopped picture stays
-        // in the panel.
-        video.MediaPlayer1->stop();
-        video.VideoPlaying = false;
+        // The music stopped when the video began.
+        video.stopInPlace();
     }
 }
 

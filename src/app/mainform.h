@@ -52,10 +52,9 @@ public:
     QLabel *botbar = nullptr;
     DrawSurface *DXDraw = nullptr;
     DrawSurface *DXDraw1 = nullptr;
+    // The "CREDITS" and "CONFIG" labels under the tab strip.
     ClickLabel *Label2 = nullptr;
     ClickLabel *Label3 = nullptr;
-    QPlainTextEdit *textbox2 = nullptr;
-    ClickLabel *videopanel = nullptr;
     FrameTimer DXTimer;
 
     // The subsystems, by the part of the program they run.
@@ -66,11 +65,11 @@ public:
     FrameLoop frameLoop{*this};
     TabStrip strip{*this};
     PageTimers pageTimers{*this};
-    PageText page{*this};
+    PageText page{scene, frame};
     Launcher launcher{*this};
     Video video{*this};
     PointerInput pointer{*this};
-    Music music{*this};
+    Music music{windows, video.events};
     Banners banners;
 
 protected:

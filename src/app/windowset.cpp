@@ -53,7 +53,7 @@ void WindowSet::create(bool showWindows)
     creationOrder << QStringLiteral("Ttom");
     maps = new Tmaps(this);
     creationOrder << QStringLiteral("Tmaps");
-    playform = new Tplayform(this);
+    playform = new Tplayform;
     creationOrder << QStringLiteral("Tplayform");
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,

@@ -29,6 +29,7 @@ public:
     // frame timer and shows the launcher over the feature picture.
     void mapztimerTimer();
 
+    // The action's launch list split into words: names and targets in turn.
     ControlList commafy{ControlList::Strict};
     bool LauncherShown = false;
     // Vertical shift of the scrolled buttons: -2 x the scroll bar position.
@@ -99,18 +100,6 @@ public:
     void FormClose();
     void Timer1Timer();
     void ScrollBar1Change();
-    // Each runs target k-1 and closes the window; a name without a target
-    // raises "List index out of bounds" and leaves the window open.
-    void launch1Click() { launchClick(1); }
-    void launch2Click() { launchClick(2); }
-    void launch3Click() { launchClick(3); }
-    void launch4Click() { launchClick(4); }
-    void launch5Click() { launchClick(5); }
-    void launch6Click() { launchClick(6); }
-    void launch7Click() { launchClick(7); }
-    void launch8Click() { launchClick(8); }
-    void launch9Click() { launchClick(9); }
-    void launch10Click() { launchClick(10); }
     void SpeedButton2Click();
 
     void ShowLaunchButtons(int count);
@@ -133,6 +122,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The click on button k (launch1Click .. launch10Click): runs target k-1
+    // and closes the window; a name without a target raises "List index out
+    // of bounds" and leaves the window open.
     void launchClick(int k);
 
     WindowSet *m_windows;

@@ -1,13 +1,16 @@
 #include "page/pagetext.h"
 
-#include "app/mainform.h"
 #include "data/discfiles.h"
 #include "data/featurekeys.h"
 #include "platform/discpath.h"
+#include "platform/pictures.h"
 #include "platform/text.h"
+#include "render/frameflags.h"
+#include "render/scene.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QRadialGradient>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -72,12 +75,55 @@ int TextBoxLineCount(const QPlainTextEdit *box)
     return count;
 }
 
-PageText::PageText(TMainForm &form) : Image1(DefaultFeaturePicture()), m_form(form) {}
+PageText::PageText(Scene &scene, FrameFlags &frame)
+    : Image1(DefaultFeaturePicture()), m_scene(scene), m_frame(frame)
+{
+}
+
+void PageText::createTextBox(QWidget *window)
+{
+    textbox2 = new QPlainTextEdit(window);
+    textbox2->setGeometry(121, -200, 519, 81);
+    textbox2->setReadOnly(true);
+    textbox2->setFrameStyle(QFrame::NoFrame);
+    textbox2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    textbox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textbox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    textbox2->setFont(font);
+    QPalette pal = textbox2->palette();
+    pal.setColor(QPalette::Base, QColor(74, 74, 74));
+    pal.setColor(QPalette::Text, Qt::white);
+    textbox2->setPalette(pal);
+    textbox2->hide();
+}
+
+void PageText::ShowPageText()
+{
+    textbox2->setVerticalScrollBarPolicy(TextBoxLineCount(textbox2) < 5 ? Qt::ScrollBarAlwaysOff
+                                                                        : Qt::ScrollBarAlwaysOn);
+    textbox2->move(121, 359);
+    textbox2->show();
+}
+
+bool PageText::textShown() const
+{
+    return !textbox2->isHidden();
+}
 
 void PageText::HidePageText()
 {
-    m_form.textbox2->hide();
-    m_form.textbox2->move(m_form.textbox2->x(), -200);
+    textbox2->hide();
+    textbox2->move(textbox2->x(), -200);
+}
+
+void PageText::clearText()
+{
+    // A hidden text box stands at its hidden place already.
+    HidePageText();
+    textbox.ClearLines();
+    textbox2->clear();
 }
 
 void PageText::CopyTextBlock(const QByteArray &beginKey, const QByteArray &endKey)
@@ -91,7 +137,7 @@ void PageText::CopyTextBlock(const QByteArray &beginKey, const QByteArray &endKe
 void PageText::LoadFeaturePicture()
 {
     const QString path = FeaturePictureFile(fbox.ValueOf(kFeatureImage));
-    PictureItem &item = m_form.scene.Imagelist3.item(9);
+    PictureItem &item = m_scene.Imagelist3.item(9);
     item.setPicture(DiscPath::fileExists(path) ? LoadBitmap(path) : Image1);
     item.transparent = false;
     item.prepare();
@@ -101,11 +147,11 @@ void PageText::LoadPageData()
 {
     QByteArray &flags = ActionFlags;
     flags = "111111111";
-    if (m_form.frame.OpenedFromSprite) {
+    if (m_frame.OpenedFromSprite) {
         textbox.ClearLines();
         CopyTextBlock(kFeatureText.beginKey, kFeatureText.endKey);
         if (textbox.LineAt(0) == kNone) textbox.ClearLines();
-        m_form.textbox2->setPlainText(joinedText(textbox));
+        textbox2->setPlainText(joinedText(textbox));
     }
     FeatureMovie = fbox.ValueOf(kFeatureMovie);
 
@@ -118,12 +164,12 @@ void PageText::LoadPageData()
 
     AVMoviePath = fbox.ValueOf(kAVMoviePath);
     if (AVMoviePath != kNone) {
-        m_form.frame.VideoControlsOn = true;
-        m_form.scene.PagePanel.Picture = m_form.scene.Imagelist3.at(0);
+        m_frame.VideoControlsOn = true;
+        m_scene.PagePanel.Picture = m_scene.Imagelist3.at(0);
     } else {
         flags[6] = '0';
-        m_form.frame.VideoControlsOn = false;
-        m_form.scene.PagePanel.Picture = m_form.scene.Imagelist3.at(11);
+        m_frame.VideoControlsOn = false;
+        m_scene.PagePanel.Picture = m_scene.Imagelist3.at(11);
     }
 
     LoadFeaturePicture();
@@ -139,26 +185,26 @@ void PageText::LoadPageText(const QByteArray &mode)
         return;
     }
     if (mode == "init") {
-        m_form.frame.PageTextLoaded = true;
+        m_frame.PageTextLoaded = true;
         if (fbox.ValueOf(kFeatureImage) == kNone) {
-            if (!m_form.textbox2->isHidden()) HidePageText();
+            if (!textbox2->isHidden()) HidePageText();
             return;
         }
         LoadFeaturePicture();
         textbox.ClearLines();
         CopyTextBlock(kFeatureText.beginKey, kFeatureText.endKey);
         if (textbox.LineAt(0) == kNone) textbox.ClearLines();
-        m_form.textbox2->setPlainText(joinedText(textbox));
+        textbox2->setPlainText(joinedText(textbox));
         return;
     }
     const TextBlock *block = ActionTextBlock(mode);
     if (!block) return;
     textbox.ClearLines();
     if (fbox.ValueOf(block->beginKey) == kNone) {
-        if (!m_form.textbox2->isHidden()) HidePageText();
+        if (!textbox2->isHidden()) HidePageText();
         return;
     }
     CopyTextBlock(block->beginKey, block->endKey);
     if (textbox.LineAt(0) == kNone) textbox.ClearLines();
-    m_form.textbox2->setPlainText(joinedText(textbox));
+    textbox2->setPlainText(joinedText(textbox));
 }

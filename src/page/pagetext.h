@@ -1,13 +1,15 @@
 #pragma once
 // The open feature page: its feature file, the values of its actions, its
-// picture and the text its text box shows.
+// picture and its text box with the text it shows.
 #include "data/controllist.h"
 
 #include <QByteArray>
 #include <QImage>
 
 class QPlainTextEdit;
-class TMainForm;
+class QWidget;
+class Scene;
+struct FrameFlags;
 
 // The built-in 105x105 feature picture used when a feature has none.
 QImage DefaultFeaturePicture();
@@ -16,13 +18,26 @@ int TextBoxLineCount(const QPlainTextEdit *box);
 
 class PageText {
 public:
-    explicit PageText(TMainForm &form);
+    // The page's pictures are the scene's; its flags are on the shared board.
+    PageText(Scene &scene, FrameFlags &frame);
+
+    // Makes textbox2 on the window, hidden above the view.
+    void createTextBox(QWidget *window);
 
     void LoadPageData();
     void LoadPageText(const QByteArray &mode);
     void LoadFeaturePicture();
+    // Shows the text box below the page, with a scroll bar from five lines on.
+    void ShowPageText();
+    // True while the text box is shown.
+    bool textShown() const;
     void HidePageText();
+    // Hides the text box and empties it and its lines.
+    void clearText();
     void CopyTextBlock(const QByteArray &beginKey, const QByteArray &endKey);
+
+    // The text box under the page that shows the lines of `textbox`.
+    QPlainTextEdit *textbox2 = nullptr;
 
     ControlList fbox{ControlList::Strict};
     ControlList textbox{ControlList::Lenient};
@@ -33,5 +48,6 @@ public:
     QImage Image1;
 
 private:
-    TMainForm &m_form;
+    Scene &m_scene;
+    FrameFlags &m_frame;
 };

@@ -5,18 +5,7 @@
 #include "data/discfiles.h"
 #include "platform/discpath.h"
 #include "platform/errorreporter.h"
-
-namespace {
-// The page stands open from here on; a page left of this is wholly gone.
-constexpr int kPageOpenX = 30;
-constexpr int kPageGoneX = -10;
-
-constexpr int kPlay = 100;
-constexpr int kPause = 101;
-constexpr int kRew = 102;
-constexpr int kFfw = 103;
-constexpr int kPicture = 104;
-} // namespace
+#include "render/pagelayout.h"
 
 PointerInput::PointerInput(TMainForm &form) : m_form(form) {}
 
@@ -68,13 +57,13 @@ void PointerInput::targetPress(int target)
         return;
     }
     switch (target) {
-    case kPlay: video.playPressed(); return;
-    case kPause: video.pausePressed(); return;
-    case kRew: video.rewPressed(); return;
-    case kFfw: video.ffwPressed(); return;
+    case kHoverPlay: video.playPressed(); return;
+    case kHoverPause: video.pausePressed(); return;
+    case kHoverRew: video.rewPressed(); return;
+    case kHoverFfw: video.ffwPressed(); return;
     default: break;
     }
-    if (dismisses(target)) dismissPage();
+    if (dismisses(target)) m_form.pageTimers.dismissPage();
 }
 
 bool PointerInput::dismisses(int target) const
@@ -84,29 +73,8 @@ bool PointerInput::dismisses(int target) const
     // Empty space counts while the page stands open (its window and banner
     // are empty space too); the feature picture counts at any position.
     const bool onEmptySpace = target == -1 && pageX >= kPageOpenX;
-    const bool onPicture = target == kPicture;
+    const bool onPicture = target == kHoverPicture;
     return (onEmptySpace || onPicture) && pageX > kPageGoneX;
-}
-
-void PointerInput::dismissPage()
-{
-    FrameFlags &frame = m_form.frame;
-    Video &video = m_form.video;
-    PageText &page = m_form.page;
-    video.closeAndHide();
-    m_form.pageTimers.BeginPageChange();
-    video.VideoPlaying = false;
-    frame.PageTextLoaded = false;
-    page.HidePageText();
-    page.textbox.ClearLines();
-    m_form.textbox2->clear();
-    // Changes nothing for a page that stood open; for one still sliding in
-    // or out, bouncer2 runs already.
-    m_form.pageTimers.BeginPageChange();
-    video.VideoPlaying = false;
-    // The sprites fly back.
-    frame.SpritesAway = false;
-    frame.PageTextLoaded = false;
 }
 
 bool PointerInput::launcherVisible() const

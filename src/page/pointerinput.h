@@ -30,7 +30,6 @@ private:
     void targetPress(int target);
     // True when a press with this hover target dismisses the page.
     bool dismisses(int target) const;
-    void dismissPage();
     bool launcherVisible() const;
 
     TMainForm &m_form;

@@ -5,116 +5,140 @@
 #include "platform/discpath.h"
 #include "platform/errorreporter.h"
 #include "platform/text.h"
-#include "platform/timers.h"
-
-namespace {
-
-constexpr int kHidden = -100;
-// Where the panel stands while a video is shown, and where it is parked.
-constexpr int kPanelLeft = 162;
-constexpr int kPanelParked = -700;
-// Offsets of the video controls from the page window.
-constexpr int kPlayOffset = 219;
-constexpr int kPauseOffset = 218;
-constexpr int kRewOffset = 176;
-// The feature picture counts as in place from here on.
-constexpr int kPictureInPlace = 30;
-
-} // namespace
+#include "render/pagelayout.h"
 
 Video::Video(TMainForm &form) : m_form(form) {}
 
 Video::~Video() = default;
 
+void Video::createPanel(QWidget *window)
+{
+    videopanel = new ClickLabel(window);
+    videopanel->setGeometry(164, 62, 320, 240);
+    videopanel->setAutoFillBackground(true);
+    QPalette pal = videopanel->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    videopanel->setPalette(pal);
+    videopanel->setCursor(Qt::ArrowCursor);
+    videopanel->hide();
+}
+
 void Video::connectControls()
 {
     MediaPlayer1 = CreateMediaPlayer();
-    MediaPlayer1->setDisplay(m_form.videopanel);
+    MediaPlayer1->setDisplay(videopanel);
     MediaPlayer1->OnError = [this](const QString &text) { videoFailed(text); };
-    QObject::connect(m_form.videopanel, &ClickLabel::clicked, m_form.videopanel,
-                     [this] { videopanelClick(); });
+    QObject::connect(videopanel, &ClickLabel::clicked, videopanel, [this] { videopanelClick(); });
+}
+
+void Video::markStopped()
+{
+    if (!m_playing) return;
+    m_playing = false;
+    emit events.stopped();
+}
+
+void Video::markFailed()
+{
+    m_playing = false;
+    emit events.failed();
 }
 
 void Video::StartVideo(const QByteArray &name)
 {
-    if (VideoPlaying) MediaPlayer1->stop();
+    if (m_playing) MediaPlayer1->stop();
     const QString file = VideoFile(name);
     if (name == kNone || !DiscPath::fileExists(file)) {
         // A video that was playing stays stopped in the panel.
-        VideoPlaying = false;
+        markStopped();
         return;
     }
-    m_form.music.StopMusic();
-    VideoPlaying = true;
+    m_playing = true;
+    emit events.started();
     MediaPlayer1->close();
     try {
         MediaPlayer1->open(file);
     } catch (...) {
-        VideoPlaying = false;
+        markFailed();
         throw;
     }
     MediaPlayer1->play();
 
-    QWidget *panel = m_form.videopanel;
-    panel->move(kPanelLeft, panel->y());
-    panel->show();
+    videopanel->move(kVideoPanelX, videopanel->y());
+    videopanel->show();
 
     Scene &scene = m_form.scene;
     m_playXBefore = scene.PlayControl.X;
     m_pauseXBefore = scene.PauseControl.X;
-    scene.PlayControl.X = kHidden;
+    scene.PlayControl.X = kHiddenX;
     scene.PauseControl.X = scene.PagePanel.X + kPauseOffset;
-
-    // The poll brings the music back once VideoPlaying is cleared.
-    m_startedSoundey = !m_form.music.soundey.isActive();
-    EnableTimer(m_form.music.soundey);
 }
 
 void Video::StopVideo()
 {
-    if (!VideoPlaying) return;
+    if (!m_playing) return;
     MediaPlayer1->stop();
-    QWidget *panel = m_form.videopanel;
-    panel->hide();
-    panel->move(kPanelParked, panel->y());
-    VideoPlaying = false;
+    videopanel->hide();
+    videopanel->move(kVideoPanelParkedX, videopanel->y());
+    markStopped();
     Scene &scene = m_form.scene;
-    scene.PauseControl.X = kHidden;
+    scene.PauseControl.X = kHiddenX;
     scene.PlayControl.X = scene.PagePanel.X + kPlayOffset;
     MediaPlayer1->close();
-    panel->update();
+    videopanel->update();
+}
+
+void Video::parkPanel()
+{
+    if (videopanel->x() != kVideoPanelParkedX)
+        videopanel->move(kVideoPanelParkedX, videopanel->y());
+}
+
+bool Video::panelShown() const
+{
+    return !videopanel->isHidden();
 }
 
 void Video::closeAndHide()
 {
-    if (MediaPlayer1->hasFile() && VideoPlaying) {
+    if (MediaPlayer1->hasFile() && m_playing) {
         MediaPlayer1->stop();
         MediaPlayer1->close();
     }
-    m_form.videopanel->hide();
+    videopanel->hide();
+    markStopped();
+}
+
+void Video::stopInPlace()
+{
+    if (!m_playing) return;
+    MediaPlayer1->stop();
+    markStopped();
+}
+
+void Video::closeForExit()
+{
+    if (!m_playing) return;
+    MediaPlayer1->stop();
+    MediaPlayer1->close();
+    // No device is open any more: a second close finds nothing to stop.
+    markStopped();
 }
 
 void Video::videopanelClick()
 {
     // The video and its page go together; the panel keeps its place.
-    closeAndHide();
-    if (!m_form.textbox2->isHidden()) m_form.page.HidePageText();
-    m_form.textbox2->clear();
-    m_form.page.textbox.ClearLines();
-    m_form.pageTimers.BeginPageChange();
-    VideoPlaying = false;
-    m_form.frame.SpritesAway = false;
-    m_form.frame.PageTextLoaded = false;
+    m_form.pageTimers.dismissPage();
 }
 
 void Video::playPressed()
 {
     Scene &scene = m_form.scene;
     const QByteArray &movie = m_form.page.FeatureMovie;
-    if (movie != kNone && scene.FeaturePicture.X >= kPictureInPlace && !VideoPlaying) {
+    if (movie != kNone && scene.FeaturePicture.X >= kPageOpenX && !m_playing) {
         StartVideo(movie);
-    } else if (VideoPlaying) {
-        scene.PlayControl.X = kHidden;
+    } else if (m_playing) {
+        scene.PlayControl.X = kHiddenX;
         MediaPlayer1->play();
         scene.PauseControl.X = scene.PagePanel.X + kPauseOffset;
     }
@@ -123,36 +147,34 @@ void Video::playPressed()
 void Video::pausePressed()
 {
     Scene &scene = m_form.scene;
-    scene.PauseControl.X = kHidden;
+    scene.PauseControl.X = kHiddenX;
     scene.RewControl.X = scene.PagePanel.X + kRewOffset;
     scene.PlayControl.X = scene.PagePanel.X + kPlayOffset;
     // A video that has ended is neither playing nor paused: nothing more.
-    if (VideoPlaying) MediaPlayer1->pauseOrResume();
+    if (m_playing) MediaPlayer1->pauseOrResume();
 }
 
 void Video::rewPressed()
 {
-    if (!VideoPlaying) return;
+    if (!m_playing) return;
     MediaPlayer1->stop();
-    QWidget *panel = m_form.videopanel;
-    panel->hide();
-    panel->move(kPanelParked, panel->y());
+    videopanel->hide();
+    videopanel->move(kVideoPanelParkedX, videopanel->y());
     StopVideo();
-    VideoPlaying = false;
     // Pause stays shown although nothing plays; pressing it shows play.
     Scene &scene = m_form.scene;
-    scene.PlayControl.X = kHidden;
+    scene.PlayControl.X = kHiddenX;
     scene.PauseControl.X = scene.PagePanel.X + kPauseOffset;
     m_form.page.LoadPageText("init");
 }
 
 void Video::ffwPressed()
 {
-    if (!VideoPlaying) return;
+    if (!m_playing) return;
     Scene &scene = m_form.scene;
     scene.PauseControl.X = scene.PagePanel.X + kPauseOffset;
     scene.RewControl.X = scene.PagePanel.X + kRewOffset;
-    scene.PlayControl.X = kHidden;
+    scene.PlayControl.X = kHiddenX;
     MediaPlayer1->step();
     MediaPlayer1->play();
 }
@@ -160,14 +182,12 @@ void Video::ffwPressed()
 void Video::videoFailed(const QString &text)
 {
     // The player has closed the device already. The state goes back to what a
-    // refused open leaves: no video, the panel hidden, the controls and the
-    // music poll as they were before the start.
-    VideoPlaying = false;
-    m_form.videopanel->hide();
+    // refused open leaves: no video, the panel hidden, the controls as they
+    // were before the start.
+    markFailed();
+    videopanel->hide();
     Scene &scene = m_form.scene;
     scene.PlayControl.X = m_playXBefore;
     scene.PauseControl.X = m_pauseXBefore;
-    if (m_startedSoundey) m_form.music.soundey.stop();
-    m_startedSoundey = false;
     ReportError(text);
 }

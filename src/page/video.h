@@ -1,15 +1,33 @@
 #pragma once
 // The feature video shown in the page's video panel: starting and stopping it,
 // the click on its picture, and what the page's play, pause, rew and ffw
-// controls do to it. Background music makes way while a video is on.
+// controls do to it. It announces when a video starts and when it is over, so
+// that other sound can make way.
 #include "platform/mediaplayer.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <memory>
 
+class ClickLabel;
+class QWidget;
 class TMainForm;
 
+// What happens to the feature video, for those who make way for it.
+class VideoEvents : public QObject {
+    Q_OBJECT
+signals:
+    // A video is about to open and play (also one that follows another).
+    void started();
+    // The video stopped or was closed: VideoPlaying went false.
+    void stopped();
+    // The video last started could not be opened, or failed once open.
+    void failed();
+};
+
+// It keeps the window: its controls are the scene's, and rew and the panel's
+// click reach the page's text and its timers.
 class Video {
 public:
     explicit Video(TMainForm &form);
@@ -17,6 +35,8 @@ public:
     Video(const Video &) = delete;
     Video &operator=(const Video &) = delete;
 
+    // Makes the hidden panel on the window; with the window's controls.
+    void createPanel(QWidget *window);
     // Makes the player, shows its pictures in `videopanel` and routes the
     // panel's clicks; once the window's controls exist.
     void connectControls();
@@ -38,20 +58,38 @@ public:
     // ffw: steps a tenth of the length forward and plays on.
     void ffwPressed();
 
-    // When the page goes (a tab strip entry, a press on empty view): stops and
-    // closes a loaded video and hides the panel. VideoPlaying is the caller's.
+    // When the page goes: stops and closes a loaded video, hides the panel
+    // and clears VideoPlaying.
     void closeAndHide();
+    // On deactivation: stops a playing video; its picture stays in the panel.
+    void stopInPlace();
+    // When the window closes: stops and closes a playing video.
+    void closeForExit();
+    // While the page slides out: the panel is parked out of the view.
+    void parkPanel();
+    // True while the panel is shown.
+    bool panelShown() const;
 
-    bool VideoPlaying = false;
+    // True from a start until the video is stopped, closed or fails; a video
+    // that has played to its end still counts.
+    bool VideoPlaying() const { return m_playing; }
+
+    VideoEvents events;
     std::unique_ptr<MediaPlayer> MediaPlayer1;
+    // The panel the video's pictures are painted into.
+    ClickLabel *videopanel = nullptr;
 
 private:
+    // Clears VideoPlaying, announcing the stop when it was set.
+    void markStopped();
+    // Clears VideoPlaying and announces the failure.
+    void markFailed();
     // A failure the player found after open: handled like a refused open.
     void videoFailed(const QString &text);
 
     TMainForm &m_form;
+    bool m_playing = false;
     // What the last StartVideo changed, to undo when its video fails late.
     int m_playXBefore = 0;
     int m_pauseXBefore = 0;
-    bool m_startedSoundey = false;
 };

@@ -40,8 +40,6 @@ public:
     QImage &backBuffer();
     // What the screen shows: the back buffer as last presented.
     const QImage &frontBuffer() const;
-    int surfaceWidth() const { return m_buffer.width(); }
-    int surfaceHeight() const { return m_buffer.height(); }
 
     // Fills the back buffer with a raw pixel value (0x00RRGGBB).
     void fill(quint32 raw);

@@ -63,6 +63,7 @@ QString noPlayerText()
 }
 
 int g_loadWait = 5000;
+bool g_soundOutput = true;
 
 // The pipeline's text, or ours where it gives none.
 QString failureText(const QString &text)
@@ -357,10 +358,9 @@ void GstMediaPlayer::open(const QString &name)
     callbacks.new_sample = &GstMediaPlayer::frameArrived;
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, device.get(), nullptr);
 
-    // Test runs keep the sound server out of unit tests; without sound the
-    // video plays silently.
+    // Without sound output the video plays silently.
     guint flags = kPlayVideo | kPlaySoftVolume;
-    if (!qEnvironmentVariableIsSet("QRAX_NO_AUDIO")) {
+    if (g_soundOutput) {
         if (GstElement *audio = gst_element_factory_make("autoaudiosink", nullptr)) {
             flags |= kPlayAudio;
             device->audio = GST_ELEMENT(gst_object_ref_sink(audio));
@@ -635,6 +635,11 @@ std::unique_ptr<MediaPlayer> CreateMediaPlayer()
 int SetMediaLoadWait(int milliseconds)
 {
     return std::exchange(g_loadWait, milliseconds);
+}
+
+bool SetMediaSoundOutput(bool on)
+{
+    return std::exchange(g_soundOutput, on);
 }
 
 MediaPlayerFactory SetMediaPlayerFactory(MediaPlayerFactory factory)

@@ -67,6 +67,11 @@ using MediaPlayerFactory = std::function<std::unique_ptr<MediaPlayer>()>;
 // tests shorten it. Returns the old value.
 int SetMediaLoadWait(int milliseconds);
 
+// Whether the real player plays a video's sound on the desktop's sound output
+// (the default) or shows the pictures alone, silently; read each time a video
+// opens. Returns the old setting.
+bool SetMediaSoundOutput(bool on);
+
 // A player from the installed factory (the real one by default).
 std::unique_ptr<MediaPlayer> CreateMediaPlayer();
 // Installs a factory; an empty one restores the real player. Returns the old.

@@ -110,8 +110,6 @@ public:
 protected:
     bool openDevice() override
     {
-        // Test runs keep the sound server out of unit tests.
-        if (qEnvironmentVariableIsSet("QRAX_NO_AUDIO")) return false;
         m_output = QMediaDevices::defaultAudioOutput();
         m_open = !m_output.isNull();
         return m_open;

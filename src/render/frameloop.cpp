@@ -219,8 +219,7 @@ void FrameLoop::slidePage()
             s.FeaturePicture.X -= kSlideStep;
             s.PageBanner.X -= kSlideStep;
         }
-        QWidget *panel = m_form.videopanel;
-        if (panel->x() != kVideoPanelParkedX) panel->move(kVideoPanelParkedX, panel->y());
+        m_form.video.parkPanel();
     }
     if (f.PageOpen && s.PagePanel.X < kPageOpenX && spritesGone) {
         // In, once the sprites have flown out.
@@ -301,7 +300,7 @@ void FrameLoop::loadArrivedPageText()
     // The page has arrived: its text is loaded once. The flag is set first,
     // so a load that fails is reported once, not on every frame after.
     FrameFlags &f = m_form.frame;
-    if (f.PageTextLoaded || m_form.scene.PagePanel.X < kPageTextX || !m_form.videopanel->isHidden())
+    if (f.PageTextLoaded || m_form.scene.PagePanel.X < kPageTextX || m_form.video.panelShown())
         return;
     PlaceVideoControls();
     f.PageTextLoaded = true;
@@ -329,7 +328,7 @@ void FrameLoop::settlePage()
     // Once the page is at rest: the text box and the video controls.
     const Scene &s = m_form.scene;
     if (s.PagePanel.X < kPageOpenX || !m_form.DXDraw->isVisible()) return;
-    if (m_form.textbox2->isHidden()) EnableTimer(m_form.pageTimers.texter);
+    if (!m_form.page.textShown()) EnableTimer(m_form.pageTimers.texter);
     if (s.PauseControl.X < 0 && s.PlayControl.X < 0) PlaceVideoControls();
 }
 

@@ -31,6 +31,20 @@ void PageTimers::BeginPageChange()
     }
 }
 
+void PageTimers::closePage()
+{
+    m_form.video.closeAndHide();
+    BeginPageChange();
+    m_form.frame.PageTextLoaded = false;
+}
+
+void PageTimers::dismissPage()
+{
+    closePage();
+    m_form.page.clearText();
+    m_form.frame.SpritesAway = false;
+}
+
 void PageTimers::bouncer2Timer()
 {
     Scene &scene = m_form.scene;
@@ -119,8 +133,5 @@ void PageTimers::decelleratorTimer()
 void PageTimers::texterTimer()
 {
     texter.stop();
-    m_form.textbox2->setVerticalScrollBarPolicy(
-        TextBoxLineCount(m_form.textbox2) < 5 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
-    m_form.textbox2->move(121, 359);
-    m_form.textbox2->show();
+    m_form.page.ShowPageText();
 }

@@ -33,11 +33,6 @@ void TabStrip::ResetRowMap()
     ::ResetRowMap(screenlist);
 }
 
-void TabStrip::MapRows(int top, int bottom, const QByteArray &name)
-{
-    ::MapRows(screenlist, top, bottom, name);
-}
-
 void TabStrip::drawSectionText(int section, const QList<int> &tops)
 {
     const ControlList &lines = m_form.catalogue.section(section);
@@ -93,12 +88,7 @@ void TabStrip::SelectRow(const QByteArray &name)
     const QString file = FeatureFile(*n);
     if (!DiscPath::fileExists(file)) return;
 
-    if (m_form.scene.PagePanel.X >= -9) {
-        m_form.video.closeAndHide();
-        m_form.pageTimers.BeginPageChange();
-        m_form.video.VideoPlaying = false;
-        m_form.frame.PageTextLoaded = false;
-    }
+    if (m_form.scene.PagePanel.X >= -9) m_form.pageTimers.closePage();
     SelectedFeature = *n;
     m_form.page.fbox.LoadLines(file);
     EnableTimer(m_form.pageTimers.bouncer);

@@ -19,7 +19,6 @@ public:
     void connectControls();
 
     void RedrawTabStrip();
-    void MapRows(int top, int bottom, const QByteArray &name);
     void ResetRowMap();
     void DXDraw1MouseDown(Qt::MouseButton button, int x, int y);
     void DXDraw1Click();

@@ -1,12 +1,13 @@
 #include "sound/music.h"
 
-#include "app/mainform.h"
 #include "app/windowset.h"
 #include "data/discfiles.h"
+#include "page/video.h"
 #include "platform/text.h"
+#include "platform/timers.h"
 #include "sound/playform.h"
 
-Music::Music(TMainForm &form) : m_form(form)
+Music::Music(WindowSet *windows, VideoEvents &videoEvents) : m_windows(windows)
 {
     for (QTimer *timer : {&musicstarter, &soundey}) {
         timer->setInterval(1000);
@@ -15,11 +16,14 @@ Music::Music(TMainForm &form) : m_form(form)
     QObject::connect(&musicstarter, &QTimer::timeout, &musicstarter,
                      [this] { musicstarterTimer(); });
     QObject::connect(&soundey, &QTimer::timeout, &soundey, [this] { soundeyTimer(); });
+    QObject::connect(&videoEvents, &VideoEvents::started, &soundey, [this] { videoStarted(); });
+    QObject::connect(&videoEvents, &VideoEvents::stopped, &soundey, [this] { videoStopped(); });
+    QObject::connect(&videoEvents, &VideoEvents::failed, &soundey, [this] { videoFailed(); });
 }
 
 void Music::StartMusic()
 {
-    Tplayform *host = m_form.windows ? m_form.windows->playform : nullptr;
+    Tplayform *host = m_windows ? m_windows->playform : nullptr;
     if (!host) return;
     // Reopening frees the stream in the slot; its position is not saved.
     if (!host->DXSound->open()) return;
@@ -37,7 +41,7 @@ void Music::StartMusic()
 
 void Music::StopMusic()
 {
-    Tplayform *host = m_form.windows ? m_form.windows->playform : nullptr;
+    Tplayform *host = m_windows ? m_windows->playform : nullptr;
     SoundStream *stream = host ? host->stream.get() : nullptr;
     if (!stream || !stream->isPlaying()) return;
     if (!stream->stop()) return;
@@ -54,7 +58,27 @@ void Music::musicstarterTimer()
 
 void Music::soundeyTimer()
 {
-    if (!MusicReady || MusicOff || m_form.video.VideoPlaying) return;
+    if (!MusicReady || MusicOff || m_videoPlaying) return;
     soundey.stop();
     StartMusic();
+}
+
+void Music::videoStarted()
+{
+    StopMusic();
+    m_videoPlaying = true;
+    m_startedSoundey = !soundey.isActive();
+    EnableTimer(soundey);
+}
+
+void Music::videoStopped()
+{
+    m_videoPlaying = false;
+}
+
+void Music::videoFailed()
+{
+    m_videoPlaying = false;
+    if (m_startedSoundey) soundey.stop();
+    m_startedSoundey = false;
 }

@@ -6,11 +6,15 @@
 #include <QByteArray>
 #include <QTimer>
 
-class TMainForm;
+class VideoEvents;
+class WindowSet;
 
 class Music {
 public:
-    explicit Music(TMainForm &form);
+    // The music plays on the window set's sound host, which is made after the
+    // main window (none in tests that build the main window alone); it makes
+    // way for the videos the events announce.
+    Music(WindowSet *windows, VideoEvents &videoEvents);
 
     void StartMusic();
     void StopMusic();
@@ -21,8 +25,20 @@ public:
     bool MusicReady = false;
     QByteArray MusicTrack = MusicTrackName(1);
     qint32 MusicResumePosition = 0;
+    // musicstarter: the delay after activation before the music starts.
+    // soundey: from a video's start on, polls each second to bring the music
+    // back once no video plays.
     QTimer musicstarter, soundey;
 
 private:
-    TMainForm &m_form;
+    // A video starts: the music stops and the poll runs.
+    void videoStarted();
+    void videoStopped();
+    // The video failed: the poll this start began stops, so the music stays
+    // off.
+    void videoFailed();
+
+    WindowSet *m_windows;
+    bool m_videoPlaying = false;
+    bool m_startedSoundey = false;
 };

@@ -1,6 +1,6 @@
 #include "sound/playform.h"
 
-Tplayform::Tplayform(WindowSet *windows) : DXSound(CreateSoundDevice()), m_windows(windows)
+Tplayform::Tplayform() : DXSound(CreateSoundDevice())
 {
     DXSound->OnFinalize = [this] { DXSoundFinalize(); };
 }

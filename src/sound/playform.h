@@ -5,12 +5,10 @@
 #include <QObject>
 #include <memory>
 
-class WindowSet;
-
 class Tplayform : public QObject {
     Q_OBJECT
 public:
-    explicit Tplayform(WindowSet *windows);
+    Tplayform();
     ~Tplayform() override;
 
     // Runs whenever the device closes (also when it is reopened): frees the
@@ -21,7 +19,4 @@ public:
     std::unique_ptr<SoundDevice> DXSound;
     // The slot: empty or one stream on DXSound.
     std::unique_ptr<SoundStream> stream;
-
-private:
-    WindowSet *m_windows;
 };

@@ -90,7 +90,7 @@ void TestStartup::startValues()
     QCOMPARE(m.music.MusicResumePosition, 0);
     QVERIFY(!m.music.MusicReady);
     QVERIFY(!m.music.MusicOff); // "*CDMUSIC" is "yes"
-    QVERIFY(!m.video.VideoPlaying);
+    QVERIFY(!m.video.VideoPlaying());
     QVERIFY(!m.launcher.LauncherShown);
     QVERIFY(!m.frame.PageOpen && !m.frame.SpritesAway && !m.frame.PageTextLoaded);
     QVERIFY(m.frame.OpenedFromSprite);

@@ -367,7 +367,6 @@ class SoundServer:
         session.env["PULSE_SERVER"] = "unix:" + self.socket
         session.env["PULSE_CLIENTCONFIG"] = client
         session.env["PULSE_COOKIE"] = os.path.join(folder, "cookie")
-        session.env.pop("QRAX_NO_AUDIO", None)
         self.helpers = []
         self.started = False
         self.parec = None

@@ -32,7 +32,6 @@ class VideoAudioTest(unittest.TestCase):
         with open(os.path.join(self.home, ".config", "pulse", "client.conf"), "w") as conf:
             conf.write("autospawn = no\n")
         self.env = dict(os.environ)
-        self.env.pop("QRAX_NO_AUDIO", None)
         self.env.update({"HOME": self.home, "XDG_RUNTIME_DIR": self.home,
                          "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
                          "PULSE_SERVER": "unix:" + os.path.join(self.home, "pulse", "native"),

@@ -23,7 +23,7 @@ private slots:
 void TestPageText::textBox()
 {
     MainFormFixture form;
-    QPlainTextEdit *box = form->textbox2;
+    QPlainTextEdit *box = form->page.textbox2;
     QVERIFY(box->isReadOnly());
     QCOMPARE(box->frameWidth(), 0);
     QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -101,14 +101,14 @@ void TestPageText::loadPageText()
     QFETCH(bool, hidden);
     MainFormFixture form;
     form->page.fbox.setLines(file);
-    form->textbox2->setPlainText(QStringLiteral("previous"));
+    form->page.textbox2->setPlainText(QStringLiteral("previous"));
     form->pageTimers.texterTimer();
     form->frame.PageTextLoaded = false;
 
     form->page.LoadPageText(mode);
-    QCOMPARE(form->textbox2->toPlainText(), text);
-    QCOMPARE(form->textbox2->isHidden(), hidden);
-    QCOMPARE(form->textbox2->y(), hidden ? -200 : 359);
+    QCOMPARE(form->page.textbox2->toPlainText(), text);
+    QCOMPARE(form->page.textbox2->isHidden(), hidden);
+    QCOMPARE(form->page.textbox2->y(), hidden ? -200 : 359);
     QCOMPARE(form->frame.PageTextLoaded, mode == "init");
     QVERIFY(form.reporter.messages.isEmpty());
 }
@@ -166,19 +166,19 @@ void TestPageText::descriptionFromASprite()
     MainFormFixture form;
     const Lines described = featureFile("F", {}, {"*FeatureTextBegin", "desc", "*FeatureTextEnd"});
     const Lines none = featureFile("F", {}, {"*FeatureTextBegin", "*NONE", "*FeatureTextEnd"});
-    form->textbox2->setPlainText(QStringLiteral("previous"));
+    form->page.textbox2->setPlainText(QStringLiteral("previous"));
 
     form->frame.OpenedFromSprite = false;
     form->page.fbox.setLines(described);
     form->page.LoadPageData();
-    QCOMPARE(form->textbox2->toPlainText(), QStringLiteral("previous"));
+    QCOMPARE(form->page.textbox2->toPlainText(), QStringLiteral("previous"));
 
     form->frame.OpenedFromSprite = true;
     form->page.LoadPageData();
-    QCOMPARE(form->textbox2->toPlainText(), QStringLiteral("desc"));
+    QCOMPARE(form->page.textbox2->toPlainText(), QStringLiteral("desc"));
     form->page.fbox.setLines(none);
     form->page.LoadPageData();
-    QCOMPARE(form->textbox2->toPlainText(), QString());
+    QCOMPARE(form->page.textbox2->toPlainText(), QString());
 }
 
 void TestPageText::featurePicture_data()
@@ -254,17 +254,17 @@ void TestPageText::sampleDiscFeatures()
             }
             form->frame.OpenedFromSprite = true;
             form->page.LoadPageData();
-            QVERIFY(!form->textbox2->toPlainText().isEmpty());
+            QVERIFY(!form->page.textbox2->toPlainText().isEmpty());
             // Every offered action has its own text.
             const char *const modes[] = {"demos",      "patches",  "tools", "maps",
                                          "interviews", "strategy", "av"};
             for (int i = 0; i < 7; ++i) {
                 if (form->page.ActionFlags[i] != '1') continue;
-                form->textbox2->clear();
+                form->page.textbox2->clear();
                 form->pageTimers.texterTimer();
                 form->page.LoadPageText(modes[i]);
-                QVERIFY2(!form->textbox2->isHidden(), modes[i]);
-                QVERIFY2(!form->textbox2->toPlainText().isEmpty(), modes[i]);
+                QVERIFY2(!form->page.textbox2->isHidden(), modes[i]);
+                QVERIFY2(!form->page.textbox2->toPlainText().isEmpty(), modes[i]);
             }
         });
         QVERIFY2(ok, qPrintable(form.reporter.messages.value(0)));

@@ -93,7 +93,7 @@ struct PressRig {
         return {at(s.PlayControl.X), at(s.PauseControl.X), at(s.RewControl.X)};
     }
     QByteArray title() const { return form->page.fbox.ValueOf("*FeatureTitle"); }
-    QString text() const { return form->textbox2->toPlainText(); }
+    QString text() const { return form->page.textbox2->toPlainText(); }
     Tmaps &maps() const { return *windows.maps; }
     // Action 0 of the open page, its window shown over the picture.
     void showLauncher() const
@@ -299,13 +299,13 @@ void TestPointerInput::pageControls()
     rig.press(-1, target);
 
     QCOMPARE(rig.media.take(), calls);
-    QCOMPARE(form.video.VideoPlaying, playing);
+    QCOMPARE(form.video.VideoPlaying(), playing);
     // Pause holds a playing video; every other control leaves it playing.
     if (playing)
         QCOMPARE(form.video.MediaPlayer1->mode(), target == 101 ? Mode::Paused : Mode::Playing);
     QCOMPARE(rig.controls(), controls);
-    QCOMPARE(form.videopanel->isHidden(), !playing);
-    if (video && !playing) QCOMPARE(form.videopanel->x(), -700);
+    QCOMPARE(form.video.videopanel->isHidden(), !playing);
+    if (video && !playing) QCOMPARE(form.video.videopanel->x(), -700);
     QCOMPARE(rig.text(), text);
     // A page control never dismisses the page.
     QVERIFY(form.frame.SpritesAway);
@@ -365,7 +365,7 @@ void TestPointerInput::dismissal()
     if (video) {
         rig.press(-1, 6);
         rig.media.take();
-        QVERIFY(!form.videopanel->isHidden());
+        QVERIFY(!form.video.videopanel->isHidden());
     }
     rig.standOpenAt(pageX, closing);
     frame.PageTextLoaded = true;
@@ -379,7 +379,7 @@ void TestPointerInput::dismissal()
         QVERIFY(frame.SpritesAway);
         QVERIFY(frame.PageTextLoaded);
         QCOMPARE(rig.text(), text);
-        QVERIFY(!form.textbox2->isHidden());
+        QVERIFY(!form.page.textbox2->isHidden());
         QCOMPARE(rig.media.take(), QStringList());
         return;
     }
@@ -387,12 +387,12 @@ void TestPointerInput::dismissal()
     // video is stopped and closed with its panel hidden.
     QVERIFY(!frame.SpritesAway);
     QVERIFY(!frame.PageTextLoaded);
-    QVERIFY(!form.video.VideoPlaying);
+    QVERIFY(!form.video.VideoPlaying());
     QCOMPARE(rig.text(), QString());
     QCOMPARE(form.page.textbox.LineCount(), 0);
-    QVERIFY(form.textbox2->isHidden());
-    QCOMPARE(form.textbox2->y(), -200);
-    QVERIFY(form.videopanel->isHidden());
+    QVERIFY(form.page.textbox2->isHidden());
+    QCOMPARE(form.page.textbox2->y(), -200);
+    QVERIFY(form.video.videopanel->isHidden());
     QCOMPARE(rig.media.take(), video ? QStringList({"stop", "close"}) : QStringList());
     QCOMPARE(frame.PageOpen, !closingAfter && !closing);
     QVERIFY(rig.reporter.messages.isEmpty());

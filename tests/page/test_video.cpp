@@ -64,7 +64,7 @@ struct Rig {
         return stream && stream->isPlaying();
     }
     MediaPlayer &player() const { return *form->video.MediaPlayer1; }
-    QWidget *panel() const { return form->videopanel; }
+    QWidget *panel() const { return form->video.videopanel; }
     // Play, pause and rew as X offsets from the page (or -100, hidden).
     QList<int> controls() const
     {
@@ -72,7 +72,7 @@ struct Rig {
         const auto at = [&](int x) { return x == -100 ? -100 : x - s.PagePanel.X; };
         return {at(s.PlayControl.X), at(s.PauseControl.X), at(s.RewControl.X)};
     }
-    QString text() const { return form->textbox2->toPlainText(); }
+    QString text() const { return form->page.textbox2->toPlainText(); }
 
     RecordingReporter reporter;
     FixtureDisc disc;
@@ -149,6 +149,8 @@ private slots:
     void tabEntryClosesTheVideo();
     void closingStopsTheVideo_data();
     void closingStopsTheVideo();
+    void everyEndIsAnnouncedOnce_data();
+    void everyEndIsAnnouncedOnce();
 
     void realPlayerShowsFramesAndStopKeepsThePosition();
     void realPlayerRefusesBrokenFiles_data();
@@ -180,7 +182,7 @@ void TestVideo::startVideo()
     DiscPath::clearCache();
 
     rig.form->video.StartVideo(name);
-    QCOMPARE(rig.form->video.VideoPlaying, plays);
+    QCOMPARE(rig.form->video.VideoPlaying(), plays);
     QVERIFY(rig.reporter.messages.isEmpty());
     if (!plays) {
         // Nothing starts and the music goes on.
@@ -209,7 +211,7 @@ void TestVideo::noFileLeavesTheStoppedVideo()
     // The running video is stopped, not closed, and stays in the panel.
     QCOMPARE(rig.media.take(), QStringList{"stop"});
     QCOMPARE(rig.player().mode(), Mode::Stopped);
-    QVERIFY(!rig.form->video.VideoPlaying);
+    QVERIFY(!rig.form->video.VideoPlaying());
     QVERIFY(!rig.panel()->isHidden());
     // The poll brings the music back.
     rig.form->music.soundeyTimer();
@@ -227,7 +229,7 @@ void TestVideo::avMovieWhileTheInterviewPlays()
     rig.form->launcher.RunAction(6);
     QCOMPARE(rig.media.take(), (QStringList{"stop", "close"} + opened("av.avi")));
     QCOMPARE(rig.text(), QStringLiteral("The AV movie"));
-    QVERIFY(rig.form->video.VideoPlaying);
+    QVERIFY(rig.form->video.VideoPlaying());
     QCOMPARE(rig.panel()->pos(), QPoint(162, 62));
     // The music stays stopped while one video follows the other.
     QCOMPARE(rig.sound.take(), QStringList());
@@ -264,7 +266,7 @@ void TestVideo::playAfterPauseAndStep()
     video.pausePressed();
     video.pausePressed();
     QCOMPARE(rig.player().mode(), Mode::Playing);
-    QVERIFY(video.VideoPlaying);
+    QVERIFY(video.VideoPlaying());
 }
 
 void TestVideo::controlsWithoutAVideo_data()
@@ -301,7 +303,7 @@ void TestVideo::controlsWithoutAVideo()
                                                        {"ffw", [&] { video.ffwPressed(); }}};
     QVERIFY(guarded(presses[press]));
     QCOMPARE(rig.media.take(), QStringList());
-    QVERIFY(!video.VideoPlaying);
+    QVERIFY(!video.VideoPlaying());
     QCOMPARE(rig.controls(), controls);
     QVERIFY(rig.musicPlaying());
     QVERIFY(rig.reporter.messages.isEmpty());
@@ -317,7 +319,7 @@ void TestVideo::rewStopsAndShowsTheDescription()
 
     video.rewPressed();
     QCOMPARE(rig.media.take(), (QStringList{"stop", "stop", "close"}));
-    QVERIFY(!video.VideoPlaying);
+    QVERIFY(!video.VideoPlaying());
     QVERIFY(rig.panel()->isHidden());
     QCOMPARE(rig.panel()->x(), -700);
     QCOMPARE(rig.text(), QStringLiteral("The description"));
@@ -339,7 +341,7 @@ void TestVideo::finishedVideoKeepsTheMusicOff()
     rig.media.last->finish();
     rig.media.take();
 
-    QVERIFY(video.VideoPlaying);
+    QVERIFY(video.VideoPlaying());
     rig.form->music.soundeyTimer();
     QVERIFY(!rig.musicPlaying());
     QVERIFY(rig.form->music.soundey.isActive());
@@ -368,14 +370,14 @@ void TestVideo::panelClickDismissesThePage()
     Rig rig;
     rig.form->launcher.RunAction(6);
     rig.media.take();
-    QVERIFY(!rig.form->textbox2->isHidden());
+    QVERIFY(!rig.form->page.textbox2->isHidden());
 
     QTest::mouseClick(rig.panel(), Qt::LeftButton, {}, QPoint(100, 100));
     QCOMPARE(rig.media.take(), (QStringList{"stop", "close"}));
-    QVERIFY(!rig.form->video.VideoPlaying);
+    QVERIFY(!rig.form->video.VideoPlaying());
     QVERIFY(rig.panel()->isHidden());
     QCOMPARE(rig.panel()->x(), 162);
-    QVERIFY(rig.form->textbox2->isHidden());
+    QVERIFY(rig.form->page.textbox2->isHidden());
     QCOMPARE(rig.text(), QString());
     QCOMPARE(rig.form->page.textbox.LineCount(), 0);
     // The page slides out and the sprites come back.
@@ -400,7 +402,7 @@ void TestVideo::deactivationThenPlayStartsTheFeatureMovie()
     rig.form->DXTimerDeactivate();
     QCOMPARE(rig.media.take(), QStringList{"stop"});
     QCOMPARE(rig.sound.take(), QStringList());
-    QVERIFY(!video.VideoPlaying);
+    QVERIFY(!video.VideoPlaying());
     QCOMPARE(rig.player().mode(), Mode::Stopped);
     QVERIFY(!rig.panel()->isHidden());
     QCOMPARE(rig.panel()->x(), 162);
@@ -410,7 +412,7 @@ void TestVideo::deactivationThenPlayStartsTheFeatureMovie()
     video.playPressed();
     QCOMPARE(rig.media.take(), (QStringList{"close"} + opened("feature.avi")));
     QCOMPARE(rig.player().position(), 0);
-    QVERIFY(video.VideoPlaying);
+    QVERIFY(video.VideoPlaying());
     QCOMPARE(rig.controls(), kPauseShown);
 }
 
@@ -437,7 +439,7 @@ void TestVideo::refusedOpen()
     QVERIFY(!guarded([&] { rig.form->launcher.RunAction(6); }));
     QCOMPARE(rig.reporter.messages, QStringList{"Could not open the video."});
     QCOMPARE(rig.media.take(), QStringList{"open Database\\Video\\av.avi"});
-    QVERIFY(!video.VideoPlaying);
+    QVERIFY(!video.VideoPlaying());
     QVERIFY(rig.panel()->isHidden());
     QCOMPARE(rig.controls(), kPlayShown);
     // The music stopped for the video; no poll brings it back.
@@ -459,7 +461,7 @@ void TestVideo::refusedOpen()
     rig.media.record.openError.clear();
     QVERIFY(guarded([&] { rig.form->launcher.RunAction(4); }));
     QCOMPARE(rig.media.take(), opened("talk.avi"));
-    QVERIFY(video.VideoPlaying);
+    QVERIFY(video.VideoPlaying());
     QCOMPARE(rig.reporter.messages.size(), 1);
 }
 
@@ -486,7 +488,7 @@ void TestVideo::lateFailure()
 
     rig.media.last->failLater(QStringLiteral("Could not determine type of stream"));
     QCOMPARE(rig.reporter.messages, QStringList{"Could not determine type of stream."});
-    QVERIFY(!video.VideoPlaying);
+    QVERIFY(!video.VideoPlaying());
     QVERIFY(rig.panel()->isHidden());
     QCOMPARE(rig.controls(), kPlayShown);
     QCOMPARE(rig.form->music.soundey.isActive(), pollRunning);
@@ -526,7 +528,7 @@ void TestVideo::tabEntryClosesTheVideo()
 
     rig.form->strip.SelectRow("X00Cinema");
     QCOMPARE(rig.media.take(), (closes ? QStringList{"stop", "close"} : QStringList()));
-    QCOMPARE(rig.form->video.VideoPlaying, !closes);
+    QCOMPARE(rig.form->video.VideoPlaying(), !closes);
     QCOMPARE(rig.panel()->isHidden(), closes);
     QVERIFY(rig.form->pageTimers.bouncer.isActive());
 }
@@ -559,6 +561,53 @@ void TestVideo::closingStopsTheVideo()
     QVERIFY(rig.reporter.messages.isEmpty());
 }
 
+void TestVideo::everyEndIsAnnouncedOnce_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("stopped");
+    QTest::addColumn<int>("failed");
+    for (const char *end :
+         {"stop", "rew", "no file", "tab entry", "panel click", "deactivation", "window closes"})
+        QTest::newRow(end) << end << 1 << 0;
+    QTest::newRow("late failure") << "late failure" << 0 << 1;
+}
+
+void TestVideo::everyEndIsAnnouncedOnce()
+{
+    QFETCH(QString, end);
+    QFETCH(int, stopped);
+    QFETCH(int, failed);
+    Rig rig;
+    Video &video = rig.form->video;
+    QSignalSpy startedSpy(&video.events, &VideoEvents::started);
+    QSignalSpy stoppedSpy(&video.events, &VideoEvents::stopped);
+    QSignalSpy failedSpy(&video.events, &VideoEvents::failed);
+    rig.form->launcher.RunAction(6);
+    QCOMPARE(startedSpy.size(), 1);
+
+    const QMap<QString, std::function<void()>> ends{
+        {"stop", [&] { video.StopVideo(); }},
+        {"rew", [&] { video.rewPressed(); }},
+        {"no file", [&] { video.StartVideo("*NONE"); }},
+        {"tab entry", [&] { rig.form->strip.SelectRow("X00Cinema"); }},
+        {"panel click", [&] { video.videopanelClick(); }},
+        {"deactivation", [&] { rig.form->DXTimerDeactivate(); }},
+        {"window closes", [&] { rig.form->FormClose(); }},
+        {"late failure", [&] { rig.media.last->failLater(QStringLiteral("broken")); }}};
+    QVERIFY(guarded(ends[end]));
+    QVERIFY(!video.VideoPlaying());
+    // Whatever follows with no video playing announces nothing more.
+    QVERIFY(guarded([&] {
+        video.StopVideo();
+        rig.form->strip.SelectRow("X00Cinema");
+        rig.form->DXTimerDeactivate();
+        rig.form->FormClose();
+    }));
+    QCOMPARE(startedSpy.size(), 1);
+    QCOMPARE(stoppedSpy.size(), stopped);
+    QCOMPARE(failedSpy.size(), failed);
+}
+
 // The real player, through StartVideo: the picture reaches the panel at the
 // video's own size, and the stop of a deactivation keeps position and
 // picture. The player goes with the window.
@@ -571,8 +620,8 @@ void TestVideo::realPlayerShowsFramesAndStopKeepsThePosition()
     Video &video = form->video;
 
     form->launcher.RunAction(6);
-    QVERIFY(video.VideoPlaying);
-    const auto panelPicture = [&] { return form->videopanel->grab().toImage(); };
+    QVERIFY(video.VideoPlaying());
+    const auto panelPicture = [&] { return form->video.videopanel->grab().toImage(); };
     const auto red = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; };
     QTRY_VERIFY_WITH_TIMEOUT(red(panelPicture().pixel(10, 10)), 5000);
     QVERIFY(red(panelPicture().pixel(155, 115)));
@@ -580,7 +629,7 @@ void TestVideo::realPlayerShowsFramesAndStopKeepsThePosition()
     QTRY_VERIFY_WITH_TIMEOUT(video.MediaPlayer1->position() > 300, 5000);
 
     form->DXTimerDeactivate();
-    QVERIFY(!video.VideoPlaying);
+    QVERIFY(!video.VideoPlaying());
     QCOMPARE(video.MediaPlayer1->mode(), Mode::Stopped);
     const qint64 stoppedAt = video.MediaPlayer1->position();
     QTest::qWait(400);
@@ -625,14 +674,14 @@ void TestVideo::realPlayerRefusesBrokenFiles()
     QTest::qWait(300);
     QCOMPARE(form.reporter.messages.size(), 1);
     QVERIFY(!form.reporter.messages[0].isEmpty());
-    QVERIFY(!video.VideoPlaying);
-    QVERIFY(form->videopanel->isHidden());
+    QVERIFY(!video.VideoPlaying());
+    QVERIFY(form->video.videopanel->isHidden());
     QVERIFY(!form->music.soundey.isActive());
 
     // A good video plays afterwards.
     QVERIFY(guarded([&] { form->launcher.RunAction(4); }));
-    QTRY_VERIFY_WITH_TIMEOUT(nonBlackPixels(form->videopanel->grab().toImage()) > 100, 5000);
-    QVERIFY(video.VideoPlaying);
+    QTRY_VERIFY_WITH_TIMEOUT(nonBlackPixels(form->video.videopanel->grab().toImage()) > 100, 5000);
+    QVERIFY(video.VideoPlaying());
     QCOMPARE(form.reporter.messages.size(), 1);
 }
 
@@ -679,14 +728,15 @@ void TestVideo::sampleDiscVideos()
 
     guarded([&] { form.video.StartVideo(name); });
     if (plays) {
-        QTRY_VERIFY_WITH_TIMEOUT(nonBlackPixels(form.videopanel->grab().toImage()) > 100, 5000);
-        QVERIFY(form.video.VideoPlaying);
+        QTRY_VERIFY_WITH_TIMEOUT(nonBlackPixels(form.video.videopanel->grab().toImage()) > 100,
+                                 5000);
+        QVERIFY(form.video.VideoPlaying());
         QVERIFY(form.video.MediaPlayer1->length() >= 3000);
         QVERIFY(reporter.messages.isEmpty());
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(reporter.messages.size(), 1, 5000);
-        QVERIFY(!form.video.VideoPlaying);
-        QVERIFY(form.videopanel->isHidden());
+        QVERIFY(!form.video.VideoPlaying());
+        QVERIFY(form.video.videopanel->isHidden());
     }
 }
 

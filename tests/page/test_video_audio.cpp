@@ -79,7 +79,6 @@ bool isBlack(QRgb pixel)
 
 void requireSoundServer()
 {
-    if (qEnvironmentVariableIsSet("QRAX_NO_AUDIO")) QSKIP("sound is switched off (QRAX_NO_AUDIO)");
     if (QMediaDevices::audioOutputs().isEmpty()) QSKIP("no sound server");
     for (const char *tool : {"parec", "sox"})
         QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), tool);
@@ -146,7 +145,7 @@ void TestVideoAudio::musicMakesWayForTheVideo()
 
     const double actionAt = now();
     form.launcher.RunAction(6);
-    QVERIFY(form.video.VideoPlaying);
+    QVERIFY(form.video.VideoPlaying());
     QVERIFY(!musicPlaying());
     // The first video of a run may take a while to start (the media
     // libraries load then); its sound is heard from when it plays.

@@ -451,7 +451,7 @@ void TestFrameLoop::pageSlidesIn()
     QCOMPARE(s.PageBanner.X, 38); // first X >= 35 from -306
     const bool loaded = !mode.isEmpty();
     QCOMPARE(s.Imagelist3.item(9).picture == scene.form->page.Image1, loaded);
-    QCOMPARE(scene.form->textbox2->toPlainText(),
+    QCOMPARE(scene.form->page.textbox2->toPlainText(),
              mode == "init" ? QStringLiteral("Arrived") : QString());
     QCOMPARE(scene.f().PageTextLoaded, loaded);
     // The video controls stand under the page window either way.
@@ -462,7 +462,7 @@ void TestFrameLoop::pageSlidesIn()
     QCOMPARE(s.PlayControl.Y, 312);
     // The text box is due; once it shows, no frame asks for it again.
     QVERIFY(scene.form->pageTimers.texter.isActive());
-    scene.form->textbox2->show();
+    scene.form->page.textbox2->show();
     scene.form->pageTimers.texter.stop();
     scene.frames(1);
     QVERIFY(!scene.form->pageTimers.texter.isActive());
@@ -499,7 +499,7 @@ void TestFrameLoop::pageSlidesOut()
     s.StopControl.X = 0;
     scene.f().PageClosing = closing;
     scene.f().PageOpen = false;
-    scene.form->videopanel->move(164, 62);
+    scene.form->video.videopanel->move(164, 62);
     scene.frames(60);
     QCOMPARE(s.PagePanel.X, panelEnd);
     QCOMPARE(s.FeaturePicture.X, panelEnd);
@@ -508,7 +508,7 @@ void TestFrameLoop::pageSlidesOut()
     for (const SceneItem *c :
          {&s.PauseControl, &s.RewControl, &s.StopControl, &s.FfwControl, &s.PlayControl})
         QCOMPARE(c->X, -100);
-    QCOMPARE(scene.form->videopanel->x(), -700);
+    QCOMPARE(scene.form->video.videopanel->x(), -700);
 }
 
 void TestFrameLoop::actionList()

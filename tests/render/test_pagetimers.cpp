@@ -1,3 +1,4 @@
+#include "common/fakemediaplayer.h"
 #include "common/stripfixture.h"
 
 #include <QtTest>
@@ -92,16 +93,16 @@ void TestPageTimers::pageChangeFromTheStrip()
     QCOMPARE(form->scene.PageBanner.Picture, form->scene.BannerList.at(0));
     QCOMPARE(form->page.ActionFlags, QByteArray("111111111"));
     QVERIFY(!form->frame.OpenedFromSprite);
-    QCOMPARE(form->textbox2->toPlainText(), QStringLiteral("demo text"));
+    QCOMPARE(form->page.textbox2->toPlainText(), QStringLiteral("demo text"));
     QCOMPARE(form->strip.PendingLauncher, 0);
     QVERIFY(form->strip.tabber.isActive());
 
-    form->textbox2->setPlainText(QStringLiteral("other"));
+    form->page.textbox2->setPlainText(QStringLiteral("other"));
     form->strip.tabberTimer();
     QVERIFY(!form->strip.tabber.isActive());
     QCOMPARE(form->frame.HoverTarget, 0);
     QCOMPARE(form->strip.PendingLauncher, -1);
-    QCOMPARE(form->textbox2->toPlainText(), QStringLiteral("demo text"));
+    QCOMPARE(form->page.textbox2->toPlainText(), QStringLiteral("demo text"));
 }
 
 void TestPageTimers::entryChosenWhilePageOnScreen_data()
@@ -122,12 +123,15 @@ void TestPageTimers::entryChosenWhilePageOnScreen()
     QFETCH(bool, pageChange);
     QFETCH(bool, closing);
     QFETCH(bool, bouncer2);
+    FakeMedia media;
     MainFormFixture form(fixtureFeatures());
+    form.disc.write("Database/Video/movie.avi", "a video");
     form->scene.PagePanel.X = panelX;
     form->frame.PageOpen = true;
     form->frame.PageTextLoaded = true;
-    form->video.VideoPlaying = true;
-    form->videopanel->show();
+    form->video.StartVideo("movie.avi");
+    QVERIFY(!form->video.videopanel->isHidden());
+    media.take();
 
     form->strip.SelectRow("P03Maps");
     QVERIFY(form->pageTimers.bouncer.isActive());
@@ -135,8 +139,9 @@ void TestPageTimers::entryChosenWhilePageOnScreen()
     QCOMPARE(form->frame.PageOpen, !closing);
     QCOMPARE(form->pageTimers.bouncer2.isActive(), bouncer2);
     QCOMPARE(form->frame.PageTextLoaded, !pageChange);
-    QCOMPARE(form->video.VideoPlaying, !pageChange);
-    QCOMPARE(form->videopanel->isHidden(), pageChange);
+    QCOMPARE(form->video.VideoPlaying(), !pageChange);
+    QCOMPARE(form->video.videopanel->isHidden(), pageChange);
+    QCOMPARE(media.take(), (pageChange ? QStringList{"stop", "close"} : QStringList()));
 
     // bouncer waits until the page window lies wholly left of the view.
     form->scene.PagePanel.X = -300;
@@ -173,7 +178,7 @@ void TestPageTimers::pageChangeFromASprite()
     QVERIFY(form->frame.PageOpen);
     QVERIFY(!form->frame.PageClosing);
     QCOMPARE(form->page.ActionFlags, QByteArray("001000001"));
-    QCOMPARE(form->textbox2->toPlainText(), QStringLiteral("description"));
+    QCOMPARE(form->page.textbox2->toPlainText(), QStringLiteral("description"));
     QVERIFY(!form->strip.tabber.isActive());
 
     // With the page standing open, the change slides it out first.
@@ -232,13 +237,13 @@ void TestPageTimers::kindLetters()
     form->strip.SelectedFeature = feature;
     form->strip.SelectedEntry = entry;
     form->frame.OpenedFromSprite = fromSprite;
-    form->textbox2->setPlainText(QStringLiteral("before"));
+    form->page.textbox2->setPlainText(QStringLiteral("before"));
     form->pageTimers.bouncer.start();
 
     form->pageTimers.bouncerTimer();
     QVERIFY(!form->pageTimers.bouncer.isActive());
     QVERIFY(form->frame.PageOpen);
-    QCOMPARE(form->textbox2->toPlainText(), text);
+    QCOMPARE(form->page.textbox2->toPlainText(), text);
     QCOMPARE(form->strip.PendingLauncher, pending);
     QCOMPARE(form->strip.tabber.isActive(), pending != -1);
     QCOMPARE(form->frame.OpenedFromSprite, spriteAfter);
@@ -316,20 +321,20 @@ void TestPageTimers::texter()
     QFETCH(QString, text);
     QFETCH(bool, scrollBar);
     MainFormFixture form;
-    QVERIFY(form->textbox2->isHidden());
-    QCOMPARE(form->textbox2->geometry(), QRect(121, -200, 519, 81));
-    form->textbox2->setPlainText(text);
+    QVERIFY(form->page.textbox2->isHidden());
+    QCOMPARE(form->page.textbox2->geometry(), QRect(121, -200, 519, 81));
+    form->page.textbox2->setPlainText(text);
     form->pageTimers.texter.start();
     form->pageTimers.texterTimer();
     QVERIFY(!form->pageTimers.texter.isActive());
-    QVERIFY(!form->textbox2->isHidden());
-    QCOMPARE(form->textbox2->geometry(), QRect(121, 359, 519, 81));
-    QCOMPARE(form->textbox2->verticalScrollBarPolicy(),
+    QVERIFY(!form->page.textbox2->isHidden());
+    QCOMPARE(form->page.textbox2->geometry(), QRect(121, 359, 519, 81));
+    QCOMPARE(form->page.textbox2->verticalScrollBarPolicy(),
              scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 
     form->page.HidePageText();
-    QVERIFY(form->textbox2->isHidden());
-    QCOMPARE(form->textbox2->geometry(), QRect(121, -200, 519, 81));
+    QVERIFY(form->page.textbox2->isHidden());
+    QCOMPARE(form->page.textbox2->geometry(), QRect(121, -200, 519, 81));
 }
 
 QTEST_MAIN(TestPageTimers)

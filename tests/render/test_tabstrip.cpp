@@ -73,11 +73,10 @@ void TestTabStrip::mapRows()
     QFETCH(int, bottom);
     QFETCH(int, first);
     QFETCH(int, last);
-    MainFormFixture form;
-    form->strip.ResetRowMap();
-    form->strip.MapRows(top, bottom, "name");
-    QCOMPARE(form->strip.screenlist.lines(),
-             first < 0 ? Lines(90, "*") : rowsWith({{first, last, "name"}}));
+    ControlList rows{ControlList::Strict};
+    ResetRowMap(rows);
+    MapRows(rows, top, bottom, "name");
+    QCOMPARE(rows.lines(), first < 0 ? Lines(90, "*") : rowsWith({{first, last, "name"}}));
 }
 
 void TestTabStrip::rowMap_data()

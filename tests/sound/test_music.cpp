@@ -212,7 +212,7 @@ void TestMusic::videoStartAndSoundeyRestart()
     QVERIFY(rig.sound.take().isEmpty());
     QVERIFY(rig.main->music.soundey.isActive());
 
-    rig.main->video.VideoPlaying = false;
+    rig.main->video.StopVideo();
     rig.main->music.soundeyTimer();
     QVERIFY(!rig.main->music.soundey.isActive());
     QCOMPARE(rig.sound.take(), restarted(QStringLiteral("track1.wav"), 500));
@@ -236,7 +236,7 @@ void TestMusic::soundeyWaits()
     Rig rig;
     rig.main->music.MusicReady = ready;
     rig.main->music.MusicOff = off;
-    rig.main->video.VideoPlaying = video;
+    if (video) rig.videoStarts();
     rig.main->music.soundey.start();
     rig.main->music.soundeyTimer();
     rig.main->music.soundeyTimer();
@@ -254,7 +254,7 @@ void TestMusic::deactivationWhileVideoPlays()
 
     // The video is stopped; the music, already stopped, is not touched.
     rig.main->DXTimerDeactivate();
-    QVERIFY(!rig.main->video.VideoPlaying);
+    QVERIFY(!rig.main->video.VideoPlaying());
     QVERIFY(rig.sound.take().isEmpty());
 
     // The poll's next tick starts the music although the application is
