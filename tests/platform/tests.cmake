@@ -5,3 +5,5 @@ qrax_test(test_volumecontrol LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_v
 qrax_test(test_mediaplayer LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_mediaplayer.cpp)
 qrax_test(test_nonregularfiles LINK qrax_data ${CMAKE_CURRENT_LIST_DIR}/test_nonregularfiles.cpp)
 qrax_test(test_shell LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_shell.cpp)
+qrax_test(test_sectorsource LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_sectorsource.cpp)
+qrax_test(test_cuesheet LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_cuesheet.cpp)
