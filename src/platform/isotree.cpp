@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cstdlib>
 #include <libisofs/libisofs.h>
@@ -14,8 +15,11 @@
 
 namespace {
 constexpr int kMaxDepth = 64;
+// Joliet names are cut at 64 UCS-2 characters.
+constexpr int kJolietNameLength = 64;
 
-// The three trees a disc may carry; libisofs loads one per import.
+// The trees a disc may carry; libisofs loads one per import. Default is
+// Rock Ridge when there, else Joliet, else plain ISO 9660.
 enum class View { Default, Joliet, Plain };
 
 QMutex &libisofsLock()
@@ -135,16 +139,30 @@ void addFileData(IsoTreeNode &out, IsoFile *file)
     std::free(sections);
 }
 
+// False for a name no disc name can reach: none, ".", "..", one holding a
+// folder separator, or one a sibling already has.
+bool reachable(const QString &name, QSet<QString> &siblings)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return false;
+    if (siblings.contains(name)) return false;
+    siblings.insert(name);
+    return true;
+}
+
 void walk(IsoDir *dir, int index, IsoTree &tree, int depth)
 {
     IsoDirIter *iter = nullptr;
     if (iso_dir_get_children(dir, &iter) < 0) return;
     ::IsoNode *node = nullptr;
+    QSet<QString> names;
     while (iso_dir_iter_next(iter, &node) == 1) {
         const enum IsoNodeType type = iso_node_get_type(node);
         if (type != LIBISO_DIR && type != LIBISO_FILE) continue;
         IsoTreeNode out;
         out.name = CleanIsoName(QString::fromUtf8(iso_node_get_name(node)));
+        if (!reachable(out.name, names)) continue;
         out.parent = index;
         out.isDir = type == LIBISO_DIR;
         out.executable = !out.isDir && (iso_node_get_permissions(node) & 0111) != 0;
@@ -196,9 +214,12 @@ QString CleanIsoName(const QString &name)
 {
     static const QRegularExpression version(QStringLiteral(";[0-9]*$"));
     QString clean = name;
-    clean.remove(version);
-    if (clean.endsWith(QLatin1Char('.')) && clean.size() > 1) clean.chop(1);
-    return clean;
+    for (qsizetype before = -1; before != clean.size();) {
+        before = clean.size();
+        clean.remove(version);
+        if (clean.endsWith(QLatin1Char('.'))) clean.chop(1);
+    }
+    return clean.isEmpty() ? name : clean;
 }
 
 namespace {
@@ -235,9 +256,23 @@ std::vector<std::pair<int, int>> pairChildren(const IsoTree &primary, const IsoT
     return pairs;
 }
 
+// Gives a node of the Joliet tree the name of the same node in another tree:
+// the Rock Ridge name is shown in place of a Joliet name cut at Joliet's
+// length, otherwise the other name is one more to look the node up by.
+void addName(IsoTreeNode &node, const QString &name, bool rockRidge)
+{
+    if (name == node.name || node.aliases.contains(name)) return;
+    if (rockRidge && node.name.size() >= kJolietNameLength && name.size() > node.name.size()) {
+        node.aliases.prepend(node.name);
+        node.name = name;
+        return;
+    }
+    node.aliases.append(name);
+}
+
 // Gives the nodes of primary the names (and, from Rock Ridge, the run bits)
 // of the same nodes in other, another tree of the same disc.
-void merge(IsoTree &primary, const IsoTree &other, bool takeRunBits)
+void merge(IsoTree &primary, const IsoTree &other, bool rockRidge)
 {
     const std::vector<quint64> ours = fingerprints(primary), theirs = fingerprints(other);
     std::vector<std::pair<int, int>> work{{0, 0}};
@@ -248,9 +283,8 @@ void merge(IsoTree &primary, const IsoTree &other, bool takeRunBits)
             IsoTreeNode &node = primary.nodes[size_t(pc)];
             const IsoTreeNode &from = other.nodes[size_t(oc)];
             if (node.isDir != from.isDir) continue;
-            if (from.name != node.name && !node.aliases.contains(from.name))
-                node.aliases.append(from.name);
-            if (takeRunBits) node.executable = from.executable;
+            addName(node, from.name, rockRidge);
+            if (rockRidge) node.executable = from.executable;
             if (node.isDir) work.emplace_back(pc, oc);
         }
     }

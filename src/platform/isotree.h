@@ -1,9 +1,10 @@
 #pragma once
 // The ISO 9660 file tree of a data track, read through libisofs and kept as
 // plain values, so that nothing of libisofs outlives the reading. Each node
-// has its shown name (Joliet when the disc has Joliet, else Rock Ridge, else
-// the ISO 9660 name) and the other names it may be looked up by (the Rock
-// Ridge name, the 8.3 name), all without ";1" and a trailing dot. Files keep
+// has its shown name (Joliet when the disc has Joliet, unless Joliet cut a
+// longer Rock Ridge name; else Rock Ridge; else the ISO 9660 name) and the
+// other names it may be looked up by (Rock Ridge or Joliet, then the 8.3
+// name), all without ";1" and a trailing dot. Files keep
 // the sectors they lie in; whether a file may be run comes from Rock Ridge.
 #include "platform/sectorsource.h"
 
@@ -38,5 +39,6 @@ struct IsoTree {
 // holds no file system libisofs can read.
 std::optional<IsoTree> ReadIsoTree(const SectorSource &source, QString *error);
 
-// A name as looked up: without a ";<digits>" version and then a trailing dot.
+// A name as looked up: without ";<digits>" versions and trailing dots (a name
+// they would leave empty stays as it is).
 QString CleanIsoName(const QString &name);

@@ -87,14 +87,21 @@ QByteArray readAt(QIODevice &device, qint64 offset, qint64 count)
 class TestDiscImage : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase_data();
+    void wholeDiscMatchesItsFolder_data() { discs(); }
     void wholeDiscMatchesItsFolder();
+    void readsAcrossSectorsAndAtTheEnd_data() { discs(); }
     void readsAcrossSectorsAndAtTheEnd();
+    void namesAndMissingFiles_data() { discs(); }
     void namesAndMissingFiles();
+    void labelTracksAndRunBits_data() { discs(); }
     void labelTracksAndRunBits();
+    void namesOutsideAsciiAndPastJolietsLength();
+
+private:
+    static void discs();
 };
 
-void TestDiscImage::initTestCase_data()
+void TestDiscImage::discs()
 {
     QTest::addColumn<QString>("image");
     QTest::addColumn<QString>("reference"); // the folder holding the same files
@@ -121,10 +128,10 @@ void TestDiscImage::initTestCase_data()
 
 void TestDiscImage::wholeDiscMatchesItsFolder()
 {
-    QFETCH_GLOBAL(QString, image);
-    QFETCH_GLOBAL(QString, reference);
-    QFETCH_GLOBAL(bool, longNames);
-    QFETCH_GLOBAL(bool, runBits);
+    QFETCH(QString, image);
+    QFETCH(QString, reference);
+    QFETCH(bool, longNames);
+    QFETCH(bool, runBits);
     const std::unique_ptr<DiscFileSystem> disc = openDisc(image);
     QVERIFY(disc);
     int files = 0;
@@ -134,8 +141,8 @@ void TestDiscImage::wholeDiscMatchesItsFolder()
 
 void TestDiscImage::readsAcrossSectorsAndAtTheEnd()
 {
-    QFETCH_GLOBAL(QString, image);
-    QFETCH_GLOBAL(QString, reference);
+    QFETCH(QString, image);
+    QFETCH(QString, reference);
     const std::unique_ptr<DiscFileSystem> disc = openDisc(image);
     QVERIFY(disc);
     const QString name = QStringLiteral("Engine/Audio/Music/track2.wav");
@@ -158,8 +165,8 @@ void TestDiscImage::readsAcrossSectorsAndAtTheEnd()
 
 void TestDiscImage::namesAndMissingFiles()
 {
-    QFETCH_GLOBAL(QString, image);
-    QFETCH_GLOBAL(bool, longNames);
+    QFETCH(QString, image);
+    QFETCH(bool, longNames);
     const std::unique_ptr<DiscFileSystem> disc = openDisc(image);
     QVERIFY(disc);
     const QByteArray feature = readAll(*disc, QStringLiteral("Database/Control/featur0.txt"));
@@ -188,9 +195,9 @@ void TestDiscImage::namesAndMissingFiles()
 
 void TestDiscImage::labelTracksAndRunBits()
 {
-    QFETCH_GLOBAL(QString, image);
-    QFETCH_GLOBAL(bool, runBits);
-    QFETCH_GLOBAL(QString, tracks);
+    QFETCH(QString, image);
+    QFETCH(bool, runBits);
+    QFETCH(QString, tracks);
     const std::unique_ptr<DiscFileSystem> disc = openDisc(image);
     QVERIFY(disc);
     QStringList listed;
@@ -201,6 +208,31 @@ void TestDiscImage::labelTracksAndRunBits()
              image == QLatin1String("folder") ? QStringLiteral("disc") : QStringLiteral("QRAX299"));
     QCOMPARE(disc->stat(QStringLiteral("Exes/qdemo"))->executable, runBits);
     QVERIFY(!disc->stat(QStringLiteral("Exes/readme.txt"))->executable);
+}
+
+void TestDiscImage::namesOutsideAsciiAndPastJolietsLength()
+{
+    const std::unique_ptr<DiscFileSystem> disc = openDisc(QStringLiteral("names.iso"));
+    QVERIFY(disc);
+    const QString folder = QStringLiteral("Ch\u00E2teau Noir");
+    const QString menu = QStringLiteral("Caf\u00E9 \u2018menu\u2019.txt");
+    QCOMPARE(disc->list(folder).size(), 1);
+    QCOMPARE(disc->list(folder).first().name, menu);
+    QCOMPARE(readAll(*disc, folder.toUpper() + QLatin1Char('/') + menu.toUpper()), "menu\n");
+    // Joliet keeps 64 characters of a name; the Rock Ridge name is shown and
+    // finds the file, and so does the cut name.
+    const QString longName = QStringLiteral(
+        "A file name that is much longer than sixty-four characters, for Joliet.txt");
+    QStringList root;
+    for (const DiscEntry &e : disc->list(QString()))
+        root << e.name;
+    QCOMPARE(root, QStringList({longName, folder}));
+    QCOMPARE(
+        readAll(*disc, QStringLiteral(
+                           "A file name that is much longer than sixty-four characters, f.txt")),
+        "long\n");
+    QCOMPARE(readAll(*disc, longName), "long\n");
+    QCOMPARE(readAll(*disc, longName.toLower()), "long\n");
 }
 
 QTEST_GUILESS_MAIN(TestDiscImage)

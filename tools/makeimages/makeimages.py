@@ -15,6 +15,8 @@ Writes to OUT:
   Upper.Bin         plain.iso as MODE1/2352 followed by an audio track in the
   UPPER.CUE         same file; the sheet names it "upper.bin"
   xa2336.bin        plain.iso as MODE2/2336 sectors, with no sheet
+  names.iso         Joliet + Rock Ridge names outside ASCII and past Joliet's
+                    64 characters (xorriso)
   images.stamp      written last
 
 Sector headers carry sync, address and mode (and the mode 2 subheader); the
@@ -25,6 +27,7 @@ import shutil
 import subprocess
 import sys
 
+LONG_NAME = "A file name that is much longer than sixty-four characters, for Joliet.txt"
 SYNC = b"\x00" + b"\xff" * 10 + b"\x00"
 FORM1_SUBHEADER = bytes([0, 0, 0x08, 0]) * 2
 
@@ -71,7 +74,7 @@ def msf(frames):
 
 
 def write_text(path, lines, newline):
-    with open(path, "w", newline="") as f:
+    with open(path, "w", newline="", encoding="utf-8") as f:
         f.write(newline.join(lines) + newline)
 
 
@@ -122,6 +125,14 @@ def main():
 
     with open(path("xa2336.bin"), "wb") as f:
         convert(path("plain.iso"), "MODE2/2336", f)
+
+    names = path("names")
+    os.makedirs(os.path.join(names, "Château Noir"))
+    write_text(os.path.join(names, "Château Noir", "Café ‘menu’.txt"), ["menu"], "\n")
+    write_text(os.path.join(names, LONG_NAME), ["long"], "\n")
+    run(xorriso, "-as", "mkisofs", "-input-charset", "utf-8", "-R", "-J", "-V", "NAMES", "-o",
+        path("names.iso"), names)
+    shutil.rmtree(names)
 
     write_text(path("images.stamp"), ["done"], "\n")
 
