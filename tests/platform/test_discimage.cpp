@@ -96,6 +96,7 @@ private slots:
     void labelTracksAndRunBits_data() { discs(); }
     void labelTracksAndRunBits();
     void namesOutsideAsciiAndPastJolietsLength();
+    void cueFileByAnotherMachinesPath();
 
 private:
     static void discs();
@@ -233,6 +234,22 @@ void TestDiscImage::namesOutsideAsciiAndPastJolietsLength()
         "long\n");
     QCOMPARE(readAll(*disc, longName), "long\n");
     QCOMPARE(readAll(*disc, longName.toLower()), "long\n");
+}
+
+void TestDiscImage::cueFileByAnotherMachinesPath()
+{
+    QTemporaryDir dir;
+    QVERIFY(QFile::link(kImages + QStringLiteral("/plain.iso"),
+                        dir.filePath(QStringLiteral("Disc.ISO"))));
+    QFile cue(dir.filePath(QStringLiteral("disc.cue")));
+    QVERIFY(cue.open(QIODevice::WriteOnly));
+    cue.write(
+        "FILE \"D:\\Games\\disc.iso\" BINARY\r\nTRACK 01 MODE1/2048\r\nINDEX 01 00:00:00\r\n");
+    cue.close();
+    const DiscImageOpen opened = OpenDiscImage(cue.fileName());
+    QVERIFY2(opened.disc, qPrintable(opened.refusal));
+    QVERIFY(readAll(*opened.disc, QStringLiteral("Database/Control/featur0.txt"))
+                .contains("*FeatureTitle"));
 }
 
 QTEST_GUILESS_MAIN(TestDiscImage)
