@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -55,8 +56,9 @@ qint64 ImageFileDevice::readData(char *data, qint64 maxSize)
     return done;
 }
 
-// Fills the cache from the sector that holds byte at of the file, up to the
-// end of its extent; false when that sector cannot be read.
+// Fills the cache with the sector that holds byte at of the file and those
+// after it in its extent, kCacheSectors at most (that one sector alone when
+// the rest cannot be read); false when that sector cannot be read.
 bool ImageFileDevice::load(qint64 at)
 {
     qint64 base = 0;
@@ -67,11 +69,10 @@ bool ImageFileDevice::load(qint64 at)
         }
         const qint64 first = (at - base) / kSectorData;
         const qint64 sectors = (qint64(extent.bytes) + kSectorData - 1) / kSectorData - first;
-        int count = int(std::min<qint64>(kCacheSectors, sectors));
+        const int count = int(std::min<qint64>(kCacheSectors, sectors));
         m_cache.resize(qsizetype(count) * kSectorData);
         const qint64 lba = qint64(extent.lba) + first;
         if (!m_source->read(lba, count, m_cache.data())) {
-            count = 1;
             m_cache.resize(kSectorData);
             if (!m_source->read(lba, 1, m_cache.data())) {
                 m_cache.clear();

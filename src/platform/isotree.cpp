@@ -47,8 +47,10 @@ bool initOnce()
 // for ever, one level deeper each time. Importing a sound disc reads a sector
 // three times at most, or once per file that keeps Rock Ridge fields in a
 // shared continuation sector; a sector read more often than this fails from
-// then on, which ends the import within a few hundred levels.
-constexpr int kMostReadsOfOneSector = 256;
+// then on, which ends the import within a few dozen levels. (A disc with that
+// many such files in one continuation sector loses Rock Ridge: its Joliet
+// or plain tree is read instead.)
+constexpr int kMostReadsOfOneSector = 64;
 
 struct ImportSource {
     const SectorSource *sectors;
@@ -318,7 +320,13 @@ std::optional<IsoTree> ReadIsoTree(const SectorSource &source, QString *error)
     Features features, ignored;
     int code = 0;
     std::optional<IsoTree> tree = readView(source, View::Default, &features, &code);
-    if (!tree) *error = QString::fromUtf8(iso_error_to_msg(code));
+    if (!tree) {
+        *error = QString::fromUtf8(iso_error_to_msg(code));
+        // Damaged Rock Ridge fields fail the whole import; the other trees
+        // may still be sound.
+        tree = readView(source, View::Joliet, &features, &code);
+        features.rockRidge = false;
+    }
     if (tree && features.rockRidge && features.joliet) {
         if (std::optional<IsoTree> joliet = readView(source, View::Joliet, &ignored, &code)) {
             merge(*joliet, *tree, true);
