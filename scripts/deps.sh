@@ -10,6 +10,7 @@ packages=(
   stress-ng xvfb openbox xdotool x11-utils imagemagick
   pulseaudio pulseaudio-utils sox ffmpeg xdg-utils desktop-file-utils fonts-dejavu-core fonts-dejavu-extra python3
   clang libclang-rt-14-dev
+  libisofs-dev xorriso genisoimage
 )
 missing=()
 for p in "${packages[@]}"; do

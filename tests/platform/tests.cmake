@@ -5,3 +5,13 @@ qrax_test(test_volumecontrol LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_v
 qrax_test(test_mediaplayer LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_mediaplayer.cpp)
 qrax_test(test_nonregularfiles LINK qrax_data ${CMAKE_CURRENT_LIST_DIR}/test_nonregularfiles.cpp)
 qrax_test(test_shell LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_shell.cpp)
+qrax_test(test_discimage LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_discimage.cpp)
+target_compile_definitions(test_discimage PRIVATE QRAX_IMAGES="${QRAX_IMAGES}"
+  QRAX_SAMPLE_DISC="${QRAX_SAMPLE_DISC}")
+add_dependencies(test_discimage disc_images)
+qrax_test(test_cuesheet LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_cuesheet.cpp)
+qrax_test(test_damagedimages LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_damagedimages.cpp)
+target_compile_definitions(test_damagedimages PRIVATE QRAX_IMAGES="${QRAX_IMAGES}"
+  QRAX_SAMPLE_DISC="${QRAX_SAMPLE_DISC}")
+add_dependencies(test_damagedimages disc_images)
+qrax_test(test_sectorsource LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_sectorsource.cpp)
