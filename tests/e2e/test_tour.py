@@ -364,6 +364,12 @@ class TourTest(PointerCase):
         self.assertTrue(wait_for(lambda: len(self.sprites(read_ppm(self.shot()))) >= 3, 30),
                         "the row never came into the view")
         for view_x, sign in ((259 - 45, -1), (259 + 45, 1), (259, 0)):
+            if not sign:
+                # In the middle the row stands where it is: steer it into the
+                # view first, so that it does not stand with a gap there.
+                self.move(VIEW[0] + 5, REST[1])
+                self.assertTrue(wait_for(lambda: len(self.sprites(read_ppm(self.shot()))) >= 3,
+                                         30), "the row never came into the view")
             self.move(VIEW[0] + view_x, REST[1])
             time.sleep(0.3)
             moves = []
@@ -375,7 +381,8 @@ class TourTest(PointerCase):
                 moves += [b[n][0] - a[n][0] for n in a if n in b and abs(b[n][0] - a[n][0]) < 200]
                 if len(moves) >= 3:
                     break
-            self.assertGreaterEqual(len(moves), 3, "too few sprites in the view: %s" % moves)
+            self.assertGreaterEqual(len(moves), 3, "pointer at %d: too few sprites in the view: %s"
+                                    % (view_x, moves))
             if sign:
                 self.assertTrue(all(d * sign > 5 for d in moves), "pointer at %d: %s" % (view_x, moves))
             else:
