@@ -1,12 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/version.h"
-
-#include <QFile>
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/discpath.h"
 
 CommandLine ParseCommandLine(const QStringList &arguments)
 {
@@ -52,8 +47,9 @@ CommandLine ParseCommandLine(const QStringList &arguments)
 QString HelpText()
 {
     return QStringLiteral("Usage: qrax [DISC]\n"
-                          "Start the QRAX cover-disc front-end on the disc in the folder DISC\n"
-                          "(a mounted disc or an unpacked image; default: the working directory).\n"
+                          "Start the QRAX cover-disc front-end on the disc DISC: a folder (a\n"
+                          "mounted or unpacked disc; default: the working directory) or a disc\n"
+                          "image (.iso, .cue, or a .bin with no cue sheet), read in place.\n"
                           "\n"
                           "      --help     display this help and exit\n"
                           "      --version  output version information and exit\n"
@@ -62,8 +58,11 @@ QString HelpText()
                           "(default ~/.config/qrax/qrax.tmp), /etc/qrax/qrax.tmp and the disc's\n"
                           "Engine/Control/Default.txt. Nothing is ever written.\n"
                           "\n"
-                          "Exit status: 0 when the program ends, 2 for a bad command line or a\n"
-                          "DISC that is not a folder that can be entered.\n");
+                          "Programs on an image are copied to $XDG_CACHE_HOME/qrax (default\n"
+                          "~/.cache/qrax) before they run.\n"
+                          "\n"
+                          "Exit status: 0 when the program ends, 2 for a bad command line, a\n"
+                          "folder that cannot be entered or an image that cannot be read.\n");
 }
 
 QString VersionText()
@@ -73,16 +72,5 @@ QString VersionText()
 
 QString EnterDisc(const QString &disc)
 {
-    const QByteArray path = QFile::encodeName(disc);
-    struct stat info {};
-    int error = 0;
-    if (::stat(path.constData(), &info) != 0)
-        error = errno;
-    else if (!S_ISDIR(info.st_mode))
-        error = ENOTDIR;
-    else if (::chdir(path.constData()) != 0)
-        error = errno;
-    if (error == 0) return {};
-    return QStringLiteral("cannot use '%1' as the disc folder: %2")
-        .arg(disc, QString::fromLocal8Bit(std::strerror(error)));
+    return DiscPath::useDisc(disc);
 }

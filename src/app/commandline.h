@@ -8,7 +8,7 @@
 struct CommandLine {
     enum class Action { Run, Help, Version, Usage };
     Action action = Action::Run;
-    // The disc folder to change to; empty: stay in the working directory.
+    // The disc folder or image; empty: the working directory.
     QString disc;
     // With Usage: what is wrong, as one line without the program name.
     QString error;
@@ -21,6 +21,7 @@ CommandLine ParseCommandLine(const QStringList &arguments);
 QString HelpText();
 QString VersionText();
 
-// Makes `disc` the working directory. Returns an empty string, or one line
-// saying why the folder cannot be entered (without the program name).
+// Makes `disc` the disc: a folder becomes the working directory, a file is
+// read as a disc image. Returns an empty string, or one line saying why it
+// cannot be used (without the program name).
 QString EnterDisc(const QString &disc);

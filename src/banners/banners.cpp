@@ -3,7 +3,6 @@
 #include "app/links.h"
 #include "banners/opentarget.h"
 #include "data/discfiles.h"
-#include "platform/discpath.h"
 #include "platform/gifbanner.h"
 #include "platform/text.h"
 
@@ -48,7 +47,7 @@ void Banners::LoadBanners()
     }
 
     for (int k = 1; k <= 3; ++k) {
-        views[k]->load(DiscPath::resolve(fromCp1252(BannerPicture[k])));
+        views[k]->load(fromCp1252(BannerPicture[k]));
         views[k]->update();
     }
 

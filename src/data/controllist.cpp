@@ -4,8 +4,6 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 
-#include <QFile>
-
 QList<QByteArray> ControlList::splitLines(const QByteArray &text)
 {
     QList<QByteArray> lines;
@@ -28,11 +26,16 @@ QList<QByteArray> ControlList::splitLines(const QByteArray &text)
 
 void ControlList::LoadLines(const QString &path)
 {
-    const QString real = DiscPath::openable(path);
-    QFile file(real);
-    if (real.isEmpty() || !file.open(QIODevice::ReadOnly)) raiseCannotOpen(path);
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError) raiseCannotOpen(path);
+    const std::unique_ptr<QIODevice> file = DiscPath::open(path);
+    if (!file) raiseCannotOpen(path);
+    // Read to the end: a read that fails part way (a damaged image) fails the
+    // whole list.
+    QByteArray text;
+    while (!file->atEnd()) {
+        const QByteArray part = file->read(1 << 16);
+        if (part.isEmpty()) raiseCannotOpen(path);
+        text += part;
+    }
     m_lines = splitLines(text);
 }
 

@@ -38,9 +38,18 @@ public:
     virtual std::unique_ptr<QIODevice> open(const QString &name) const = 0;
     virtual QString volumeLabel() const = 0;
     virtual QList<DiscTrack> tracks() const { return {}; }
+    // The file's own path on this machine, for what can only take a path (a
+    // program to start): on a folder disc, the regular file it names; on an
+    // image, empty (its files exist only inside the image).
+    virtual QString localPath(const QString &) const { return {}; }
+    // A name for this one image that changes when the image does (its label,
+    // size and time), for the folder its files are copied out to; empty on a
+    // folder disc.
+    virtual QString imageId() const { return {}; }
 };
 
-// A folder as a disc, found with DiscPath's case-insensitive lookup.
+// A folder as a disc, found with DiscPath's case-insensitive lookup. An empty
+// path is the working directory, whichever it is at each lookup.
 std::unique_ptr<DiscFileSystem> OpenDiscFolder(const QString &path);
 
 // A disc image, or why it is not read.

@@ -9,7 +9,10 @@
 namespace {
 class FolderFileSystem : public DiscFileSystem {
 public:
-    explicit FolderFileSystem(const QString &root) : m_root(QFileInfo(root).absoluteFilePath()) {}
+    explicit FolderFileSystem(const QString &root)
+        : m_root(root.isEmpty() ? QString() : QFileInfo(root).absoluteFilePath())
+    {
+    }
 
     std::optional<DiscEntry> stat(const QString &name) const override
     {
@@ -18,7 +21,8 @@ public:
 
     QList<DiscEntry> list(const QString &folder) const override
     {
-        const QString dir = real(folder);
+        QString dir = real(folder);
+        if (dir.isEmpty()) dir = QStringLiteral(".");
         if (!QFileInfo(dir).isDir()) return {};
         QList<DiscEntry> entries;
         const QStringList names = QDir(dir).entryList(
@@ -38,11 +42,23 @@ public:
         return file;
     }
 
-    QString volumeLabel() const override { return QFileInfo(m_root).fileName(); }
+    QString volumeLabel() const override
+    {
+        return QFileInfo(m_root.isEmpty() ? QDir::currentPath() : m_root).fileName();
+    }
+
+    QString localPath(const QString &name) const override
+    {
+        const QString path = real(name);
+        return DiscPath::isRegularFile(path) ? QFileInfo(path).absoluteFilePath() : QString();
+    }
 
 private:
     QString real(const QString &name) const
     {
+        // Absolute names are files of this machine, as they always were on a
+        // folder disc.
+        if (m_root.isEmpty() || name.startsWith(QLatin1Char('/'))) return DiscPath::resolve(name);
         return DiscPath::resolve(m_root + QLatin1Char('/') + name);
     }
 

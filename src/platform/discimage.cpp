@@ -6,6 +6,7 @@
 #include "platform/isotree.h"
 #include "platform/sectorsource.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -90,9 +91,15 @@ bool ImageFileDevice::load(qint64 at)
 class ImageFileSystem : public DiscFileSystem {
 public:
     ImageFileSystem(std::shared_ptr<const SectorSource> source, IsoTree tree,
-                    QList<DiscTrack> tracks)
+                    QList<DiscTrack> tracks, const QString &stamp)
         : m_source(std::move(source)), m_tree(std::move(tree)), m_tracks(std::move(tracks))
     {
+        QString label = m_tree.volumeLabel;
+        static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_.+-]"));
+        label.replace(unsafe, QStringLiteral("_"));
+        if (label.isEmpty() || label.startsWith(QLatin1Char('.')))
+            label.prepend(QStringLiteral("disc"));
+        m_id = label + QLatin1Char('-') + stamp;
     }
 
     std::optional<DiscEntry> stat(const QString &name) const override
@@ -122,6 +129,7 @@ public:
 
     QString volumeLabel() const override { return m_tree.volumeLabel; }
     QList<DiscTrack> tracks() const override { return m_tracks; }
+    QString imageId() const override { return m_id; }
 
 private:
     DiscEntry entryOf(int index) const
@@ -135,6 +143,7 @@ private:
     std::shared_ptr<const SectorSource> m_source;
     IsoTree m_tree;
     QList<DiscTrack> m_tracks;
+    QString m_id;
 };
 
 int ImageFileSystem::find(const QString &name) const
@@ -196,20 +205,29 @@ QString foreignForm(const ByteSource &bytes)
     return {};
 }
 
+// The part of an image's id that changes with its file: size and time.
+QString stampOf(const QString &path, qint64 size)
+{
+    const QFileInfo info(path);
+    return QString::number(size) + QLatin1Char('-') +
+           QString::number(info.exists() ? info.lastModified().toSecsSinceEpoch() : 0);
+}
+
 DiscImageOpen openTrack(std::shared_ptr<const SectorSource> source, QList<DiscTrack> tracks,
-                        const QString &shown)
+                        const QString &shown, const QString &stamp)
 {
     QString error;
     std::optional<IsoTree> tree = ReadIsoTree(*source, &error);
     if (!tree)
         return refuse(shown, QStringLiteral("its ISO 9660 file system cannot be read (") + error +
                                  QLatin1Char(')'));
-    return {
-        std::make_unique<ImageFileSystem>(std::move(source), std::move(*tree), std::move(tracks)),
-        {}};
+    return {std::make_unique<ImageFileSystem>(std::move(source), std::move(*tree),
+                                              std::move(tracks), stamp),
+            {}};
 }
 
-DiscImageOpen openLone(std::shared_ptr<const ByteSource> bytes, const QString &shown)
+DiscImageOpen openLone(std::shared_ptr<const ByteSource> bytes, const QString &shown,
+                       const QString &path)
 {
     const QString foreign = foreignForm(*bytes);
     if (!foreign.isEmpty()) return refuse(shown, foreign);
@@ -218,7 +236,8 @@ DiscImageOpen openLone(std::shared_ptr<const ByteSource> bytes, const QString &s
         return refuse(shown, QStringLiteral("not a disc image: no ISO 9660 volume descriptor in "
                                             "sector 16 of 2048-, 2352- or 2336-byte sectors"));
     auto source = std::make_shared<SectorSource>(bytes, 0, *layout, bytes->size());
-    return openTrack(std::move(source), {{1, QString::fromLatin1(layout->name)}}, shown);
+    return openTrack(std::move(source), {{1, QString::fromLatin1(layout->name)}}, shown,
+                     stampOf(path, bytes->size()));
 }
 
 // The file a cue sheet's FILE names: beside the cue sheet as written (any
@@ -316,7 +335,7 @@ DiscImageOpen openCue(const QString &path, const QString &shown)
         return refuse(shown, QStringLiteral("track 1 (%1 in %2) holds no ISO 9660 volume "
                                             "descriptor")
                                  .arg(QString::fromLatin1(source->layout().name), file.name));
-    return openTrack(std::move(source), tracksOf(parse.sheet), shown);
+    return openTrack(std::move(source), tracksOf(parse.sheet), shown, stampOf(real, bytes->size()));
 }
 } // namespace
 
@@ -329,7 +348,7 @@ DiscImageOpen OpenDiscImage(const QString &path)
     QString error;
     std::shared_ptr<const ByteSource> bytes = OpenByteFile(path, &error);
     if (!bytes) return refuse(shown, QStringLiteral("cannot be opened (%1)").arg(error));
-    DiscImageOpen result = openLone(std::move(bytes), shown);
+    DiscImageOpen result = openLone(std::move(bytes), shown, path);
     if (!result.disc && suffix == QLatin1String("mdf"))
         result = refuse(shown, QStringLiteral("the data of an MDF/MDS image in a layout that is "
                                               "not read; mdf2iso (package mdf2iso) turns it into "
@@ -339,5 +358,5 @@ DiscImageOpen OpenDiscImage(const QString &path)
 
 DiscImageOpen OpenDiscImageBytes(const QByteArray &bytes, const QString &name)
 {
-    return openLone(ByteSourceOf(bytes), name);
+    return openLone(ByteSourceOf(bytes), name, QString());
 }

@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct Listing {
@@ -40,7 +44,111 @@ QString join(const QString &base, const QString &name)
 }
 } // namespace
 
+namespace {
+std::shared_ptr<const DiscFileSystem> &current()
+{
+    static std::shared_ptr<const DiscFileSystem> disc;
+    return disc;
+}
+
+const DiscFileSystem &workingDirectory()
+{
+    static const std::unique_ptr<DiscFileSystem> folder = OpenDiscFolder(QString());
+    return *folder;
+}
+
+// The disc that holds a name: absolute names are this machine's.
+const DiscFileSystem &holder(const QString &name)
+{
+    return name.startsWith(QLatin1Char('/')) ? workingDirectory() : DiscPath::disc();
+}
+} // namespace
+
 namespace DiscPath {
+
+void setDisc(std::shared_ptr<const DiscFileSystem> disc)
+{
+    current() = std::move(disc);
+}
+
+QString useDisc(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    int error = 0;
+    if (::stat(native.constData(), &info) != 0) {
+        error = errno;
+    } else if (S_ISREG(info.st_mode)) {
+        DiscImageOpen image = OpenDiscImage(path);
+        if (!image.disc) return image.refusal;
+        setDisc(std::move(image.disc));
+        return {};
+    } else if (!S_ISDIR(info.st_mode)) {
+        error = ENOTDIR;
+    } else if (::chdir(native.constData()) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        setDisc(nullptr);
+        return {};
+    }
+    return QStringLiteral("cannot use '%1' as the disc folder: %2")
+        .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+const DiscFileSystem &disc()
+{
+    return current() ? *current() : workingDirectory();
+}
+
+bool onImage()
+{
+    return current() && !current()->imageId().isEmpty();
+}
+
+std::optional<DiscEntry> stat(const QString &name)
+{
+    return holder(name).stat(name);
+}
+
+bool fileExists(const QString &name)
+{
+    const std::optional<DiscEntry> entry = stat(name);
+    return entry && !entry->isDir;
+}
+
+bool folderExists(const QString &name)
+{
+    const std::optional<DiscEntry> entry = stat(name);
+    return entry && entry->isDir;
+}
+
+std::unique_ptr<QIODevice> open(const QString &name)
+{
+    return holder(name).open(name);
+}
+
+QString localFile(const QString &name)
+{
+    return holder(name).localPath(name);
+}
+
+QString shownName(const QString &name)
+{
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    const QStringList parts = name.split(separators, Qt::SkipEmptyParts);
+    QString prefix;
+    QString shown;
+    bool found = true;
+    for (const QString &part : parts) {
+        prefix += (prefix.isEmpty() ? QString() : QStringLiteral("/")) + part;
+        std::optional<DiscEntry> entry;
+        if (found) entry = stat(prefix);
+        found = entry.has_value();
+        shown += (shown.isEmpty() ? QString() : QStringLiteral("/")) + (found ? entry->name : part);
+    }
+    return shown;
+}
 
 QString resolve(const QString &name)
 {
@@ -76,23 +184,12 @@ QString resolve(const QString &name)
     return current;
 }
 
-bool fileExists(const QString &name)
-{
-    return isRegularFile(resolve(name));
-}
-
 bool isRegularFile(const QString &realPath)
 {
     if (realPath.isEmpty()) return false;
     struct stat st;
     if (::stat(QFile::encodeName(realPath).constData(), &st) != 0) return false;
     return S_ISREG(st.st_mode);
-}
-
-QString openable(const QString &name)
-{
-    const QString real = resolve(name);
-    return isRegularFile(real) ? real : QString();
 }
 
 void clearCache()

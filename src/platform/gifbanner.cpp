@@ -21,11 +21,13 @@ void GifBanner::setHeld(bool held)
     if (m_movie && m_movie->state() != QMovie::NotRunning) m_movie->setPaused(held);
 }
 
-void GifBanner::load(const QString &path)
+void GifBanner::load(const QString &name)
 {
     clear();
-    if (!DiscPath::isRegularFile(path)) return;
-    auto *movie = new QMovie(path, QByteArray(), this);
+    std::unique_ptr<QIODevice> file = DiscPath::open(name);
+    if (!file) return;
+    auto *movie = new QMovie(file.get(), QByteArray(), this);
+    file.release()->setParent(movie);
     // Every frame is decoded once and reused on the next loops.
     movie->setCacheMode(QMovie::CacheAll);
     connect(movie, &QMovie::frameChanged, this, [this] {

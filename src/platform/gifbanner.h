@@ -15,9 +15,9 @@ class GifBanner : public QWidget {
 public:
     explicit GifBanner(QWidget *parent = nullptr);
 
-    // Loads and starts a GIF (a real file path). A missing or undecodable file
+    // Loads and starts a GIF (a disc name). A missing or undecodable file
     // leaves the control empty.
-    void load(const QString &path);
+    void load(const QString &name);
     void clear();
     bool hasPicture() const { return m_movie != nullptr; }
     // The animation, or nullptr when empty.

@@ -18,6 +18,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -31,6 +32,7 @@
 // rewrite them.
 #undef signals
 #include <gst/app/gstappsink.h>
+#include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 #define signals Q_SIGNALS
@@ -144,6 +146,10 @@ struct Device {
     // A note for the event loop is on its way.
     std::atomic<bool> framePosted{false};
     std::atomic<bool> busPosted{false};
+    // A file inside a disc image, fed to playbin through an appsrc; only the
+    // source's streaming thread (and a seek from the event loop) reads it.
+    std::unique_ptr<QIODevice> stream;
+    QMutex streamLock;
 
     ~Device()
     {
@@ -221,6 +227,10 @@ public:
     static GstFlowReturn frameArrived(GstAppSink *, gpointer data);
     static GstBusSyncReply messagePosted(GstBus *, GstMessage *, gpointer data);
     static GstPadProbeReturn audioEvent(GstPad *, GstPadProbeInfo *info, gpointer data);
+    // The appsrc of a file inside a disc image: set up, fed and moved about.
+    static void sourceSetup(GstElement *, GstElement *source, gpointer data);
+    static void needData(GstAppSrc *source, guint length, gpointer data);
+    static gboolean seekData(GstAppSrc *, guint64 offset, gpointer data);
     // One note at a time to the event loop, which clears the flag on arrival.
     static void postOnce(Device *device, std::atomic<bool> &posted,
                          void (GstMediaPlayer::*handler)(quint64));
@@ -320,12 +330,60 @@ GstPadProbeReturn GstMediaPlayer::audioEvent(GstPad *, GstPadProbeInfo *info, gp
     return GST_PAD_PROBE_OK;
 }
 
+void GstMediaPlayer::sourceSetup(GstElement *, GstElement *source, gpointer data)
+{
+    auto *device = static_cast<Device *>(data);
+    if (!GST_IS_APP_SRC(source)) return;
+    g_object_set(source, "stream-type", GST_APP_STREAM_TYPE_RANDOM_ACCESS, "format",
+                 GST_FORMAT_BYTES, "size", gint64(device->stream->size()), nullptr);
+    GstAppSrcCallbacks callbacks{};
+    callbacks.need_data = &GstMediaPlayer::needData;
+    callbacks.seek_data = &GstMediaPlayer::seekData;
+    gst_app_src_set_callbacks(GST_APP_SRC(source), &callbacks, device, nullptr);
+}
+
+void GstMediaPlayer::needData(GstAppSrc *source, guint length, gpointer data)
+{
+    auto *device = static_cast<Device *>(data);
+    constexpr guint kChunk = 64 * 1024;
+    if (length == 0 || length > kChunk) length = kChunk;
+    GstBuffer *buffer = gst_buffer_new_allocate(nullptr, length, nullptr);
+    GstMapInfo map;
+    gst_buffer_map(buffer, &map, GST_MAP_WRITE);
+    qint64 got;
+    {
+        QMutexLocker lock(&device->streamLock);
+        got = device->stream->read(reinterpret_cast<char *>(map.data), length);
+    }
+    gst_buffer_unmap(buffer, &map);
+    // The end of the file, or a part of the image that cannot be read: the
+    // stream ends there, and the demuxer says what it makes of that.
+    if (got <= 0) {
+        gst_buffer_unref(buffer);
+        gst_app_src_end_of_stream(source);
+        return;
+    }
+    gst_buffer_set_size(buffer, got);
+    gst_app_src_push_buffer(source, buffer);
+}
+
+gboolean GstMediaPlayer::seekData(GstAppSrc *, guint64 offset, gpointer data)
+{
+    auto *device = static_cast<Device *>(data);
+    QMutexLocker lock(&device->streamLock);
+    return offset <= guint64(device->stream->size()) && device->stream->seek(qint64(offset));
+}
+
 void GstMediaPlayer::open(const QString &name)
 {
     closeDevice();
     m_fileName = name;
-    const QString real = DiscPath::openable(name);
-    if (real.isEmpty() || !QFileInfo(real).isReadable()) throw QraxError(notFoundText());
+    // A folder disc's file is played from its path; a file inside an image
+    // through an appsrc that reads it from the image.
+    const QString real = DiscPath::localFile(name);
+    std::unique_ptr<QIODevice> stream;
+    if (real.isEmpty()) stream = DiscPath::open(name);
+    if (real.isEmpty() ? !stream : !QFileInfo(real).isReadable()) throw QraxError(notFoundText());
     if (!gstreamerReady()) throw QraxError(noPlayerText());
 
     GstElement *pipeline = gst_element_factory_make("playbin", nullptr);
@@ -341,6 +399,7 @@ void GstMediaPlayer::open(const QString &name)
     device->pipeline = GST_ELEMENT(gst_object_ref_sink(pipeline));
     device->sink = GST_ELEMENT(gst_object_ref_sink(sink));
     device->bus = gst_element_get_bus(pipeline);
+    device->stream = std::move(stream);
 
     // 32-bit pixels in QImage's RGB32 order; the newest frame only, dropped
     // when the next one comes before it was shown.
@@ -373,7 +432,12 @@ void GstMediaPlayer::open(const QString &name)
             g_object_set(pipeline, "audio-sink", audio, nullptr);
         }
     }
-    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(real).absoluteFilePath()).toEncoded();
+    QByteArray uri = "appsrc://";
+    if (device->stream)
+        g_signal_connect(pipeline, "source-setup", G_CALLBACK(&GstMediaPlayer::sourceSetup),
+                         device.get());
+    else
+        uri = QUrl::fromLocalFile(real).toEncoded();
     g_object_set(pipeline, "uri", uri.constData(), "video-sink", sink, "flags", flags, nullptr);
     // The pictures keep time by the system clock and the sound follows it:
     // the sound output's own clock stands still whenever its stream does.

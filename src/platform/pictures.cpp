@@ -4,7 +4,6 @@
 #include "platform/drawsurface.h"
 #include "platform/errors.h"
 
-#include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 #include <cmath>
@@ -21,7 +20,7 @@ constexpr qint64 kMaxPixels = 4096 * 4096;
 // file holds (the decoder would leave the missing rows unset, or stop
 // short of them in run-length data). Files that are
 // no Windows bitmap are left to the decoder and its size check.
-bool bitmapHeaderFits(QFile &file)
+bool bitmapHeaderFits(QIODevice &file)
 {
     const QByteArray head = file.peek(54);
     if (head.size() < 2 || !head.startsWith("BM")) return true;
@@ -104,11 +103,9 @@ ImageList::ImageList(int count, QRgb keyColour, bool transparent)
 
 QImage LoadBitmap(const QString &name)
 {
-    const QString real = DiscPath::openable(name);
-    if (real.isEmpty()) raiseCannotOpen(name);
-    QFile file(real);
-    if (!file.open(QIODevice::ReadOnly) || !bitmapHeaderFits(file)) raiseCannotOpen(name);
-    QImageReader reader(&file);
+    const std::unique_ptr<QIODevice> file = DiscPath::open(name);
+    if (!file || !bitmapHeaderFits(*file)) raiseCannotOpen(name);
+    QImageReader reader(file.get());
     reader.setAutoTransform(false);
     // Any other format: its header's size first, and the decoder's own limit
     // in megabytes for a format that states none.

@@ -1,6 +1,5 @@
 // The real sound device: streams play through a QAudioSink in pull mode, fed
 // from the file by WavStream, with one second of output buffered.
-#include "platform/discpath.h"
 #include "platform/sound.h"
 #include "platform/wavstream.h"
 
@@ -35,7 +34,7 @@ public:
     bool attach(const QString &name) override
     {
         stopSink();
-        return m_wav.attach(DiscPath::resolve(name));
+        return m_wav.attach(name);
     }
     void setLooped(bool looped) override { m_wav.setLooped(looped); }
     PcmFormat format() const override { return m_wav.format(); }

@@ -1,11 +1,13 @@
 #include "platform/shell.h"
 
+#include "platform/discexport.h"
 #include "platform/discpath.h"
 #include "platform/errorreporter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -37,9 +39,29 @@ void DesktopShell::openAddress(const QString &address)
 
 void DesktopShell::runFile(const QString &discName)
 {
-    const QFileInfo info(DiscPath::resolve(discName));
-    const QString path = info.absoluteFilePath();
-    if (info.isFile() && info.isExecutable() && startProgram(path)) return;
+    QString path;
+    QString workingDirectory;
+    if (DiscPath::onImage()) {
+        // A file inside an image runs, or opens, from its copy, whose
+        // folder stands for the disc's top as the working directory.
+        const LocalCopy copy = CopyOutOfImage(DiscPath::disc(), discName, ImageCacheRoot());
+        if (copy.path.isEmpty()) {
+            // Reported from the event loop, as the opener's answer would be.
+            const QString message = !copy.error.isEmpty()
+                                        ? copy.error
+                                        : QStringLiteral("The file \"%1\" is not on the disc.")
+                                              .arg(DiscPath::shownName(discName));
+            QTimer::singleShot(0, QCoreApplication::instance(),
+                               [message] { ReportError(message); });
+            return;
+        }
+        path = copy.path;
+        workingDirectory = copy.discTop;
+    } else {
+        path = QFileInfo(DiscPath::resolve(discName)).absoluteFilePath();
+    }
+    const QFileInfo info(path);
+    if (info.isFile() && info.isExecutable() && startProgram(path, workingDirectory)) return;
     startOpener(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded), [path](bool opened) {
         if (!opened) ReportError(unopenedFileMessage(path));
     });
@@ -95,10 +117,10 @@ void DesktopShell::startOpener(const QString &argument, std::function<void(bool 
     process->start();
 }
 
-bool DesktopShell::startProgram(const QString &absolutePath)
+bool DesktopShell::startProgram(const QString &absolutePath, const QString &workingDirectory)
 {
     // The path is the program itself: no PATH search, no argument splitting.
-    return QProcess::startDetached(absolutePath, {});
+    return QProcess::startDetached(absolutePath, {}, workingDirectory);
 }
 
 Shell &CurrentShell()

@@ -22,7 +22,9 @@ class DesktopShell : public Shell {
 public:
     // Fails with one error box naming the address when nothing opens it.
     void openAddress(const QString &address) override;
-    // Started detached with no arguments in the inherited working directory.
+    // Started detached with no arguments in the inherited working directory;
+    // on a disc image, from its copy (CopyOutOfImage) in the folder that
+    // stands for the disc's top.
     // A file that is not executable, or that fails to start (a Windows
     // installer; a disc mounted with every file marked executable), goes to
     // the default handler as a file URL; when nothing opens it, one error box
@@ -40,7 +42,8 @@ protected:
     // is called once, from the event loop after the opener has ended, with
     // whether the target was opened. Never waits.
     virtual void startOpener(const QString &argument, std::function<void(bool opened)> ended);
-    virtual bool startProgram(const QString &absolutePath);
+    // An empty working directory: the inherited one.
+    virtual bool startProgram(const QString &absolutePath, const QString &workingDirectory);
 };
 
 // The installed shell (the desktop by default).

@@ -2,7 +2,6 @@
 
 #include "platform/discpath.h"
 
-#include <QFile>
 #include <QtEndian>
 #include <algorithm>
 
@@ -87,13 +86,10 @@ std::optional<WavLayout> ReadWavLayout(QIODevice &file)
     return layout;
 }
 
-bool WavStream::attach(const QString &path)
+bool WavStream::attach(const QString &name)
 {
     detach();
-    if (!DiscPath::isRegularFile(path)) return false;
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly)) return false;
-    return attach(std::move(file));
+    return attach(DiscPath::open(name));
 }
 
 bool WavStream::attach(std::unique_ptr<QIODevice> device)

@@ -27,9 +27,9 @@ std::optional<WavLayout> ReadWavLayout(QIODevice &file);
 // rate changed by linear interpolation, bits changed by shifting).
 class WavStream {
 public:
-    // Attaches a file by its real path; false (and no file) when it cannot be
+    // Attaches a disc file by its name; false (and no file) when it cannot be
     // read as PCM WAV.
-    bool attach(const QString &path);
+    bool attach(const QString &name);
     // Attaches an open device (a file, or bytes in memory); false (and no
     // device) when it does not hold PCM WAV.
     bool attach(std::unique_ptr<QIODevice> device);

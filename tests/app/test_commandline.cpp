@@ -73,8 +73,10 @@ void TestCommandLine::enterDisc_data()
                                       << "";
     QTest::newRow("missing") << "nowhere"
                              << "No such file or directory";
-    QTest::newRow("file") << "file.iso"
-                          << "Not a directory";
+    QTest::newRow("file that is no image")
+        << "file.iso"
+        << "file.iso: not a disc image: no ISO 9660 volume descriptor in sector 16 of 2048-, "
+           "2352- or 2336-byte sectors";
     QTest::newRow("inside a file") << "file.iso/x"
                                    << "Not a directory";
 }
@@ -99,7 +101,11 @@ void TestCommandLine::enterDisc()
         QCOMPARE(result, QString());
         QCOMPARE(QFileInfo(after).canonicalFilePath(), QFileInfo(disc).canonicalFilePath());
     } else {
-        QCOMPARE(result, QStringLiteral("cannot use '%1' as the disc folder: %2").arg(disc, error));
+        // A file is read as an image, whose refusal names the file.
+        QCOMPARE(result,
+                 error.startsWith(name + QLatin1Char(':'))
+                     ? error
+                     : QStringLiteral("cannot use '%1' as the disc folder: %2").arg(disc, error));
         QCOMPARE(after, before);
     }
 }

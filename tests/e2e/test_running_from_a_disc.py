@@ -35,13 +35,15 @@ class CommandLineTest(unittest.TestCase):
         try:
             image = os.path.join(scratch, "disc.iso")
             open(image, "wb").close()
-            for disc, reason in ((os.path.join(scratch, "nowhere"), "No such file or directory"),
-                                 (image, "Not a directory")):
+            nowhere = os.path.join(scratch, "nowhere")
+            for disc, line in ((nowhere, "cannot use '%s' as the disc folder: No such file or "
+                                         "directory" % nowhere),
+                               (image, "disc.iso: not a disc image: no ISO 9660 volume descriptor "
+                                       "in sector 16 of 2048-, 2352- or 2336-byte sectors")):
                 result = run_without_display([disc])
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stdout, "")
-                self.assertEqual(result.stderr,
-                                 "qrax: cannot use '%s' as the disc folder: %s\n" % (disc, reason))
+                self.assertEqual(result.stderr, "qrax: %s\n" % line)
             result = run_without_display(["--fullscreen"])
             self.assertEqual(result.returncode, 2)
             self.assertEqual(result.stderr, "qrax: unrecognized option '--fullscreen'\n"

@@ -80,11 +80,11 @@ void TestNonRegularFiles::readers()
         QCOMPARE(error, QStringLiteral("Cannot open file ") + name);
     } else if (reader == QLatin1String("gif")) {
         GifBanner banner;
-        banner.load(DiscPath::resolve(name));
+        banner.load(name);
         QVERIFY(!banner.hasPicture());
     } else if (reader == QLatin1String("wav")) {
         WavStream stream;
-        QVERIFY(!stream.attach(DiscPath::resolve(name)));
+        QVERIFY(!stream.attach(name));
         QVERIFY(!stream.isAttached());
     } else if (reader == QLatin1String("video")) {
         const std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
@@ -93,7 +93,8 @@ void TestNonRegularFiles::readers()
         QVERIFY(player->mode() == MediaPlayer::Mode::NotOpen);
     } else {
         QVERIFY(!DiscPath::fileExists(name));
-        QVERIFY(DiscPath::openable(name).isEmpty());
+        QVERIFY(!DiscPath::open(name));
+        QVERIFY(DiscPath::localFile(name).isEmpty());
     }
     ::alarm(0);
 }

@@ -15,3 +15,7 @@ target_compile_definitions(test_damagedimages PRIVATE QRAX_IMAGES="${QRAX_IMAGES
   QRAX_SAMPLE_DISC="${QRAX_SAMPLE_DISC}")
 add_dependencies(test_damagedimages disc_images)
 qrax_test(test_sectorsource LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_sectorsource.cpp)
+qrax_test(test_imagereaders LINK qrax_data ${CMAKE_CURRENT_LIST_DIR}/test_imagereaders.cpp)
+target_compile_definitions(test_imagereaders PRIVATE QRAX_IMAGES="${QRAX_IMAGES}"
+  QRAX_SAMPLE_DISC="${QRAX_SAMPLE_DISC}")
+add_dependencies(test_imagereaders disc_images)

@@ -363,6 +363,8 @@ private slots:
     void hostile();
     void listMatchesFrontEnd();
     void sampleDisc();
+    void sameFindingsOnTheImages_data();
+    void sameFindingsOnTheImages();
     void commandLine_data();
     void commandLine();
 };
@@ -547,6 +549,38 @@ void TestChecker::sampleDisc()
                  qPrintable(line));
 }
 
+// The sample disc as a folder and as images made of it with the same names:
+// the same findings and the same listing, line for line.
+void TestChecker::sameFindingsOnTheImages_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::newRow("Joliet and Rock Ridge ISO") << "xorriso.iso";
+    QTest::newRow("MODE1/2352, FILE named unlike the cue") << "Disc One.cue";
+    QTest::newRow("MODE2/2352 with an audio track") << "mode2.cue";
+    QTest::newRow("lone MODE1/2352 BIN") << "mode1.bin";
+}
+
+void TestChecker::sameFindingsOnTheImages()
+{
+    QFETCH(QString, image);
+    const auto check = [](const QString &disc) {
+        const QString previous = QDir::currentPath();
+        const QString refusal = DiscPath::useDisc(disc);
+        if (!refusal.isEmpty()) qFatal("%s", qPrintable(refusal));
+        DiscChecker checker;
+        checker.run();
+        QStringList lines = checker.listing();
+        for (const Finding &f : checker.findings())
+            lines << f.text();
+        DiscPath::setDisc(nullptr);
+        QDir::setCurrent(previous);
+        return lines;
+    };
+    const QStringList folder = check(QStringLiteral(QRAX_SAMPLE_DISC));
+    QVERIFY(folder.size() > 10);
+    QCOMPARE(check(QStringLiteral(QRAX_IMAGES "/") + image), folder);
+}
+
 void TestChecker::commandLine_data()
 {
     QTest::addColumn<QString>("disc"); // "clean", "trap", "none", "file"
@@ -559,7 +593,8 @@ void TestChecker::commandLine_data()
         << "Engine/Control/Ctr.txt:2: error: \"*spritecount\": 'x' is not a valid integer value";
     QTest::newRow("list") << "clean" << QStringList{"--list"} << 0 << "  banner 1: entry 1 of 3";
     QTest::newRow("not a disc") << "none" << QStringList() << 2 << "not a disc";
-    QTest::newRow("not a folder") << "file" << QStringList() << 2 << "not a folder";
+    QTest::newRow("no disc image") << "file" << QStringList() << 2
+                                   << "notes.txt: not a disc image: no ISO 9660 volume descriptor";
     QTest::newRow("help") << "clean" << QStringList{"--help"} << 0 << "Usage: qrax-check";
     QTest::newRow("version") << "clean" << QStringList{"--version"} << 0 << "qrax-check (QRAX";
     QTest::newRow("unknown option")

@@ -17,7 +17,6 @@
 #include "platform/text.h"
 #include "platform/wavstream.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
@@ -42,9 +41,7 @@ QList<Block> textBlocks()
 // letter case), or as named where nothing is found.
 QString shown(const QString &name)
 {
-    QString real = DiscPath::resolve(name);
-    if (real.startsWith(QLatin1String("./"))) real = real.mid(2);
-    return real;
+    return DiscPath::shownName(name);
 }
 
 // Disc text in quotes for a message, shortened when long.
@@ -101,7 +98,7 @@ QString Finding::text() const
 bool DiscChecker::isDisc()
 {
     for (const char *folder : {"Engine", "Database"})
-        if (QFileInfo(DiscPath::resolve(QLatin1String(folder))).isDir()) return true;
+        if (DiscPath::folderExists(QLatin1String(folder))) return true;
     return false;
 }
 
@@ -141,7 +138,9 @@ bool DiscChecker::load(ControlList &list, const QString &name)
         list.LoadLines(name);
         return true;
     } catch (const QraxError &e) {
-        const bool there = QFileInfo::exists(DiscPath::resolve(name));
+        // On a folder disc, a FIFO, device or socket is there but unreadable.
+        const bool there = DiscPath::stat(name).has_value() ||
+                           (!DiscPath::onImage() && QFileInfo::exists(DiscPath::resolve(name)));
         error(shown(name), 0,
               QStringLiteral("%1; the front-end fails with \"%2\"")
                   .arg(there ? QStringLiteral("not a readable file") : QStringLiteral("missing"),
@@ -330,13 +329,13 @@ void DiscChecker::checkLaunchList(const QString &file, int line, const QByteArra
 void DiscChecker::checkVideo(const QString &file, int line, const QByteArray &video)
 {
     const QString name = VideoFile(video);
-    const QString real = DiscPath::openable(name);
-    if (real.isEmpty()) {
+    const std::unique_ptr<QIODevice> bytes = DiscPath::open(name);
+    if (!bytes) {
         warning(file, line,
                 QStringLiteral("video %1 is missing: the video does not play").arg(shown(name)));
         return;
     }
-    const VideoSniff sniff = SniffVideo(real);
+    const VideoSniff sniff = SniffVideo(*bytes);
     if (sniff.container.isEmpty()) {
         warning(file, line,
                 QStringLiteral("video %1 is not in a container the media layer opens (AVI, Ogg, "
@@ -612,12 +611,12 @@ void DiscChecker::checkBannerEntries(const ControlList &list, const QString &fil
             continue;
         }
         shownEntries << std::make_pair(gif, target);
-        const QString real = DiscPath::openable(fromCp1252(gif));
-        if (real.isEmpty())
+        const std::unique_ptr<QIODevice> picture = DiscPath::open(fromCp1252(gif));
+        if (!picture)
             warning(
                 file, at + 2,
                 QStringLiteral("banner picture %1 is missing: the slot stays empty").arg(q(gif)));
-        else if (!QImageReader(real).canRead())
+        else if (!QImageReader(picture.get()).canRead())
             warning(file, at + 2,
                     QStringLiteral("banner picture %1 cannot be read: the slot stays empty")
                         .arg(q(gif)));
@@ -690,7 +689,7 @@ void DiscChecker::checkPages()
         const QString name = FeatureFile(n);
         const QString file = shown(name);
         ControlList fbox{ControlList::Strict};
-        if (DiscPath::openable(name).isEmpty()) continue; // reported with the catalogue
+        if (!DiscPath::fileExists(name)) continue; // reported with the catalogue
         try {
             fbox.LoadLines(name);
         } catch (const QraxError &) {
@@ -779,13 +778,12 @@ void DiscChecker::checkMusic()
         const QString name = MusicFile(MusicTrackName(track));
         const QString effect = track == 1 ? QStringLiteral("no background music plays")
                                           : QStringLiteral("choosing track 2 plays nothing");
-        const QString real = DiscPath::openable(name);
-        if (real.isEmpty()) {
+        const std::unique_ptr<QIODevice> wav = DiscPath::open(name);
+        if (!wav) {
             warning(shown(name), 0, QStringLiteral("missing: %1").arg(effect));
             continue;
         }
-        QFile wav(real);
-        if (!wav.open(QIODevice::ReadOnly) || !ReadWavLayout(wav))
+        if (!ReadWavLayout(*wav))
             warning(shown(name), 0,
                     QStringLiteral("not a PCM WAV file the music player reads (8 or 16 bits, one "
                                    "or two channels): %1")

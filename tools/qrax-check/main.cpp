@@ -1,19 +1,20 @@
-// qrax-check [--list] [DISC]: checks a disc folder for what would make the
+// qrax-check [--list] [DISC]: checks a disc folder or image for what would make the
 // front-end stop with an error or do what its author did not mean.
 #include "checker.h"
 
+#include "platform/discpath.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
 
 const char kUsage[] =
     "Usage: qrax-check [OPTION]... [DISC]\n"
-    "Check a QRAX disc folder (the working directory when DISC is not given) the\n"
-    "way the front-end reads it, and report each problem as FILE:LINE: SEVERITY:\n"
-    "MESSAGE, then a summary. Nothing is written and nothing is run.\n"
+    "Check a QRAX disc the way the front-end reads it, and report each problem\n"
+    "as FILE:LINE: SEVERITY: MESSAGE, then a summary. DISC is a folder (the\n"
+    "working directory when not given) or a disc image (.iso, .cue, or a .bin\n"
+    "with no cue sheet), read in place. Nothing is written and nothing is run.\n"
     "\n"
     "      --list     also print the section catalogue and the start layout\n"
     "                 (sprite positions and banner picks)\n"
@@ -26,7 +27,8 @@ const char kUsage[] =
     "Exit status:\n"
     " 0  no errors (warnings may have been reported)\n"
     " 1  errors were reported\n"
-    " 2  DISC is not a disc folder, or the command line is wrong\n";
+    " 2  DISC is not a disc folder or a readable disc image, or the command line\n"
+    "    is wrong\n";
 
 QString plural(int n, const char *word)
 {
@@ -72,8 +74,9 @@ int main(int argc, char **argv)
     }
     if (disc.isEmpty()) disc = QStringLiteral(".");
 
-    if (!QFileInfo(disc).isDir() || !QDir::setCurrent(disc)) {
-        err << "qrax-check: " << disc << ": not a folder\n";
+    const QString unusable = DiscPath::useDisc(disc);
+    if (!unusable.isEmpty()) {
+        err << "qrax-check: " << unusable << "\n";
         return 2;
     }
     if (!DiscChecker::isDisc()) {

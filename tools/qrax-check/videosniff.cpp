@@ -1,8 +1,8 @@
 #include "videosniff.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QtEndian>
 
 namespace {
@@ -165,11 +165,9 @@ void sniffMpegPs(VideoSniff &sniff, const QByteArray &data)
 
 } // namespace
 
-VideoSniff SniffVideo(const QString &realPath)
+VideoSniff SniffVideo(QIODevice &file)
 {
     VideoSniff sniff;
-    QFile file(realPath);
-    if (!file.open(QIODevice::ReadOnly)) return sniff;
     const QByteArray data = file.read(kSniffBytes);
     if (data.startsWith("RIFF") && data.mid(8, 4) == "AVI ")
         sniffAvi(sniff, data);

@@ -3,6 +3,7 @@
 // and the GStreamer plugins the front-end's media layer needs to play it.
 // Opening the file with the media layer itself would need an event loop and
 // the whole multimedia stack; this reads at most the file's first 256 KiB.
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +19,7 @@ struct VideoSniff {
     QStringList plugins;
 };
 
-VideoSniff SniffVideo(const QString &realPath);
+VideoSniff SniffVideo(QIODevice &file);
 
 // The folder of the installed GStreamer plugins, or empty when none is found
 // (the checker then judges containers and codecs only).

@@ -1,0 +1,253 @@
+// The front-end's readers on a disc image: once the image is the disc, every
+// reader (control lists, bitmaps, GIF banners, WAV music, videos, the
+// programs the launcher starts) takes its bytes from the image, and gets
+// the same as from the folder the image was made of.
+#include "common/testutil.h"
+#include "data/controllist.h"
+#include "data/discfiles.h"
+#include "platform/discexport.h"
+#include "platform/discpath.h"
+#include "platform/errors.h"
+#include "platform/gifbanner.h"
+#include "platform/mediaplayer.h"
+#include "platform/pictures.h"
+#include "platform/shell.h"
+#include "platform/wavstream.h"
+
+#include <QtTest>
+
+namespace {
+const QString kImages = QStringLiteral(QRAX_IMAGES);
+const QString kSampleDisc = QStringLiteral(QRAX_SAMPLE_DISC);
+
+// Makes an image the disc while it lives; the folder it was made of is at
+// hand for comparisons.
+class ImageDisc {
+public:
+    explicit ImageDisc(const QString &image)
+    {
+        const QString refusal = DiscPath::useDisc(kImages + QLatin1Char('/') + image);
+        if (!refusal.isEmpty()) qFatal("%s", qPrintable(refusal));
+    }
+    ~ImageDisc() { DiscPath::setDisc(nullptr); }
+    ImageDisc(const ImageDisc &) = delete;
+    ImageDisc &operator=(const ImageDisc &) = delete;
+};
+
+QString folderFile(const QString &name)
+{
+    return kSampleDisc + QLatin1Char('/') + QString(name).replace(QLatin1Char('\\'), '/');
+}
+
+bool isBlack(QRgb pixel)
+{
+    return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
+}
+
+// Records the programs it would start instead of starting them.
+class RecordingProgramShell : public DesktopShell {
+public:
+    QStringList started; // "path in folder"
+    QStringList opened;
+
+protected:
+    bool startProgram(const QString &path, const QString &workingDirectory) override
+    {
+        started << path + QStringLiteral(" in ") + workingDirectory;
+        return true;
+    }
+    void startOpener(const QString &argument, std::function<void(bool)>) override
+    {
+        opened << argument;
+    }
+};
+} // namespace
+
+class TestImageReaders : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetMediaSoundOutput(false); }
+    void readersTakeTheImagesBytes_data();
+    void readersTakeTheImagesBytes();
+    void videosPlayFromTheImage_data();
+    void videosPlayFromTheImage();
+    void programsRunFromTheirCopy_data();
+    void programsRunFromTheirCopy();
+    void aCopyThatCannotBeMadeIsReported();
+};
+
+void TestImageReaders::readersTakeTheImagesBytes_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::newRow("Joliet and Rock Ridge ISO") << "xorriso.iso";
+    QTest::newRow("MODE2/2352 with an audio track") << "mode2.cue";
+    QTest::newRow("lone MODE1/2352 BIN") << "mode1.bin";
+}
+
+void TestImageReaders::readersTakeTheImagesBytes()
+{
+    QFETCH(QString, image);
+    // Nothing of the folder may be read: the working directory is elsewhere.
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    {
+        ImageDisc disc(image);
+        QVERIFY(DiscPath::onImage());
+
+        ControlList ctr{ControlList::Strict};
+        ctr.LoadLines(QLatin1String(kControlFile));
+        QFile real(folderFile(QLatin1String(kControlFile)));
+        QVERIFY(real.open(QIODevice::ReadOnly));
+        QCOMPARE(ctr.LineCount(), QString::fromLatin1(real.readAll()).count(QLatin1Char('\n')));
+
+        const QString bitmap = QStringLiteral("Engine\\Images\\framebar.bmp");
+        QCOMPARE(LoadBitmap(bitmap), QImage(folderFile(bitmap)));
+
+        GifBanner banner;
+        banner.load(QStringLiteral("database\\banners\\QDEMO.GIF"));
+        QVERIFY(banner.hasPicture());
+
+        WavStream music;
+        QVERIFY(music.attach(MusicFile(MusicTrackName(1))));
+        QVERIFY(music.size() > 0);
+
+        // Missing files stay missing, and are nobody's local file.
+        QVERIFY(!DiscPath::open(QStringLiteral("Engine/Images/nothere.bmp")));
+        QVERIFY(DiscPath::localFile(QLatin1String(kControlFile)).isEmpty());
+        QCOMPARE(DiscPath::shownName(QStringLiteral("ENGINE\\control\\ctr.TXT")),
+                 QStringLiteral("Engine/Control/Ctr.txt"));
+    }
+    QDir::setCurrent(before);
+}
+
+void TestImageReaders::videosPlayFromTheImage_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<QString>("video");
+    QTest::newRow("AVI, ISO") << "xorriso.iso"
+                              << "thunderkeel.avi";
+    QTest::newRow("QuickTime, MODE2 BIN/CUE") << "mode2.cue"
+                                              << "mechfoundry.mov";
+    QTest::newRow("MPEG-1, MODE2 BIN/CUE") << "mode2.cue"
+                                           << "bogwater_talk.mpg";
+}
+
+void TestImageReaders::videosPlayFromTheImage()
+{
+    QFETCH(QString, image);
+    QFETCH(QString, video);
+    ImageDisc disc(image);
+    QWidget panel;
+    panel.resize(320, 240);
+    QPalette palette = panel.palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    panel.setPalette(palette);
+    panel.setAutoFillBackground(true);
+    std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
+    QStringList failures;
+    player->OnError = [&](const QString &text) { failures << text; };
+    player->setDisplay(&panel);
+    player->open(QStringLiteral("Database\\Video\\") + video);
+    player->play();
+    QTRY_VERIFY_WITH_TIMEOUT(!isBlack(panel.grab().toImage().pixel(10, 10)), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->position() > 300, 10000);
+    // A step is a seek: the image is read again from elsewhere.
+    const qint64 tenth = player->length() / 10;
+    player->stop();
+    player->step();
+    QTRY_VERIFY(player->position() >= 300 + tenth - 40);
+    QCOMPARE(failures, QStringList());
+}
+
+void TestImageReaders::programsRunFromTheirCopy_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("file");       // the copy started or opened
+    QTest::addColumn<QStringList>("copied"); // below the disc's top, in the cache
+    QTest::addColumn<bool>("program");
+    QTest::newRow("program alone in Exes") << "exes/QDEMO"
+                                           << "Exes/qdemo" << QStringList{"Exes/qdemo"} << true;
+    QTest::newRow("program in a folder of Exes")
+        << "Exes\\patches\\patch11.sh"
+        << "Exes/Patches/patch11.sh"
+        << QStringList{"Exes/Patches/patch101.sh", "Exes/Patches/patch11.sh",
+                       "Exes/Patches/patch204.sh"}
+        << true;
+    QTest::newRow("document") << "Exes/readme.txt"
+                              << "Exes/readme.txt" << QStringList{"Exes/readme.txt"} << false;
+}
+
+void TestImageReaders::programsRunFromTheirCopy()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, file);
+    QFETCH(QStringList, copied);
+    QFETCH(bool, program);
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    ImageDisc disc(QStringLiteral("xorriso.iso"));
+    const QString top = cache.path() + QStringLiteral("/qrax/") + DiscPath::disc().imageId();
+    QVERIFY(!DiscPath::disc().imageId().isEmpty());
+
+    for (int run = 0; run < 2; ++run) {
+        RecordingProgramShell shell;
+        shell.runFile(target);
+        const QString copy = top + QLatin1Char('/') + file;
+        if (program) {
+            QCOMPARE(shell.started, QStringList{copy + QStringLiteral(" in ") + top});
+        } else {
+            QCOMPARE(shell.opened,
+                     QStringList{QUrl::fromLocalFile(copy).toString(QUrl::FullyEncoded)});
+        }
+        QStringList found;
+        QDirIterator it(top, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next().mid(top.size() + 1);
+        found.sort();
+        QCOMPARE(found, copied);
+        for (const QString &name : copied) {
+            QFile made(top + QLatin1Char('/') + name);
+            QFile original(folderFile(name));
+            QVERIFY(made.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+            QVERIFY2(made.readAll() == original.readAll(), qPrintable(name));
+            QCOMPARE(QFileInfo(made).isExecutable(), QFileInfo(original).isExecutable());
+        }
+        // The second press reuses the copy: it is not written again.
+        QFile first(top + QLatin1Char('/') + copied.first());
+        QVERIFY(first.open(QIODevice::ReadWrite));
+        const QDateTime old(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+        if (run == 0) QVERIFY(first.setFileTime(old, QFileDevice::FileModificationTime));
+        if (run == 1) QCOMPARE(first.fileTime(QFileDevice::FileModificationTime), old);
+    }
+    qunsetenv("XDG_CACHE_HOME");
+}
+
+void TestImageReaders::aCopyThatCannotBeMadeIsReported()
+{
+    // The cache folder lies below a plain file: nothing can be made there.
+    QTemporaryDir scratch;
+    QFile plain(scratch.path() + QStringLiteral("/file"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(plain.fileName()));
+    ImageDisc disc(QStringLiteral("xorriso.iso"));
+
+    RecordingReporter reporter;
+    RecordingProgramShell shell;
+    shell.runFile(QStringLiteral("Exes/qdemo"));
+    shell.runFile(QStringLiteral("Exes/nothere"));
+    // Reported from the event loop, not from inside the press.
+    QCOMPARE(reporter.messages, QStringList());
+    QTRY_COMPARE(reporter.messages.size(), 2);
+    qunsetenv("XDG_CACHE_HOME");
+    QCOMPARE(shell.started, QStringList());
+    QCOMPARE(reporter.messages[0],
+             QStringLiteral("\"Exes/qdemo\" could not be copied out of the disc image to the "
+                            "folder \"%1/qrax/%2/Exes\": the folder cannot be made.")
+                 .arg(plain.fileName(), DiscPath::disc().imageId()));
+    QCOMPARE(reporter.messages[1], QStringLiteral("The file \"Exes/nothere\" is not on the disc."));
+}
+
+QTEST_MAIN(TestImageReaders)
+#include "test_imagereaders.moc"
