@@ -124,6 +124,13 @@ class TourTest(PointerCase):
         super().tearDown()
 
     # --- the fixture disc ---
+    # What HOME may hold at the end besides nothing.
+    HOME_WRITES = LIBRARY_CACHES
+
+    def program_folder(self):
+        """The folder a disc program runs in: the disc's."""
+        return os.path.realpath(self.disc.root)
+
     def make_fixture(self):
         """The sample disc with a marker program first in feature 0's demo
         list and two tones for music; then made read-only."""
@@ -432,7 +439,7 @@ class TourTest(PointerCase):
         self.assertTrue(wait_for(lambda: os.path.exists(ran) and os.path.getsize(ran) > 0, 5),
                         "the marker did not run")
         with open(ran) as f:
-            self.assertEqual(f.read(), "0|%s\n" % os.path.realpath(self.disc.root))
+            self.assertEqual(f.read(), "0|%s\n" % self.program_folder())
         self.assertTrue(wait_for(lambda: not launchers(self.x), 5), "the launcher stayed open")
         # The page's picture lies where the launcher lay, its text below.
         self.assertEqual(self.feature_picture_at_rest(self.features[0]["picture"]),
@@ -667,7 +674,7 @@ class TourTest(PointerCase):
         # there (GStreamer's plugin registry, compiled shaders).
         after = snapshot(self.user_home)
         written = sorted(p for p in after if after[p] != self.before["home"].get(p))
-        self.assertEqual([p for p in written if p != ".cache" and not p.startswith(LIBRARY_CACHES)],
+        self.assertEqual([p for p in written if p != ".cache" and not p.startswith(self.HOME_WRITES)],
                          [], "written in HOME")
         self.assertEqual(snapshot(self.runtime), self.before["runtime"], "the runtime folder changed")
 
