@@ -30,5 +30,12 @@ endforeach()
 desktop_exec_argument(program "${full_BINDIR}/qrax")
 desktop_exec_argument(disc "${full_DATADIR}/qrax/disc")
 set(QRAX_EXEC "${program} ${disc}")
+# The second entry is for the file manager only: it opens the disc folder or
+# image it is given.
+set(QRAX_OPEN_EXEC "${program} %f")
 configure_file("${QRAX_DESKTOP_TEMPLATE}" "${QRAX_DESKTOP_STAGE}/qrax.desktop" @ONLY)
-file(INSTALL "${QRAX_DESKTOP_STAGE}/qrax.desktop" DESTINATION "${full_DATADIR}/applications")
+get_filename_component(template_dir "${QRAX_DESKTOP_TEMPLATE}" DIRECTORY)
+configure_file("${template_dir}/qrax-open.desktop.in" "${QRAX_DESKTOP_STAGE}/qrax-open.desktop"
+  @ONLY)
+file(INSTALL "${QRAX_DESKTOP_STAGE}/qrax.desktop" "${QRAX_DESKTOP_STAGE}/qrax-open.desktop"
+  DESTINATION "${full_DATADIR}/applications")

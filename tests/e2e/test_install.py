@@ -128,10 +128,19 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(entry["Icon"], "qrax")
         self.assertEqual(exec_arguments(entry["Exec"]),
                          [self.installed("bin", "qrax"), self.installed("share", "qrax", "disc")])
+        # The file manager's entry opens the folder or image it is given.
+        opener = self.installed("share", "applications", "qrax-open.desktop")
+        entry = desktop_entry(opener)
+        self.assertEqual(exec_arguments(entry["Exec"]), [self.installed("bin", "qrax"), "%f"])
+        self.assertEqual(entry["NoDisplay"], "true")
+        self.assertIn("application/x-cd-image", entry["MimeType"].split(";"))
+        self.assertIn("application/x-cue", entry["MimeType"].split(";"))
         validator = shutil.which("desktop-file-validate")
         if validator:
-            result = subprocess.run([validator, path], capture_output=True, text=True)
-            self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
+            for entry_path in (path, opener):
+                result = subprocess.run([validator, entry_path], capture_output=True, text=True)
+                self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""),
+                                 entry_path)
 
     def test_desktop_entry_starts_the_installed_disc(self):
         command = exec_arguments(desktop_entry(self.installed("share", "applications", "qrax.desktop"))["Exec"])
