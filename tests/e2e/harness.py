@@ -120,9 +120,11 @@ class XSession:
         self.width, self.height = width, height
         self.home = tempfile.mkdtemp(prefix="qrax-x-")
         read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        xvfb_log = os.path.join(self.home, "xvfb.log")
+        with open(xvfb_log, "w") as log:
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+                pass_fds=(write_fd,), stdout=log, stderr=subprocess.STDOUT)
         os.close(write_fd)
         number = b""
         while not number.endswith(b"\n"):
@@ -145,9 +147,13 @@ class XSession:
                         10):
             with open(wm_log) as log:
                 said = log.read()
-            status = self.wm.poll()
+            with open(xvfb_log) as log:
+                server_said = log.read()
+            status, server_status = self.wm.poll(), self.xvfb.poll()
             self.close()
-            raise RuntimeError("the window manager did not start (exit status %s): %s" % (status, said))
+            raise RuntimeError("the window manager did not start on display %r (exit status %s): %s\n"
+                               "Xvfb (exit status %s) said: %s"
+                               % (self.display, status, said, server_status, server_said))
 
     def run(self, args, check=False):
         result = subprocess.run(args, env=self.env, capture_output=True, text=True)
