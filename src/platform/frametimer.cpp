@@ -20,12 +20,27 @@ FrameTimer::FrameTimer(QObject *parent) : QObject(parent)
 void FrameTimer::setEnabled(bool enabled)
 {
     m_enabled = enabled;
+    m_asleep = false;
     update();
 }
 
 void FrameTimer::setActive(bool active)
 {
     m_active = active;
+    m_asleep = false;
+    update();
+}
+
+void FrameTimer::sleep()
+{
+    m_asleep = true;
+    update();
+}
+
+void FrameTimer::wake()
+{
+    if (!m_asleep) return;
+    m_asleep = false;
     update();
 }
 
@@ -33,10 +48,10 @@ Q_LOGGING_CATEGORY(lcFrameTimer, "qrax.frametimer", QtWarningMsg)
 
 void FrameTimer::update()
 {
-    const bool run = m_enabled && m_active;
+    const bool run = m_enabled && m_active && !m_asleep;
     if (run != m_timer.isActive())
         qCDebug(lcFrameTimer) << (run ? "ticks" : "stands") << "enabled" << m_enabled << "active"
-                              << m_active;
+                              << m_active << "asleep" << m_asleep;
     if (run && !m_timer.isActive())
         m_timer.start();
     else if (!run)

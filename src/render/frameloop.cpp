@@ -7,6 +7,7 @@
 #include "platform/timers.h"
 #include "render/pagelayout.h"
 
+#include <QApplication>
 #include <QEvent>
 
 namespace {
@@ -43,6 +44,36 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::MouseMove) m_form->frameLoop.FormMouseMove();
+        return false;
+    }
+
+private:
+    TMainForm *m_form;
+};
+
+// Input anywhere in the program (a dialog's grid switch, a key, a click on a
+// banner, a window shown) may change what the next frame shows: it wakes the
+// frame timer.
+class InputWatch : public QObject {
+public:
+    explicit InputWatch(TMainForm *form) : QObject(form), m_form(form) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowStateChange: m_form->frameLoop.wake(); break;
+        default: break;
+        }
         return false;
     }
 
@@ -87,6 +118,75 @@ void FrameLoop::connectControls()
     f.botbar->installEventFilter(watch);
     f.DXDraw1->installEventFilter(watch);
     QObject::connect(&f.DXTimer, &FrameTimer::tick, &f, [this] { DXTimerTimer(); });
+
+    qApp->installEventFilter(new InputWatch(&f));
+    PageTimers &timers = f.pageTimers;
+    for (QTimer *timer : {&timers.bouncer, &timers.bouncer2, &timers.decellerator, &timers.texter})
+        QObject::connect(timer, &QTimer::timeout, &f, [this] { wakeIfChanged(); });
+    const VideoEvents &events = f.video.events;
+    for (auto signal : {&VideoEvents::started, &VideoEvents::stopped, &VideoEvents::failed})
+        QObject::connect(&events, signal, &f, [this] { wake(); });
+}
+
+void FrameLoop::wake()
+{
+    m_form.DXTimer.wake();
+}
+
+void FrameLoop::wakeIfChanged()
+{
+    if (m_form.DXTimer.isAsleep() && stateKey() != m_sleptOn) wake();
+}
+
+QByteArray FrameLoop::stateKey() const
+{
+    const Scene &s = m_form.scene;
+    const FrameFlags &f = m_form.frame;
+    QByteArray key;
+    key.reserve(2048);
+    const auto put = [&key](qint64 value) {
+        key.append(reinterpret_cast<const char *>(&value), sizeof value);
+    };
+    const auto item = [&put](const SceneItem &i) {
+        put(i.X);
+        put(i.Y);
+        put(reinterpret_cast<qintptr>(i.Picture));
+        put(i.Picture ? qint64(i.Picture->generation()) : 0);
+    };
+    for (const int value :
+         {f.PointerX, f.PointerY, int(f.PointerOffView), f.DriftSpeed, f.HoverTarget, f.HoverSprite,
+          int(f.SpriteHovered), f.LeaderHomeY, int(f.SpritesAway), int(f.PageOpen),
+          int(f.PageClosing), int(f.PageTextLoaded), int(f.OpenedFromSprite),
+          int(f.VideoControlsOn), int(f.TabStripDirty)})
+        put(value);
+    const int count = m_form.settings.FeatureCount;
+    put(count);
+    put(m_form.settings.UseGrid);
+    put(s.GridSurface.cacheKey());
+    put(m_form.page.textShown());
+    put(m_form.video.panelShown());
+    put(m_form.DXDraw->isVisible());
+    key.append(m_form.page.ActionFlags);
+    for (int n = 0; n < count; ++n)
+        item(s.Sprites[n]);
+    for (const auto *row : {&s.ActionButtons, &s.ActionCaptions})
+        for (const SceneItem &i : *row)
+            item(i);
+    for (const SceneItem &i : s.BgSprites)
+        item(i);
+    for (const SceneItem *i : {&s.PlayControl, &s.PageBanner, &s.ControlBar, &s.PauseControl,
+                               &s.StopControl, &s.PagePanel, &s.RewControl, &s.FfwControl,
+                               &s.ListTopMarker, &s.ListBottomMarker, &s.FeaturePicture})
+        item(*i);
+    return key;
+}
+
+bool FrameLoop::timersMove() const
+{
+    // The decellerator only changes the drift speed while it is not 0.
+    const PageTimers &t = m_form.pageTimers;
+    return t.bouncer.isActive() || t.bouncer2.isActive() || t.texter.isActive() ||
+           (t.decellerator.isActive() && m_form.frame.DriftSpeed != 0);
 }
 
 void FrameLoop::DXDrawMouseMove(int X, int Y)
@@ -95,11 +195,13 @@ void FrameLoop::DXDrawMouseMove(int X, int Y)
     f.PointerOffView = false;
     f.PointerX = X;
     f.PointerY = Y;
+    wake();
 }
 
 void FrameLoop::FormMouseMove()
 {
     m_form.frame.PointerOffView = true;
+    wake();
 }
 
 void FrameLoop::PlaceVideoControls()
@@ -117,6 +219,7 @@ void FrameLoop::DXTimerTimer()
 {
     // Nothing at all while either view cannot be drawn.
     if (!m_form.DXDraw->canDraw() || !m_form.DXDraw1->canDraw()) return;
+    const QByteArray before = stateKey();
     steer();
     findHover();
     for (int n = 0; n < m_form.settings.FeatureCount; ++n) {
@@ -128,6 +231,10 @@ void FrameLoop::DXTimerTimer()
     drawView();
     settlePage();
     drawStrip();
+    if (!m_form.frame.TabStripDirty && !timersMove() && stateKey() == before) {
+        m_sleptOn = before;
+        m_form.DXTimer.sleep();
+    }
 }
 
 void FrameLoop::steer()

@@ -19,7 +19,19 @@ public:
     // Puts play, rew and ffw under the page window and parks pause.
     void PlaceVideoControls();
 
+    // A frame that draws what the last one drew, with nothing in motion, puts
+    // the frame timer to sleep: the next frame would be the same again. What
+    // can change that wakes it: pointer moves and any other input anywhere in
+    // the program, the page timers' ticks that change what a frame is drawn
+    // from, a video starting or stopping, activation and enabling.
+    void wake();
+    void wakeIfChanged();
+
 private:
+    // Everything a frame is drawn from: two equal keys give equal frames.
+    QByteArray stateKey() const;
+    // A page timer that will change what the frames show.
+    bool timersMove() const;
     // The steps of a frame, in their order.
     void steer();
     void findHover();
@@ -34,4 +46,5 @@ private:
     void drawStrip();
 
     TMainForm &m_form;
+    QByteArray m_sleptOn;
 };

@@ -1,6 +1,7 @@
 #include "app/mainform.h"
 #include "common/golden.h"
 #include "data/random.h"
+#include "render/pagelayout.h"
 #include "render/scenedisc.h"
 
 #include <QtTest>
@@ -87,6 +88,8 @@ private slots:
     void goldenGrid();
     void goldenPlain();
     void goldenPage();
+    void sleepingTimerShowsTheSameFrames_data();
+    void sleepingTimerShowsTheSameFrames();
 };
 
 // Nothing moves or draws while a view cannot be drawn; without sprites the
@@ -631,6 +634,119 @@ void TestFrameLoop::goldenPage()
     QCOMPARE(scene.f().HoverTarget, 3);
     compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("render"),
                   QStringLiteral("scene-page"));
+}
+
+namespace {
+// One run of a scripted session, one slot per frame-timer interval: the
+// input of the slot, the page timers that are due, then a frame when the
+// timer ticks (always, or only while the frame loop keeps it awake). Returns
+// what the screen shows after each slot, as a hash of its pixels.
+struct ScriptedRun {
+    QList<size_t> shown;
+    int frames = 0;
+    int sleptSlots = 0;
+    bool pageCame = false; // the page at rest with its text
+    bool pageWent = false; // and gone again, the sprites back
+};
+
+ScriptedRun runScript(bool sleeping, bool grid)
+{
+    SceneDiscOptions o;
+    o.useGrid = grid;
+    FrameRig rig(o);
+    TMainForm &form = *rig.form;
+    ScriptedRun run;
+    const auto moveTo = [&](int x, int y) {
+        QTest::mouseMove(form.DXDraw, QPoint(x, y));
+        QCoreApplication::processEvents();
+    };
+    const auto press = [&](int x, int y) {
+        QTest::mouseClick(form.DXDraw, Qt::LeftButton, {}, QPoint(x, y));
+        QCoreApplication::processEvents();
+    };
+    const auto offView = [&] {
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.leftbar, &move);
+    };
+    // The first sprite wholly in the view: the pointer onto its centre, then
+    // a press there a frame later (the frame finds what lies under it).
+    const auto spriteCentre = [&] {
+        for (int n = 0; n < form.settings.FeatureCount; ++n) {
+            const SceneItem &sp = form.scene.Sprites[n];
+            if (sp.X > 0 && sp.X + sp.width() < kViewWidth && sp.Y > 0)
+                return QPoint(sp.X + sp.width() / 2, sp.Y + sp.height() / 2);
+        }
+        return QPoint(-1, -1);
+    };
+    PageTimers &t = form.pageTimers;
+    // The slots stand for the frame timer's ticks; it is never started, so
+    // only the frame loop's sleep decides which slots compute a frame.
+    const int tick = form.DXTimer.interval();
+    int slot = 0;
+    const auto advance = [&](int count) {
+        for (int end = slot + count; slot < end; ++slot) {
+            for (QTimer *timer : {&t.bouncer, &t.bouncer2, &t.decellerator, &t.texter})
+                if (timer->isActive() && slot % std::max(1, timer->interval() / tick) == 0)
+                    QMetaObject::invokeMethod(timer, "timeout");
+            if (!sleeping || !form.DXTimer.isAsleep()) {
+                form.frameLoop.DXTimerTimer();
+                ++run.frames;
+            } else {
+                ++run.sleptSlots;
+            }
+            const QImage &screen = form.DXDraw->frontBuffer();
+            run.shown << qHashBits(screen.constBits(), size_t(screen.sizeInBytes()));
+        }
+    };
+    moveTo(kViewWidth / 2, 200); // the dead column: the row stands
+    advance(60);
+    moveTo(40, 200); // drifts left
+    advance(40);
+    moveTo(kViewWidth / 2 + 3, 150);
+    advance(60);
+    moveTo(kViewWidth - 30, 200); // drifts right, then the pointer leaves
+    advance(20);
+    offView();
+    advance(120);
+    moveTo(kViewWidth / 2, 100);
+    advance(10);
+    const QPoint sprite = spriteCentre();
+    moveTo(sprite.x(), sprite.y());
+    advance(1);
+    press(sprite.x(), sprite.y()); // its page comes in
+    advance(200);
+    moveTo(kViewWidth / 2, 300); // the page at rest
+    advance(60);
+    run.pageCame =
+        form.frame.PageOpen && form.scene.PagePanel.X >= kPageOpenX && form.page.textShown();
+    press(kViewWidth - 5, kViewHeight - 5); // beside the page: it goes
+    advance(200);
+    run.pageWent = !form.frame.PageOpen && form.scene.PagePanel.X < 0 &&
+                   form.scene.Sprites[0].Y == form.frame.LeaderHomeY;
+    return run;
+}
+} // namespace
+
+void TestFrameLoop::sleepingTimerShowsTheSameFrames_data()
+{
+    QTest::addColumn<bool>("grid");
+    QTest::newRow("grid") << true;
+    QTest::newRow("plain") << false;
+}
+
+void TestFrameLoop::sleepingTimerShowsTheSameFrames()
+{
+    QFETCH(bool, grid);
+    const ScriptedRun ticking = runScript(false, grid);
+    const ScriptedRun sleeping = runScript(true, grid);
+    QVERIFY(ticking.pageCame && ticking.pageWent);
+    QCOMPARE(ticking.shown.size(), sleeping.shown.size());
+    for (qsizetype i = 0; i < ticking.shown.size(); ++i)
+        QVERIFY2(ticking.shown[i] == sleeping.shown[i], qPrintable(QString::number(i)));
+    // It slept where nothing moved: the row standing, the page at rest.
+    QVERIFY2(sleeping.sleptSlots > 150, qPrintable(QString::number(sleeping.sleptSlots)));
+    QCOMPARE(sleeping.frames + sleeping.sleptSlots, ticking.frames);
 }
 
 QTEST_MAIN(TestFrameLoop)
