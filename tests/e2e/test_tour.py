@@ -373,8 +373,11 @@ class TourTest(PointerCase):
         for view_x, sign in ((259 - 45, -1), (259 + 45, 1), (259, 0)):
             if not sign:
                 # In the middle the row stands where it is: steer it into the
-                # view first, so that it does not stand with a gap there.
-                self.move(VIEW[0] + 5, REST[1])
+                # view first, so that it does not stand with a gap there;
+                # slowly, so that it is still in the view when the pointer
+                # reaches the middle (at full speed it crosses the view in
+                # half a second, the time a screenshot may take).
+                self.move(VIEW[0] + 259 - 45, REST[1])
                 self.assertTrue(wait_for(lambda: len(self.sprites(read_ppm(self.shot()))) >= 3,
                                          30), "the row never came into the view")
             self.move(VIEW[0] + view_x, REST[1])
