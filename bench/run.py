@@ -7,7 +7,7 @@ cmake --build --preset release); runs under a private Xvfb with openbox.
   CPU share      of one core at the display rate, from /proc/PID/stat, while
                  the sprites drift (speed 9), while the view stands still (a
                  page open at rest, pointer on the centre column) and while
-                 the window is inactive; reference: the targets 2 %, 1 %, 0.2 %
+                 the window is inactive; reference: the targets 2 %, 0.3 %, 0.2 %
   frame          CPU per main-view frame on a 27-feature disc against one
                  plain copy of the view plus the drawn pictures' pixels, also
                  as callgrind instruction counts
@@ -170,7 +170,7 @@ def main():
     a = parser.parse_args()
 
     shares = cpu_shares(a.seconds)
-    for state, target in (("drifting", 2.0), ("still", 1.0), ("inactive", 0.2)):
+    for state, target in (("drifting", 2.0), ("still", 0.3), ("inactive", 0.2)):
         row(f"CPU share, {state}", shares[state], "%", target, "target", note="(at most 1)")
 
     figures, counts = frame_figures(not a.no_callgrind)
