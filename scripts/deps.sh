@@ -11,6 +11,7 @@ packages=(
   pulseaudio pulseaudio-utils sox ffmpeg xdg-utils desktop-file-utils fonts-dejavu-core fonts-dejavu-extra python3
   clang libclang-rt-14-dev
   libisofs-dev xorriso genisoimage
+  dpkg-dev file lintian appstream man-db groff-base
 )
 missing=()
 for p in "${packages[@]}"; do
