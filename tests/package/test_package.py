@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The Debian package made by cpack from the build folder: its programs run
 from the unpacked files, its control fields, desktop entries, AppStream
 metadata and manual pages pass their validators, lintian finds no error and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian package: made by cpack from this build, unpacked and checked
 # with the tools Debian and the desktops check it with. Label package: run
 # on its own, after the end-to-end tests.
