@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // empty_widgets: the start-up reference, an empty Qt Widgets program linked
 // against Qt Widgets alone. It shows one empty window of the main window's
 // size, prints the monotonic clock and its peak memory as startup_bench

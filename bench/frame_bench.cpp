@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // frame_bench [DISC] [--frames N] [--dump FILE]: CPU time of one main-view
 // frame on a 27-feature disc with grid, background sprites and an open page
 // showing all action buttons, a hovered caption and the video controls,

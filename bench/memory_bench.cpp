@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // memory_bench [DISC]: peak resident memory of the program on a 27-feature
 // copy of DISC after every feature's page has been opened once, the way the
 // tab strip opens them (choice, fly-out, slide-in, text). Prints the peak in

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """bench/run.py [--seconds S] [--runs N] [--no-callgrind]: every benchmark of
 the front-end, each figure printed beside its reference measured in the same
 run and as a ratio. Needs the release build (cmake --preset release &&

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // startup_bench DISC: makes the program's windows on DISC exactly as the
 // program does (the main window loads the whole disc while it is made),
 // then prints the monotonic clock in seconds and its peak memory, and ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // strip_bench [--redraws N]: CPU time of one tab strip redraw with all five
 // sections open and 27 entries in each (most of them clipped below the
 // strip), beside the floor measured in the same run: one plain copy of the

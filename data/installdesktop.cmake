@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Run by cmake --install: writes the desktop entry for the prefix actually
 # installed into (--prefix may differ from the configured one) and installs
 # it. Set by the caller: QRAX_DESKTOP_TEMPLATE, QRAX_DESKTOP_STAGE,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Banner files through the real set-up: three files written into a scratch
 // disc, LoadBanners run on slots of an off-screen window. It either fails with
 // the error of a strict list or picks, per slot, an entry that exists.

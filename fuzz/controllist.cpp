@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Control files: line breaking and the lookups on the lines it gives.
 #include "data/controllist.h"
 #include "check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Disc images from memory, read as a lone image and as a cue sheet: whatever
 // the bytes, opening, listing, looking up and reading end; an image is either
 // read or refused with its name, every listed entry can be looked up again,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Launch lists: any line splits into a finite list, unquoted items hold no
 // separator, and the items written back quoted split into the same items.
 #include "data/launchlist.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Numbers of the control files, against a reference reading of the grammar:
 // spaces, an optional sign, then decimal digits or "$" and hex digits, to the
 // end; decimal within the signed 32-bit range, hex within 32 bits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // WAV files from memory: the layout found lies inside the bytes and is whole
 // blocks of a format we play; the stream then seeks, converts and reports
 // positions inside the data whatever the output format.

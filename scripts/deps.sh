@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages the build, the program and the tests need
 # (only those missing), through apt-get, with sudo when not root.
 set -euo pipefail
@@ -11,6 +12,7 @@ packages=(
   pulseaudio pulseaudio-utils sox ffmpeg xdg-utils desktop-file-utils fonts-dejavu-core fonts-dejavu-extra python3
   clang libclang-rt-14-dev
   libisofs-dev xorriso genisoimage
+  dpkg-dev file lintian appstream man-db groff-base
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # stress-e2e.sh [RUNS] [SUITE...]: runs the video end-to-end suites RUNS times
 # each (20 by default) beside a two-core CPU load (stress-ng), one run at a
 # time, and prints how many runs of each passed. Not part of ./test: it is how

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // qrax [--help] [--version] [DISC]: starts the front-end on the disc in DISC
 // (default: the working directory).
 #include "app/commandline.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The folder disc: today's case-insensitive lookup below a root folder.
 #include "platform/discfilesystem.h"
 #include "platform/discpath.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The image disc: the ISO 9660 tree of the data track, files served from its
 // sectors through a small per-file sector cache.
 #include "platform/cuesheet.h"

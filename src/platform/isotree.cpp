@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libisofs keeps global state (its message queue, the character set names
 // are converted to) set up once by iso_init, and an IsoImage is not safe to
 // use from two threads. So every call into it runs under one mutex, after a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real video player: one GStreamer playbin per open device, used
 // directly. Pictures go to an appsink that keeps only the newest frame and
 // never waits for this thread: the streaming threads only post a note to the

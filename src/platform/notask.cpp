@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keeps a window off the task bar: on X11 the window carries
 // _NET_WM_STATE_SKIP_TASKBAR, set on the native window before it is mapped.
 #include "platform/notask.h"

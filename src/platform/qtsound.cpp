@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real sound device: streams play through a QAudioSink in pull mode, fed
 // from the file by WavStream, with one second of output buffered.
 #include "platform/sound.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real volume control: the ALSA simple mixer of a card, kept open between
 // calls and reopened after any failure, so a sound server that comes or goes
 // is picked up on the next call. Without a mixer each call retries the open,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame loop of the main view: steering, hover, sprite and page motion,
 // drawing back to front, and the pointer handlers that feed it.
 #include "render/frameloop.h"

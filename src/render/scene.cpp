@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scene set-up: every picture of the main view and the tab strip is loaded
 // once here, keyed, prepared, and every scene item gets its start position.
 #include "app/mainform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Linked into every unit test: no unit test reaches a sound server. Before
 // main runs, the music's sound device becomes one without an output (it never
 // opens, as on a machine without sound) and the real video player plays its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The disc rules the front-end and the disc checker share, without a window.
 #include "data/bannerentries.h"
 #include "data/controllist.h"

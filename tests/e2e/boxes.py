@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Error boxes under X for the long-running suites: the program started with
 its output in a file and QRAX_ECHO_ERRORS set, so that the text of each box
 it shows is also written there ("error box: TEXT"), and the boxes on screen

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """End-to-end harness: a private X server (Xvfb) with openbox, the real qrax
 binary started in a fixture disc, real X input through xdotool, window
 geometry through xwininfo and screenshots through ImageMagick's import."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Soak test (not part of the test run): the real program on a copy of the
 sample disc under Xvfb, driven for a long time by random pointer moves,
 clicks in the main view and the tab strip, action buttons, and activation

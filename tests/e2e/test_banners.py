@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Banners and the magazine link under a real X server: clicks reach a
 recording xdg-open first on PATH, or start a program from the disc."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The settings dialog and the credits windows under a real X server: opened
 from the main window's labels, their links reaching a recording xdg-open,
 the grid switch changing the main view, and, through a PulseAudio null sink,

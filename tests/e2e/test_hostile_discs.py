@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Hostile discs: the real program on copies of the sample disc spoilt in one
 way each (broken and huge pictures, odd bytes and keys in control files,
 absurd numbers, special files where files should be, a 200 MB control file,

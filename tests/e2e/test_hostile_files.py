@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Special files on the disc never block the program: a FIFO as the music
 track and another as a feature picture, and the program keeps answering."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """cmake --install into a temporary prefix: the program, the desktop entry,
 the icon and the sample disc land in the XDG places, the entry is valid and
 its command starts the installed program on the installed disc."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The launcher window under a real X server: a Demos entry lays it over the
 feature picture once the page has arrived, the main view stands still while
 it is shown, and a launch button runs its program from Exes/, closes the

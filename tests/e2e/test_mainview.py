@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The main view under a real X server: it animates after the hand-over and
 the pointer steers the drift of the feature sprites."""
 

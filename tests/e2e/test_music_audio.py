@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Background music through a real sound server, and without one.
 
 Each case runs the program on the sample disc under a private X server. The

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Presses on the main view under a real X server: a click on a sprite opens
 its page, the page's action buttons open the web address and play the AV
 movie in the panel, the video controls pause, resume and rewind it (and the

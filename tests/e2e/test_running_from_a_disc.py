@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Running from a disc: the command line (help, version, a DISC that cannot
 be entered, which need no display), a disc given by argument or as the
 working directory, an ISO-style disc (upper-case names, read-only) and a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The whole program at the screen scales 1, 1.5 and 2: the window grows by
 the factor, both views fill their places with no margin, the banners and
 the page's text box keep their designed places, a click lands on the design

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Start-up under a real X server: splash, hand-over, closing, load errors."""
 
 import time

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The tab strip under a real X server: open a section, choose an entry and
 watch its page arrive with picture and text."""
 

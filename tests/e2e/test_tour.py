@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The tour: one run of the program, walking through everything a user does,
 with real X input, on a read-only copy of the sample disc and an empty HOME.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The tour of the sample disc, taken from disc images made of its fixture:
 an ISO with Joliet and Rock Ridge names (xorriso) and a BIN/CUE of raw
 MODE2/2352 sectors with an audio track. Started with the image as its one

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Targets the desktop cannot open: a stand-in xdg-open first on PATH
 records its call, waits until the test lets it go and exits with the status
 the test chose. Exit status 3 (no handler) gives one error box, and only

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A feature video's sound against the background music, on a real sound
 server: starts a private PulseAudio daemon with a null sink and runs the
 test_video_audio program (tests/page/test_video_audio.cpp) against it. That

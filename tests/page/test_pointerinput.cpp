@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Presses on the main view, called with the hover state a frame would leave:
 // sprites, action buttons, video controls, dismissing the page and the
 // launcher window.

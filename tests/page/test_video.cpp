@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The feature video: its rules with the recording player, then the real
 // player on videos made by ffmpeg and on the sample disc's own videos.
 #include "app/splash.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The music makes way for a feature video's sound and comes back after it,
 // heard on a real sound server: the sample disc's music, the AV movie of its
 // "Château Noir" page through RunAction(6), and a recording of the server's

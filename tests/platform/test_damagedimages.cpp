@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Images that are not read say why (and which tool converts them); damaged
 // images never crash or hang the reader: what the damage touches is missing
 // or fails to read, the rest reads as before.

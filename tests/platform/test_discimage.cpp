@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Discs read through DiscFileSystem: the sample disc as a folder and as every
 // kind of image made of it at build time (xorriso with Joliet and Rock Ridge,
 // genisoimage with 8.3 names only, raw sectors with cue sheets and alone).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The front-end's readers on a disc image: once the image is the disc, every
 // reader (control lists, bitmaps, GIF banners, WAV music, videos, the
 // programs the launcher starts) takes its bytes from the image, and gets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The video player over Qt Multimedia, on short videos made by ffmpeg at run
 // time, and the recording player where both must keep the same modes.
 #include "common/fakemediaplayer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every reader of disc files treats anything but a regular file as missing
 // and returns at once: a FIFO, a folder and a dangling link never block a
 // read and give each reader its missing-file behaviour.

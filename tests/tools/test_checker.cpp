@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The disc checker on small fixture discs: a clean disc reports nothing, each
 // trap gives exactly its lines, hostile files give errors without blocking,
 // --list shows the layout the front-end makes, and the command line keeps its

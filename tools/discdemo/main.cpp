@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // qdemo: the sample disc's demo program. It shows one small window saying
 // where it was started from, and does nothing else.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sample disc's animated banners. Their repeat counts differ on purpose:
 // none (plays once), 0 (endless) and small finite counts, so each slot's
 // looping rule shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feature pictures: Database/Images/feat<n>.bmp, a small piece of cover art
 // per feature. Features 8 and 15 have no picture ("*NONE") and feature 9 names
 // a file the disc does not carry, so its page shows the built-in picture.

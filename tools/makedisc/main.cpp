@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // makedisc DIR: draws the sample disc's pictures and makes its music in DIR.
 #include "makedisc.h"
 

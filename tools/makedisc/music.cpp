@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two background music tracks of the sample disc, synthesised here: short
 // melodic loops that end where they begin, so they loop without a click.
 #include "makedisc.h"

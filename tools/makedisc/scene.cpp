@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pictures of the main view and the tab strip: feature sprites and their
 // highlights, title banners, the page window and its controls, action buttons
 // and captions, background sprites, section headers, grid, strip background

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // makeicon OUTDIR: draws the program's icon, a cover disc whose rim and tail
 // make a golden "Q" on a night-to-sunset tile, into the hicolor theme layout
 // OUTDIR/hicolor/NxN/apps/qrax.png for each usual size.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Disc images of the sample disc, for the image reader's tests.
 
     makeimages.py XORRISO GENISOIMAGE DISC OUT

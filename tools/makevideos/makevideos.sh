@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # makevideos.sh FFMPEG DIR: makes the sample disc's videos in DIR (the disc's
 # Database/Video folder), every picture and sound drawn by ffmpeg's own test
 # sources: AVI files with Motion-JPEG pictures and 16-bit PCM sound, a few

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # periodvideos.sh FFMPEG DIR: makes one short video in each format that the
 # cover discs of the 1990s carried, for the player's tests. Each is two
 # seconds of ffmpeg's moving test picture at its own size with a steady

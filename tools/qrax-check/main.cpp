@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // qrax-check [--list] [DISC]: checks a disc folder or image for what would make the
 // front-end stop with an error or do what its author did not mean.
 #include "checker.h"
