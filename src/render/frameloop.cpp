@@ -57,7 +57,7 @@ private:
 // frame timer.
 class InputWatch : public QObject {
 public:
-    explicit InputWatch(TMainForm *form) : QObject(form), m_form(form) {}
+    explicit InputWatch(TMainForm *form) : m_form(form) {}
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -120,7 +120,8 @@ void FrameLoop::connectControls()
     f.DXDraw1->installEventFilter(watch);
     QObject::connect(&f.DXTimer, &FrameTimer::tick, &f, [this] { DXTimerTimer(); });
 
-    qApp->installEventFilter(new InputWatch(&f));
+    m_inputWatch = std::make_unique<InputWatch>(&f);
+    qApp->installEventFilter(m_inputWatch.get());
     PageTimers &timers = f.pageTimers;
     for (QTimer *timer : {&timers.bouncer, &timers.bouncer2, &timers.decellerator, &timers.texter})
         QObject::connect(timer, &QTimer::timeout, &f, [this] { wakeIfChanged(); });

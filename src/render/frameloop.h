@@ -2,6 +2,8 @@
 // The frame loop of the main view: steering, hover, sprite and page motion,
 // drawing back to front, and the pointer handlers that feed it.
 #include <QByteArray>
+#include <QObject>
+#include <memory>
 
 class TMainForm;
 
@@ -47,4 +49,7 @@ private:
 
     TMainForm &m_form;
     QByteArray m_sleptOn;
+    // The application-wide input filter; it goes with the frame loop, before
+    // the frame timer it wakes (a window closing still sends events).
+    std::unique_ptr<QObject> m_inputWatch;
 };
