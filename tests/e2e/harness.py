@@ -151,6 +151,8 @@ class XSession:
             with open(xvfb_log) as log:
                 server_said = log.read()
             status, server_status = self.wm.poll(), self.xvfb.poll()
+            socket = "/tmp/.X11-unix/X" + self.display.lstrip(":")
+            server_said += "(socket %s %s)" % (socket, "exists" if os.path.exists(socket) else "is missing")
             self.close()
             raise RuntimeError("the window manager did not start on display %r (exit status %s): %s\n"
                                "Xvfb (exit status %s) said: %s"
@@ -163,12 +165,16 @@ class XSession:
         return result.stdout
 
     def close(self):
+        # Each process has ended before the next session starts: an X server
+        # still shutting down removes its socket, which a new server may by
+        # then have made under the same display number.
         for proc in (self.wm, self.xvfb):
             proc.terminate()
             try:
-                proc.wait(5)
+                proc.wait(20)
             except subprocess.TimeoutExpired:
                 proc.kill()
+                proc.wait()
         shutil.rmtree(self.home, ignore_errors=True)
 
     # --- windows ---
