@@ -137,15 +137,16 @@ void FrameLoop::wake()
 
 void FrameLoop::wakeIfChanged()
 {
-    if (m_form.DXTimer.isAsleep() && stateKey() != m_sleptOn) wake();
+    if (!m_form.DXTimer.isAsleep()) return;
+    stateKey(m_after);
+    if (m_after != m_sleptOn) wake();
 }
 
-QByteArray FrameLoop::stateKey() const
+void FrameLoop::stateKey(QByteArray &key) const
 {
     const Scene &s = m_form.scene;
     const FrameFlags &f = m_form.frame;
-    QByteArray key;
-    key.reserve(2048);
+    key.resize(0);
     const auto put = [&key](qint64 value) {
         key.append(reinterpret_cast<const char *>(&value), sizeof value);
     };
@@ -180,7 +181,6 @@ QByteArray FrameLoop::stateKey() const
                                &s.StopControl, &s.PagePanel, &s.RewControl, &s.FfwControl,
                                &s.ListTopMarker, &s.ListBottomMarker, &s.FeaturePicture})
         item(*i);
-    return key;
 }
 
 bool FrameLoop::timersMove() const
@@ -221,7 +221,9 @@ void FrameLoop::DXTimerTimer()
 {
     // Nothing at all while either view cannot be drawn.
     if (!m_form.DXDraw->canDraw() || !m_form.DXDraw1->canDraw()) return;
-    const QByteArray before = stateKey();
+    // The key before the frame is kept in m_sleptOn: it is only read once
+    // the timer sleeps, and then it is this frame's.
+    stateKey(m_sleptOn);
     steer();
     findHover();
     for (int n = 0; n < m_form.settings.FeatureCount; ++n) {
@@ -233,10 +235,9 @@ void FrameLoop::DXTimerTimer()
     drawView();
     settlePage();
     drawStrip();
-    if (!m_form.frame.TabStripDirty && !timersMove() && stateKey() == before) {
-        m_sleptOn = before;
-        m_form.DXTimer.sleep();
-    }
+    if (m_form.frame.TabStripDirty || timersMove()) return;
+    stateKey(m_after);
+    if (m_after == m_sleptOn) m_form.DXTimer.sleep();
 }
 
 void FrameLoop::steer()

@@ -30,8 +30,9 @@ public:
     void wakeIfChanged();
 
 private:
-    // Everything a frame is drawn from: two equal keys give equal frames.
-    QByteArray stateKey() const;
+    // Everything a frame is drawn from, written into key (its memory kept
+    // from frame to frame): two equal keys give equal frames.
+    void stateKey(QByteArray &key) const;
     // A page timer that will change what the frames show.
     bool timersMove() const;
     // The steps of a frame, in their order.
@@ -49,6 +50,7 @@ private:
 
     TMainForm &m_form;
     QByteArray m_sleptOn;
+    QByteArray m_after;
     // The application-wide input filter; it goes with the frame loop, before
     // the frame timer it wakes (a window closing still sends events).
     std::unique_ptr<QObject> m_inputWatch;

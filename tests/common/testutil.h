@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <memory>
 
 class FixtureDisc {
 public:
@@ -123,3 +125,15 @@ public:
 private:
     ErrorReporter *m_old;
 };
+
+// The black 320x240 panel the page shows videos in.
+inline std::unique_ptr<QWidget> makeVideoPanel()
+{
+    auto panel = std::make_unique<QWidget>();
+    panel->resize(320, 240);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+    return panel;
+}

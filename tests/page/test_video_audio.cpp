@@ -205,14 +205,9 @@ void TestVideoAudio::periodFormatsPlayWithPictureAndSound()
     });
     QVERIFY2(QFileInfo::exists(file), qPrintable(file));
 
-    QWidget panel;
-    panel.resize(320, 240);
-    QPalette palette = panel.palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    panel.setPalette(palette);
-    panel.setAutoFillBackground(true);
+    const std::unique_ptr<QWidget> panel = makeVideoPanel();
     std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
-    player->setDisplay(&panel);
+    player->setDisplay(panel.get());
     QStringList failures;
     player->OnError = [&](const QString &text) { failures << text; };
 
@@ -225,14 +220,14 @@ void TestVideoAudio::periodFormatsPlayWithPictureAndSound()
     player->open(file);
     player->play();
     // The picture: at the video's own size from the panel's corner, moving.
-    QTRY_VERIFY_WITH_TIMEOUT(!isBlack(panel.grab().toImage().pixel(size.width() / 2, 8)), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!isBlack(panel->grab().toImage().pixel(size.width() / 2, 8)), 10000);
     const double start = recording.now();
-    const QImage first = panel.grab().toImage();
+    const QImage first = panel->grab().toImage();
     if (size.width() < 320) QVERIFY(isBlack(first.pixel(size.width() + 2, 8)));
     if (size.height() < 240) QVERIFY(isBlack(first.pixel(8, size.height() + 2)));
     QVERIFY(!isBlack(first.pixel(size.width() - 4, size.height() - 4)) ||
             !isBlack(first.pixel(size.width() / 2, size.height() / 2)));
-    QTRY_VERIFY_WITH_TIMEOUT(panel.grab().toImage() != first, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->grab().toImage() != first, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(player->mode(), MediaPlayer::Mode::Stopped, 10000);
     const double end = recording.now();
     QVERIFY(recording.stop());

@@ -139,19 +139,14 @@ void TestImageReaders::videosPlayFromTheImage()
     QFETCH(QString, image);
     QFETCH(QString, video);
     ImageDisc disc(image);
-    QWidget panel;
-    panel.resize(320, 240);
-    QPalette palette = panel.palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    panel.setPalette(palette);
-    panel.setAutoFillBackground(true);
+    const std::unique_ptr<QWidget> panel = makeVideoPanel();
     std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
     QStringList failures;
     player->OnError = [&](const QString &text) { failures << text; };
-    player->setDisplay(&panel);
+    player->setDisplay(panel.get());
     player->open(QStringLiteral("Database\\Video\\") + video);
     player->play();
-    QTRY_VERIFY_WITH_TIMEOUT(!isBlack(panel.grab().toImage().pixel(10, 10)), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!isBlack(panel->grab().toImage().pixel(10, 10)), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(player->position() > 300, 10000);
     // A step is a seek: the image is read again from elsewhere.
     const qint64 tenth = player->length() / 10;

@@ -32,18 +32,6 @@ bool isBlack(QRgb pixel)
     return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
 }
 
-// The black 320×240 panel the page shows videos in.
-std::unique_ptr<QWidget> makePanel()
-{
-    auto panel = std::make_unique<QWidget>();
-    panel->resize(320, 240);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    panel->setPalette(palette);
-    panel->setAutoFillBackground(true);
-    return panel;
-}
-
 QImage picture(QWidget *panel)
 {
     return panel->grab().toImage();
@@ -247,7 +235,7 @@ void TestMediaPlayer::framesArePaintedAtTheirOwnSize()
 {
     QFETCH(QString, file);
     QFETCH(QSize, frame);
-    auto panel = makePanel();
+    auto panel = makeVideoPanel();
     std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
     player->setDisplay(panel.get());
     QVERIFY(isBlack(picture(panel.get()).pixel(10, 10)));
@@ -269,7 +257,7 @@ void TestMediaPlayer::framesArePaintedAtTheirOwnSize()
 
 void TestMediaPlayer::pauseStepStopAndPlayOn()
 {
-    auto panel = makePanel();
+    auto panel = makeVideoPanel();
     std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
     player->setDisplay(panel.get());
     player->open("Database\\Video\\moving.avi");
@@ -312,7 +300,7 @@ void TestMediaPlayer::pauseStepStopAndPlayOn()
 
 void TestMediaPlayer::playAtTheEndRewinds()
 {
-    auto panel = makePanel();
+    auto panel = makeVideoPanel();
     std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
     player->setDisplay(panel.get());
     player->open("Database\\Video\\moving.avi");
@@ -345,7 +333,7 @@ void TestMediaPlayer::playAtTheEndRewinds()
 // twice, cost frames while the video plays on to its end.
 void TestMediaPlayer::aSlowEventLoopCostsFramesNotTheStream()
 {
-    auto panel = makePanel();
+    auto panel = makeVideoPanel();
     panel->show();
     std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
     player->setDisplay(panel.get());
@@ -399,7 +387,7 @@ void TestMediaPlayer::unreadableNamesAreMissing()
 
 void TestMediaPlayer::undecodableFileFailsOnceAfterOpen()
 {
-    auto panel = makePanel();
+    auto panel = makeVideoPanel();
     std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
     player->setDisplay(panel.get());
     QStringList failures;
@@ -445,7 +433,7 @@ void TestMediaPlayer::truncatedVideoFailsOnce_data()
 void TestMediaPlayer::truncatedVideoFailsOnce()
 {
     QFETCH(int, cut);
-    auto panel = makePanel();
+    auto panel = makeVideoPanel();
     std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
     player->setDisplay(panel.get());
     QStringList failures;
@@ -467,7 +455,7 @@ void TestMediaPlayer::mediaThatDoesNotLoadInTimeFailsOnce()
     // never finishes loading.
     const int wait = SetMediaLoadWait(1);
     auto restore = qScopeGuard([wait] { SetMediaLoadWait(wait); });
-    auto panel = makePanel();
+    auto panel = makeVideoPanel();
     std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
     player->setDisplay(panel.get());
     QStringList failures;
@@ -514,7 +502,7 @@ void TestMediaPlayer::loadedMediaOutlivesTheLoadWait()
 
 void TestMediaPlayer::displayAndPlayerMayGoInEitherOrder()
 {
-    auto panel = makePanel();
+    auto panel = makeVideoPanel();
     {
         std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
         player->setDisplay(panel.get());
