@@ -1,5 +1,6 @@
 #include "platform/drawsurface.h"
 
+#include "platform/directpresent.h"
 #include "platform/pictures.h"
 
 #include <QMouseEvent>
@@ -43,7 +44,7 @@ int wholeFactor(qreal dpr)
 
 DrawSurface::DrawSurface(int width, int height, QWidget *parent)
     : QWidget(parent), m_buffer(width, height, QImage::Format_RGB32),
-      m_front(width, height, QImage::Format_RGB32)
+      m_front(width, height, QImage::Format_RGB32), m_presenter(new DirectPresenter(this))
 {
     m_buffer.fill(0);
     m_front.fill(0);
@@ -72,6 +73,7 @@ const QImage &DrawSurface::frontBuffer() const
 
 void DrawSurface::beginDirect()
 {
+    m_presenter->waitUntilRead();
     if (!m_direct) {
         // Keep the presented frame to compare with at the next present.
         std::memcpy(m_front.bits(), m_buffer.constBits(),
@@ -80,7 +82,8 @@ void DrawSurface::beginDirect()
         // This frame's steps start afresh.
         m_lastOps.clear();
     }
-    flush(m_buffer.rect());
+    m_whole.assign(1, m_buffer.rect());
+    flush(m_whole);
 }
 
 bool DrawSurface::Op::sameAs(const Op &other) const
@@ -123,8 +126,9 @@ void DrawSurface::draw(const PictureItem *item, int x, int y)
     m_ops.push_back(std::move(op));
 }
 
-void DrawSurface::flush(const QRegion &clip)
+void DrawSurface::flush(const std::vector<QRect> &clip)
 {
+    m_presenter->waitUntilRead();
     for (const Op &op : m_ops) {
         for (const QRect &r : clip) {
             const QRect part = r & op.rect;
@@ -221,16 +225,54 @@ void DrawSurface::drawText(int x, int y, const QString &text, const QFont &font,
     painter.drawText(QPoint(x, y + QFontMetrics(plain).ascent()), text);
 }
 
+namespace {
+
+qint64 area(const QRect &r)
+{
+    return qint64(r.width()) * r.height();
+}
+
+// Adds a changed rectangle, joined with each one it overlaps whose joint box
+// costs no more pixels than the two apart: a moving picture's old and new
+// place become one rectangle, and a frame a few rectangles, not the many
+// slivers an exact region would cut them into. Rectangles may still
+// overlap: drawing a frame's steps twice over a pixel gives the same pixel.
+void addChange(std::vector<QRect> &rects, QRect r)
+{
+    if (r.isEmpty()) return;
+    for (size_t i = 0; i < rects.size();) {
+        const QRect joint = rects[i] | r;
+        if (rects[i].intersects(r) && area(joint) <= area(rects[i]) + area(r)) {
+            r = joint;
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    rects.push_back(r);
+}
+
+} // namespace
+
+QRegion DrawSurface::lastChange() const
+{
+    QRegion region;
+    for (const QRect &r : m_changed)
+        region += r;
+    return region;
+}
+
 void DrawSurface::present()
 {
     ++m_presents;
-    QRegion changed;
+    m_changed.clear();
     const bool written = m_direct;
     if (written || m_lastDirect) {
         // Written outside the recorded steps, this frame or the one before:
         // the steps do not tell what is in the buffer, so compare it whole.
         beginDirect();
-        changed = compareRows();
+        compareRows();
     } else {
         // Steps that differ from the previous frame's step at the same place
         // in the order change their old and their new rectangle; every other
@@ -241,47 +283,56 @@ void DrawSurface::present()
             const Op *now = i < m_ops.size() ? &m_ops[i] : nullptr;
             const Op *before = i < m_lastOps.size() ? &m_lastOps[i] : nullptr;
             if (now && before && now->sameAs(*before)) continue;
-            if (now) changed += now->rect;
-            if (before) changed += before->rect;
+            if (now) addChange(m_changed, now->rect);
+            if (before) addChange(m_changed, before->rect);
         }
-        if (changed.isEmpty()) {
+        if (m_changed.empty()) {
             m_ops.clear();
         } else {
             // Only the changed part is drawn again: elsewhere the same steps
             // would give the same pixels.
             m_lastOps.clear();
-            flush(changed);
+            flush(m_changed);
         }
     }
     m_lastDirect = written;
     m_direct = false;
-    m_lastChange = changed;
-    if (changed.isEmpty()) return;
+    if (m_changed.empty()) return;
     m_upscaledStale = true;
     // At fractional scales a pixel's smoothing reaches into its neighbours.
     const qreal dpr = devicePixelRatioF();
     if (std::abs(dpr - SurfaceScale::wholeFactor(dpr)) >= 1e-6) {
         QRegion grown;
-        for (const QRect &r : changed)
+        for (const QRect &r : m_changed)
             grown += r.adjusted(-1, -1, 1, 1);
         update(grown);
+    } else if (SurfaceScale::wholeFactor(dpr) == 1) {
+        // One buffer pixel per screen pixel: straight to the window, from a
+        // buffer the X server reads itself where it can.
+        if (!m_sharedBuffer) {
+            QImage shared = m_presenter->sharedCopy(m_buffer);
+            if (!shared.isNull()) {
+                m_buffer = shared;
+                m_sharedBuffer = true;
+            }
+        }
+        m_presenter->present(m_buffer, m_changed);
     } else {
-        update(changed);
+        update(lastChange());
     }
 }
 
-QRegion DrawSurface::compareRows()
+void DrawSurface::compareRows()
 {
     // Rows are compared with the frame shown before (kept when direct writing
     // began); runs of changed rows become one rectangle each, from the
     // leftmost to the rightmost changed pixel of the run.
     const int w = m_buffer.width(), h = m_buffer.height();
     const size_t rowBytes = static_cast<size_t>(w) * 4;
-    QRegion changed;
     int bandTop = -1, bandLeft = w, bandRight = -1;
     const auto closeBand = [&](int bottom) {
         if (bandTop < 0) return;
-        changed += QRect(bandLeft, bandTop, bandRight - bandLeft + 1, bottom - bandTop);
+        m_changed.push_back(QRect(bandLeft, bandTop, bandRight - bandLeft + 1, bottom - bandTop));
         bandTop = -1;
         bandLeft = w;
         bandRight = -1;
@@ -303,7 +354,6 @@ QRegion DrawSurface::compareRows()
         bandRight = std::max(bandRight, right);
     }
     closeBand(h);
-    return changed;
 }
 
 void DrawSurface::paintEvent(QPaintEvent *event)

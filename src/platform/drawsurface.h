@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <vector>
 
+class DirectPresenter;
 class PictureItem;
 
 // How buffer pixels and device pixels correspond at a device pixel ratio: a
@@ -65,7 +66,9 @@ public:
     // Number of frames presented so far.
     quint64 presentCount() const { return m_presents; }
     // The area the last present handed to the screen (empty: none).
-    const QRegion &lastChange() const { return m_lastChange; }
+    QRegion lastChange() const;
+    // Whether the last present handed anything to the screen.
+    bool lastChanged() const { return !m_changed.empty(); }
 
 signals:
     void mouseMoved(int x, int y);
@@ -92,16 +95,16 @@ private:
         bool sameAs(const Op &other) const;
     };
     // Draws the recorded steps into the back buffer inside `clip`.
-    void flush(const QRegion &clip);
+    void flush(const std::vector<QRect> &clip);
     void drawFill(quint32 raw, const QRect &part);
     void drawCopy(const QImage &surface, const QRect &part);
     void drawPicture(const PictureItem *item, QPoint at, const QRect &part);
     // Before the back buffer is written directly: keeps the presented frame
     // and draws the recorded steps.
     void beginDirect();
-    // The region of the back buffer that differs from the presented frame
-    // kept by beginDirect(), row by row.
-    QRegion compareRows();
+    // Sets m_changed to the part of the back buffer that differs from the
+    // presented frame kept by beginDirect(), row by row.
+    void compareRows();
     QPoint surfacePoint(const QMouseEvent *event) const;
 
     std::vector<Op> m_ops, m_lastOps;
@@ -112,7 +115,12 @@ private:
     QImage m_buffer;
     // The presented frame while the back buffer is written directly.
     QImage m_front;
-    QRegion m_lastChange;
+    DirectPresenter *m_presenter;
+    // The back buffer lives in memory the X server reads from.
+    bool m_sharedBuffer = false;
+    // What the last present changed, as rectangles that may overlap.
+    std::vector<QRect> m_changed;
+    std::vector<QRect> m_whole;
     // The front buffer repeated by the next whole factor, for fractional scales;
     // rebuilt when a new frame is presented.
     QImage m_upscaled;

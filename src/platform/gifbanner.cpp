@@ -1,5 +1,6 @@
 #include "platform/gifbanner.h"
 
+#include "platform/directpresent.h"
 #include "platform/discpath.h"
 
 #include <QGuiApplication>
@@ -7,7 +8,7 @@
 #include <QMovie>
 #include <QPainter>
 
-GifBanner::GifBanner(QWidget *parent) : QWidget(parent)
+GifBanner::GifBanner(QWidget *parent) : QWidget(parent), m_presenter(new DirectPresenter(this))
 {
     // While another program is in front the banners hold their frame and
     // cost nothing; they go on where they were when the program is back.
@@ -30,10 +31,7 @@ void GifBanner::load(const QString &name)
     file.release()->setParent(movie);
     // Every frame is decoded once and reused on the next loops.
     movie->setCacheMode(QMovie::CacheAll);
-    connect(movie, &QMovie::frameChanged, this, [this] {
-        ++m_framesThisRun;
-        if (m_painting) update();
-    });
+    connect(movie, &QMovie::frameChanged, this, &GifBanner::onFrameChanged);
     // Queued: the movie has fully stopped before it is started again.
     connect(movie, &QMovie::finished, this, &GifBanner::onFinished, Qt::QueuedConnection);
     m_framesThisRun = 0;
@@ -46,6 +44,7 @@ void GifBanner::load(const QString &name)
     }
     m_movie = movie;
     if (m_held) movie->setPaused(true);
+    updateOpaque();
     update();
 }
 
@@ -55,6 +54,7 @@ void GifBanner::clear()
     if (!m_movie) return;
     delete m_movie;
     m_movie = nullptr;
+    updateOpaque();
     update();
 }
 
@@ -73,10 +73,30 @@ void GifBanner::setPainting(bool on)
 {
     if (m_painting == on) return;
     m_painting = on;
+    updateOpaque();
     update();
 }
 
-const QPixmap &GifBanner::stretchedFrame()
+void GifBanner::onFrameChanged()
+{
+    ++m_framesThisRun;
+    if (!m_painting || !m_movie || m_movie->currentPixmap().isNull()) return;
+    updateOpaque();
+    const Frame &frame = stretchedFrame();
+    if (frame.opaque && devicePixelRatioF() == 1.0)
+        m_presenter->present(frame.image, rect());
+    else
+        update();
+}
+
+void GifBanner::updateOpaque()
+{
+    const bool opaque =
+        m_painting && m_movie && !m_movie->currentPixmap().isNull() && stretchedFrame().opaque;
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
+const GifBanner::Frame &GifBanner::stretchedFrame()
 {
     // Each frame is stretched once for the control's size and kept; the
     // animation then only copies.
@@ -89,18 +109,36 @@ const QPixmap &GifBanner::stretchedFrame()
     const int number = m_movie->currentFrameNumber();
     auto it = m_frames.find(number);
     if (it == m_frames.end()) {
-        QPixmap stretched = QPixmap::fromImage(m_movie->currentImage().scaled(device));
-        stretched.setDevicePixelRatio(dpr);
-        it = m_frames.insert(number, stretched);
+        const QImage image = m_movie->currentImage().scaled(device);
+        Frame frame;
+        frame.opaque = !image.isNull() && !image.hasAlphaChannel();
+        if (!image.isNull() && image.hasAlphaChannel()) {
+            // Decoders hand out frames with an alpha channel even when no
+            // pixel is transparent: look once.
+            const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+            frame.opaque = true;
+            for (int y = 0; y < argb.height() && frame.opaque; ++y) {
+                const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+                for (int x = 0; x < argb.width(); ++x)
+                    if (qAlpha(line[x]) != 255) {
+                        frame.opaque = false;
+                        break;
+                    }
+            }
+        }
+        frame.image = image.convertToFormat(frame.opaque ? QImage::Format_RGB32
+                                                         : QImage::Format_ARGB32_Premultiplied);
+        frame.image.setDevicePixelRatio(dpr);
+        it = m_frames.insert(number, frame);
     }
     return *it;
 }
 
 void GifBanner::paintEvent(QPaintEvent *)
 {
-    if (!m_painting || !m_movie || m_movie->currentImage().isNull()) return;
+    if (!m_painting || !m_movie || m_movie->currentPixmap().isNull()) return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, stretchedFrame());
+    painter.drawImage(0, 0, stretchedFrame().image);
 }
 
 void GifBanner::mousePressEvent(QMouseEvent *event)

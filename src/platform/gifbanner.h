@@ -5,10 +5,11 @@
 #include "platform/clicks.h"
 
 #include <QHash>
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 class QMovie;
+class DirectPresenter;
 
 class GifBanner : public QWidget {
     Q_OBJECT
@@ -47,11 +48,24 @@ protected:
 
 private:
     void onFinished();
-    const QPixmap &stretchedFrame();
+    struct Frame {
+        // RGB32 when opaque, premultiplied ARGB32 otherwise.
+        QImage image;
+        // Every pixel is opaque: nothing behind the control shows through.
+        bool opaque = false;
+    };
+    const Frame &stretchedFrame();
+    // A frame that covers the control whole is painted alone, without what
+    // lies behind it.
+    void updateOpaque();
+    // Shows the movie's new frame.
+    void onFrameChanged();
 
+    // Shows opaque frames without a paint event.
+    DirectPresenter *m_presenter;
     QMovie *m_movie = nullptr;
     // Frames stretched to the control, by frame number, at m_framesSize.
-    QHash<int, QPixmap> m_frames;
+    QHash<int, Frame> m_frames;
     QSize m_framesSize;
     bool m_endless = false;
     bool m_painting = true;

@@ -221,9 +221,12 @@ void FrameLoop::DXTimerTimer()
 {
     // Nothing at all while either view cannot be drawn.
     if (!m_form.DXDraw->canDraw() || !m_form.DXDraw1->canDraw()) return;
-    // The key before the frame is kept in m_sleptOn: it is only read once
-    // the timer sleeps, and then it is this frame's.
-    stateKey(m_sleptOn);
+    // A frame after one that changed the screen is not taken for a fixed
+    // point (at worst the timer sleeps one frame later), so a moving view
+    // makes no keys. The key before the frame is kept in m_sleptOn: it is
+    // only read once the timer sleeps, and then it is this frame's.
+    const bool mayRest = m_lastFrameStill;
+    if (mayRest) stateKey(m_sleptOn);
     steer();
     findHover();
     for (int n = 0; n < m_form.settings.FeatureCount; ++n) {
@@ -234,8 +237,10 @@ void FrameLoop::DXTimerTimer()
     }
     drawView();
     settlePage();
+    const bool stripDrawn = m_form.frame.TabStripDirty;
     drawStrip();
-    if (m_form.frame.TabStripDirty || timersMove()) return;
+    m_lastFrameStill = !stripDrawn && !m_form.DXDraw->lastChanged();
+    if (!mayRest || m_form.frame.TabStripDirty || timersMove()) return;
     stateKey(m_after);
     if (m_after == m_sleptOn) m_form.DXTimer.sleep();
 }

@@ -51,6 +51,9 @@ private:
     TMainForm &m_form;
     QByteArray m_sleptOn;
     QByteArray m_after;
+    // The last frame changed nothing on the screen: only after such a frame
+    // can the next be a fixed point worth comparing keys for.
+    bool m_lastFrameStill = false;
     // The application-wide input filter; it goes with the frame loop, before
     // the frame timer it wakes (a window closing still sends events).
     std::unique_ptr<QObject> m_inputWatch;

@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/directpresent.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstring>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+xcb_connection_t *connection()
+{
+    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Whether a window of this depth takes RGB32 rows as they are: 32 bits per
+// pixel, least significant byte first, red, green and blue in the bytes
+// QImage keeps them in.
+bool takesRgb32(xcb_connection_t *c, uint8_t depth, xcb_visualid_t visual)
+{
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST || depth != 24) return false;
+    bool formatOk = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == depth) formatOk = f.data->bits_per_pixel == 32;
+    if (!formatOk) return false;
+    for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
+        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == visual)
+                    return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                           v.data->red_mask == 0xFF0000u && v.data->green_mask == 0xFF00u &&
+                           v.data->blue_mask == 0xFFu;
+    return false;
+}
+
+} // namespace
+
+DirectPresenter::DirectPresenter(QWidget *widget) : QObject(widget), m_widget(widget)
+{
+    m_supported = enabledByDefault() && QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+DirectPresenter::~DirectPresenter()
+{
+    if (m_filtering && qApp) qApp->removeNativeEventFilter(this);
+    if (m_segment)
+        if (xcb_connection_t *c = connection()) xcb_shm_detach(c, m_segment);
+    releaseContext();
+}
+
+bool DirectPresenter::enabledByDefault()
+{
+    static const bool enabled = !qEnvironmentVariableIsSet("QRAX_NO_DIRECT_PRESENT");
+    return enabled;
+}
+
+void DirectPresenter::releaseContext()
+{
+    if (m_gc)
+        if (xcb_connection_t *c = connection()) xcb_free_gc(c, m_gc);
+    m_gc = 0;
+    m_window = 0;
+}
+
+bool DirectPresenter::prepare()
+{
+    if (!m_supported || !m_widget->isVisible()) return false;
+    QWidget *top = m_widget->window();
+    if (top->devicePixelRatioF() != 1.0 || top->testAttribute(Qt::WA_TranslucentBackground))
+        return false;
+    QWindow *handle = top->windowHandle();
+    if (!handle) return false;
+    if (handle != m_watched) {
+        // An exposed window shows its backing store, which has not seen the
+        // pixels put here: the widget is painted again whole.
+        if (m_watched) m_watched->removeEventFilter(this);
+        m_watched = handle;
+        handle->installEventFilter(this);
+        connect(handle, &QObject::destroyed, this, [this](QObject *gone) {
+            if (gone == m_watched) m_watched = nullptr;
+            releaseContext();
+        });
+    }
+    const auto id = static_cast<xcb_window_t>(handle->winId());
+    if (id == m_window && m_gc) return true;
+    xcb_connection_t *c = connection();
+    if (!c || xcb_connection_has_error(c)) {
+        m_supported = false;
+        return false;
+    }
+    releaseContext();
+    xcb_get_window_attributes_reply_t *attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+    xcb_get_geometry_reply_t *geometry =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    const bool ok = attributes && geometry && takesRgb32(c, geometry->depth, attributes->visual);
+    free(attributes);
+    free(geometry);
+    if (!ok) {
+        m_supported = false;
+        return false;
+    }
+    m_window = id;
+    m_gc = xcb_generate_id(c);
+    const uint32_t noExposures = 0;
+    xcb_create_gc(c, m_gc, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    uint32_t longest = xcb_get_maximum_request_length(c);
+    m_maxBytes = static_cast<size_t>(longest) * 4 - 64;
+    return true;
+}
+
+QImage DirectPresenter::sharedCopy(const QImage &image)
+{
+    if (m_segment || m_shareRefused || image.isNull() || !prepare()) return {};
+    // Asked once: a refusal stands.
+    m_shareRefused = true;
+    xcb_connection_t *c = connection();
+    const xcb_query_extension_reply_t *shm = xcb_get_extension_data(c, &xcb_shm_id);
+    if (!shm || !shm->present) return {};
+    const int w = image.width(), h = image.height();
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) return {};
+    void *address = shmat(id, nullptr, 0);
+    if (address == reinterpret_cast<void *>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return {};
+    }
+    const xcb_shm_seg_t segment = xcb_generate_id(c);
+    // A server on another machine, or one that cannot see this segment,
+    // refuses it.
+    xcb_generic_error_t *error = xcb_request_check(c, xcb_shm_attach_checked(c, segment, id, 1));
+    // Removed once both sides have let go of it.
+    shmctl(id, IPC_RMID, nullptr);
+    if (error) {
+        free(error);
+        shmdt(address);
+        return {};
+    }
+    m_shareRefused = false;
+    m_segment = segment;
+    m_shared = static_cast<const uchar *>(address);
+    m_sharedBytes = bytes;
+    m_completionEvent = static_cast<quint8>(shm->first_event + XCB_SHM_COMPLETION);
+    if (!m_filtering) {
+        qApp->installNativeEventFilter(this);
+        m_filtering = true;
+    }
+    QImage shared(
+        static_cast<uchar *>(address), w, h, static_cast<qsizetype>(w) * 4, QImage::Format_RGB32,
+        [](void *memory) { shmdt(memory); }, address);
+    const QImage source = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(shared.scanLine(y), source.constScanLine(y), static_cast<size_t>(w) * 4);
+    return shared;
+}
+
+void DirectPresenter::waitUntilRead()
+{
+    if (!m_pending) return;
+    // The reply to a later request comes after the server has done the put.
+    if (xcb_connection_t *c = connection())
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    m_pending = false;
+    ++m_waits;
+}
+
+bool DirectPresenter::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (!m_segment || eventType != "xcb_generic_event_t") return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7F) != m_completionEvent) return false;
+    const auto *done = static_cast<const xcb_shm_completion_event_t *>(message);
+    if (done->shmseg != m_segment) return false;
+    if (m_pending && static_cast<qint32>(event->full_sequence - m_pendingSequence) >= 0)
+        m_pending = false;
+    return true;
+}
+
+QRegion DirectPresenter::covered() const
+{
+    // Widgets stacked above the widget or above any of its ancestors, and
+    // the widget's own children, drawn by Qt over its pixels.
+    QRegion region;
+    QWidget *top = m_widget->window();
+    const QPoint origin = m_widget->mapTo(top, QPoint(0, 0));
+    const auto add = [&](const QWidget *w) {
+        if (w->isWindow() || !w->isVisible()) return;
+        region += QRect(w->mapTo(top, QPoint(0, 0)) - origin, w->size());
+    };
+    for (QObject *child : m_widget->children())
+        if (child->isWidgetType()) add(static_cast<QWidget *>(child));
+    for (const QWidget *w = m_widget; w != top && w->parentWidget(); w = w->parentWidget()) {
+        const QObjectList &siblings = w->parentWidget()->children();
+        bool above = false;
+        for (QObject *sibling : siblings) {
+            if (sibling == w) {
+                above = true;
+                continue;
+            }
+            if (above && sibling->isWidgetType()) add(static_cast<QWidget *>(sibling));
+        }
+    }
+    return region & m_widget->rect();
+}
+
+void DirectPresenter::present(const QImage &image, const QRegion &region)
+{
+    m_rects.assign(region.begin(), region.end());
+    present(image, m_rects);
+}
+
+void DirectPresenter::present(const QImage &image, const std::vector<QRect> &rects)
+{
+    m_lastDirect = false;
+    const QRect bounds = m_widget->rect() & image.rect();
+    m_direct.clear();
+    QRegion toQt;
+    const bool direct = image.format() == QImage::Format_RGB32 && prepare();
+    const QRegion hidden = direct ? covered() : QRegion();
+    for (const QRect &rect : rects) {
+        const QRect r = rect & bounds;
+        if (r.isEmpty()) continue;
+        if (!direct) {
+            toQt += r;
+        } else if (!hidden.intersects(r)) {
+            m_direct.push_back(r);
+        } else {
+            toQt += QRegion(r) & hidden;
+            for (const QRect &part : QRegion(r) - hidden)
+                m_direct.push_back(part);
+        }
+    }
+    if (!toQt.isEmpty()) m_widget->update(toQt);
+    if (m_direct.empty()) return;
+    xcb_connection_t *c = connection();
+    const QPoint at = m_widget->mapTo(m_widget->window(), QPoint(0, 0));
+    const uchar *bits = image.constBits();
+    if (m_shared && bits >= m_shared && bits + image.sizeInBytes() <= m_shared + m_sharedBytes &&
+        image.bytesPerLine() == static_cast<qsizetype>(image.width()) * 4) {
+        // The server reads the rectangles from the shared picture; the last
+        // put asks for word when it is done.
+        const auto offset = static_cast<uint32_t>(bits - m_shared);
+        for (size_t n = 0; n < m_direct.size(); ++n) {
+            const QRect &r = m_direct[n];
+            const bool last = n + 1 == m_direct.size();
+            const xcb_void_cookie_t cookie = xcb_shm_put_image(
+                c, m_window, m_gc, static_cast<uint16_t>(image.width()),
+                static_cast<uint16_t>(image.height()), static_cast<uint16_t>(r.left()),
+                static_cast<uint16_t>(r.top()), static_cast<uint16_t>(r.width()),
+                static_cast<uint16_t>(r.height()), static_cast<int16_t>(at.x() + r.left()),
+                static_cast<int16_t>(at.y() + r.top()), 24, XCB_IMAGE_FORMAT_Z_PIXMAP, last ? 1 : 0,
+                m_segment, offset);
+            if (last) {
+                m_pendingSequence = cookie.sequence;
+                m_pending = true;
+            }
+        }
+        xcb_flush(c);
+        m_lastDirect = true;
+        return;
+    }
+    for (const QRect &r : m_direct) {
+        const size_t rowBytes = static_cast<size_t>(r.width()) * 4;
+        const int rowsPerRequest = std::max(1, static_cast<int>(m_maxBytes / rowBytes));
+        for (int top = r.top(); top <= r.bottom(); top += rowsPerRequest) {
+            const int rows = std::min(rowsPerRequest, r.bottom() + 1 - top);
+            m_scratch.resize(static_cast<size_t>(r.width()) * static_cast<size_t>(rows));
+            auto *out = reinterpret_cast<uchar *>(m_scratch.data());
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(out + static_cast<size_t>(y) * rowBytes,
+                            image.constScanLine(top + y) + static_cast<size_t>(r.left()) * 4,
+                            rowBytes);
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc,
+                          static_cast<uint16_t>(r.width()), static_cast<uint16_t>(rows),
+                          static_cast<int16_t>(at.x() + r.left()),
+                          static_cast<int16_t>(at.y() + top), 0, 24,
+                          static_cast<uint32_t>(rowBytes * static_cast<size_t>(rows)), out);
+        }
+    }
+    xcb_flush(c);
+    m_lastDirect = true;
+}
+
+bool DirectPresenter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watched && event->type() == QEvent::Expose) m_widget->update();
+    return QObject::eventFilter(watched, event);
+}

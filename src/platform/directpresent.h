@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+// Puts a widget's finished pixels straight into its window on the X server,
+// on Qt's own connection (so in order with everything Qt draws), without a
+// paint event, the backing store, its round trip to the server and its
+// second copy. For widgets that redraw a part of themselves many times a
+// second from a picture they keep (the views, the banners).
+//
+// The parts of the widget that other widgets cover, and every present on
+// another platform, at a scale other than 1 or before the window exists,
+// are left to Qt's painting: present() then schedules an update of them and
+// the widget's paint event draws from the same picture. When the window is
+// exposed the widget is updated whole, since the backing store has not seen
+// the pixels put directly.
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QRegion>
+#include <vector>
+
+class QImage;
+class QWidget;
+class QWindow;
+
+class DirectPresenter : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit DirectPresenter(QWidget *widget);
+    ~DirectPresenter() override;
+
+    // Shows `region` (widget coordinates) of `image`, whose pixel (x, y) is
+    // the widget's pixel (x, y); `image` is RGB32. What cannot be put
+    // directly is updated through Qt.
+    void present(const QImage &image, const QRegion &region);
+    // The same for a list of rectangles, which may overlap.
+    void present(const QImage &image, const std::vector<QRect> &rects);
+    // Whether the last present() put any pixels directly.
+    bool lastWasDirect() const { return m_lastDirect; }
+
+    // An RGB32 copy of `image` in memory shared with the X server, when that
+    // can be had now, else a null image. present() then hands the server
+    // only the rectangles to read; before such a picture is written again,
+    // call waitUntilRead(). The memory goes with the last copy of the image.
+    QImage sharedCopy(const QImage &image);
+    // Returns once the server has read what the last present() put from
+    // shared memory (at once, unless that present was a moment ago).
+    void waitUntilRead();
+    // Shared-memory presents that had to wait for the server (for
+    // measurements).
+    quint64 waits() const { return m_waits; }
+
+    // Off: every present goes through Qt (the setting of the environment
+    // variable QRAX_NO_DIRECT_PRESENT, read once, turns it off for all).
+    static bool enabledByDefault();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Sees the server's word that it has read a shared-memory put.
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
+
+private:
+    // The X window and graphics context to put into, made when first
+    // needed; false when presenting directly is not possible now.
+    bool prepare();
+    // The part of the widget that widgets stacked above it cover.
+    QRegion covered() const;
+    void releaseContext();
+
+    QWidget *m_widget;
+    QWindow *m_watched = nullptr;
+    quint32 m_window = 0;
+    quint32 m_gc = 0;
+    // Bytes one request may carry.
+    size_t m_maxBytes = 0;
+    bool m_supported = true;
+    bool m_lastDirect = false;
+    std::vector<quint32> m_scratch;
+    std::vector<QRect> m_rects, m_direct;
+    // The shared segment, its start and size, as the server knows it.
+    quint32 m_segment = 0;
+    bool m_shareRefused = false;
+    const uchar *m_shared = nullptr;
+    size_t m_sharedBytes = 0;
+    quint8 m_completionEvent = 0;
+    bool m_filtering = false;
+    // The last shared-memory put, until the server has read it.
+    quint32 m_pendingSequence = 0;
+    bool m_pending = false;
+    quint64 m_waits = 0;
+};

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Pixels put straight into a window on a real X server, read back from the
+// server: not a unit test; tests/e2e/test_direct_present.py runs it under a
+// private Xvfb.
+#include "platform/directpresent.h"
+#include "platform/discpath.h"
+#include "platform/drawsurface.h"
+#include "platform/gifbanner.h"
+#include "platform/pictures.h"
+
+#include <QMovie>
+
+#include <QPainter>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+
+// A widget that shows a picture it keeps and presents parts of it directly.
+class PictureWidget : public QWidget {
+public:
+    explicit PictureWidget(QSize size, QWidget *parent) : QWidget(parent), presenter(this)
+    {
+        image = QImage(size, QImage::Format_RGB32);
+        image.fill(qRgb(10, 20, 30));
+        setFixedSize(size);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        for (const QRect &r : event->region())
+            p.drawImage(r, image, r);
+    }
+    QImage image;
+    DirectPresenter presenter;
+};
+
+// What the X server shows of `widget`, read from the server.
+QImage onScreen(QWidget *widget)
+{
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    return widget->screen()
+        ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage stripes(QSize size, int phase)
+{
+    QImage img(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            img.setPixel(x, y, qRgb((x + phase) * 9 % 256, y * 3 % 256, phase * 40 % 256));
+    return img;
+}
+
+PictureItem square(QRgb colour)
+{
+    QImage img(24, 24, QImage::Format_RGB32);
+    img.fill(colour);
+    PictureItem item;
+    item.setPicture(img);
+    item.prepare();
+    return item;
+}
+
+} // namespace
+
+class TestDirectPresent : public QObject {
+    Q_OBJECT
+private slots:
+    void putsTheRectanglesGiven();
+    void leavesCoveredPartsToTheWidgetsAbove();
+    void exposedWindowShowsTheLatestPixels();
+    void viewFramesReachTheScreen();
+    void bannerFramesReachTheScreen();
+};
+
+// Only the rectangles presented change on the screen, and they show the
+// picture's pixels at the widget's place in its window.
+void TestDirectPresent::putsTheRectanglesGiven()
+{
+    QWidget window;
+    window.resize(240, 160);
+    auto *widget = new PictureWidget(QSize(200, 120), &window);
+    widget->move(17, 23);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(onScreen(widget), widget->image);
+
+    const QImage before = widget->image;
+    widget->image = stripes(widget->size(), 3);
+    const std::vector<QRect> rects{QRect(5, 5, 40, 30), QRect(30, 20, 100, 90)};
+    widget->presenter.present(widget->image, rects);
+    QVERIFY(widget->presenter.lastWasDirect());
+    QTRY_VERIFY(onScreen(widget).pixel(31, 21) == widget->image.pixel(31, 21));
+    const QImage shown = onScreen(widget);
+    QRegion region;
+    for (const QRect &r : rects)
+        region += r;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb want =
+                region.contains(QPoint(x, y)) ? widget->image.pixel(x, y) : before.pixel(x, y);
+            if (shown.pixel(x, y) != want)
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+        }
+}
+
+// A widget stacked above keeps its pixels; once it hides, the presented
+// picture shows there too.
+void TestDirectPresent::leavesCoveredPartsToTheWidgetsAbove()
+{
+    QWidget window;
+    window.resize(240, 160);
+    auto *widget = new PictureWidget(QSize(200, 120), &window);
+    widget->move(10, 10);
+    auto *above = new QWidget(&window);
+    above->setGeometry(60, 40, 50, 50);
+    above->setAutoFillBackground(true);
+    QPalette pal = above->palette();
+    pal.setColor(QPalette::Window, qRgb(250, 0, 0));
+    above->setPalette(pal);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    widget->image = stripes(widget->size(), 5);
+    widget->presenter.present(widget->image, QRegion(widget->rect()));
+    QVERIFY(widget->presenter.lastWasDirect());
+    // The sibling covers widget pixels 50..99 x 30..79.
+    QTRY_COMPARE(onScreen(widget).pixel(0, 0), widget->image.pixel(0, 0));
+    QTRY_COMPARE(onScreen(widget).pixel(70, 50), qRgb(250, 0, 0));
+    QCOMPARE(onScreen(widget).pixel(49, 50), widget->image.pixel(49, 50));
+
+    above->hide();
+    QTRY_COMPARE(onScreen(widget), widget->image);
+}
+
+// Another window over ours and gone again: the backing store under it had
+// older pixels, but the screen ends with the presented ones.
+void TestDirectPresent::exposedWindowShowsTheLatestPixels()
+{
+    QWidget window;
+    window.setGeometry(100, 100, 240, 160);
+    auto *widget = new PictureWidget(QSize(200, 120), &window);
+    widget->move(10, 10);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    widget->image = stripes(widget->size(), 7);
+    widget->presenter.present(widget->image, QRegion(widget->rect()));
+    QTRY_COMPARE(onScreen(widget), widget->image);
+
+    {
+        QWidget cover;
+        cover.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        cover.setGeometry(window.geometry());
+        cover.setAutoFillBackground(true);
+        cover.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cover));
+        QTRY_VERIFY(onScreen(widget) != widget->image);
+    }
+    QTRY_COMPARE(onScreen(widget), widget->image);
+}
+
+// A view's frames, moving pictures over a fill, end on the screen exactly
+// as the view's own buffer holds them, frame after frame.
+void TestDirectPresent::viewFramesReachTheScreen()
+{
+    QWidget window;
+    window.resize(200, 150);
+    auto *view = new DrawSurface(160, 120, &window);
+    view->move(20, 15);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const PictureItem red = square(qRgb(220, 30, 30)), blue = square(qRgb(30, 30, 220));
+    for (int frame = 0; frame < 120; ++frame) {
+        view->fill(0x406080);
+        view->draw(&red, frame % 150 - 10, 20 + frame % 7);
+        view->draw(&blue, 140 - frame % 150, 60);
+        view->present();
+        if (frame % 40 == 39) {
+            QCoreApplication::processEvents();
+            QTRY_COMPARE(onScreen(view), view->frontBuffer());
+        }
+    }
+}
+
+// An animated banner shows each frame stretched to its control, the last
+// one shown when it holds.
+void TestDirectPresent::bannerFramesReachTheScreen()
+{
+    QVERIFY(DiscPath::useDisc(QStringLiteral(QRAX_SAMPLE_DISC)).isEmpty());
+    QWidget window;
+    window.resize(300, 100);
+    auto *banner = new GifBanner(&window);
+    banner->setGeometry(12, 20, 200, 50);
+    banner->setEndless(true);
+    banner->load(QStringLiteral("Database/Banners/subscribe.gif"));
+    QVERIFY(banner->hasPicture());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int first = banner->movie()->currentFrameNumber();
+    QTRY_VERIFY(banner->movie()->currentFrameNumber() > first + 2);
+    banner->setHeld(true);
+    const QImage frame = banner->movie()->currentImage().scaled(banner->size()).convertToFormat(
+        QImage::Format_RGB32);
+    QTRY_COMPARE(onScreen(banner), frame);
+}
+
+QTEST_MAIN(TestDirectPresent)
+#include "test_directpresent.moc"
