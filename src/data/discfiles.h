@@ -22,6 +22,9 @@ QString CatalogueFeatureFile(int n);
 QString BannerFile(int k);
 // A feature picture named by "*FeatureImage".
 QString FeaturePictureFile(const QByteArray &name);
+// The size of the built-in picture a page shows where no file of that name
+// is on the disc.
+inline constexpr int kDefaultFeaturePictureSize = 105;
 // A video named by a feature file.
 QString VideoFile(const QByteArray &name);
 // A music track named "track1.wav" or "track2.wav".

@@ -4,6 +4,7 @@
 #include "app/windowset.h"
 #include "banners/opentarget.h"
 #include "data/discfiles.h"
+#include "data/launchergeometry.h"
 #include "data/launchlist.h"
 #include "platform/drawsurface.h"
 #include "platform/errorreporter.h"
@@ -21,19 +22,15 @@
 #include <cmath>
 
 namespace {
-constexpr int kButtonLeft = 8;
-constexpr int kButtonWidth = 295;
-constexpr int kButtonHeight = 57;
-constexpr int kButtonTop = 32;
-constexpr int kRestPitch = 56;
-constexpr int kScrolledPitch = 57;
-constexpr int kGlyphSpacing = 4;
+using namespace LauncherGeometry;
+
 const QColor kCaptionOrange(255, 128, 0);
 
 // The launch buttons' glyph: an orange disc carrying a dark "run" arrow.
 QImage launchGlyph()
 {
-    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+    static_assert(kGlyphSize == 16, "the glyph is drawn for 16 x 16 pixels");
+    QImage img(kGlyphSize, kGlyphSize, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -66,11 +63,12 @@ QImage speedGlyph()
     return img;
 }
 
-QFont captionFont(int pixels, bool bold)
+// SpeedButton2's caption: the launch buttons' typeface, plain and small.
+QFont speedCaptionFont()
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
+    QFont font = CaptionFont();
+    font.setPixelSize(11);
+    font.setBold(false);
     return font;
 }
 } // namespace
@@ -255,13 +253,12 @@ Tmaps::Tmaps(WindowSet *windows) : m_windows(windows)
     const QImage glyph = launchGlyph();
     QPalette orange = palette();
     orange.setColor(QPalette::ButtonText, kCaptionOrange);
-    for (int k = 1; k <= 10; ++k) {
-        auto *button = new FlatButton(glyph, FlatButton::GlyphLeft, 3, this);
+    for (int k = 1; k <= kButtons; ++k) {
+        auto *button = new FlatButton(glyph, FlatButton::GlyphLeft, kGlyphMargin, this);
         button->setObjectName(QStringLiteral("launch%1").arg(k));
-        button->setGeometry(kButtonLeft, kButtonTop + kRestPitch * (k - 1), kButtonWidth,
-                            kButtonHeight);
+        button->setGeometry(kButtonLeft, RestTop(k), kButtonWidth, kButtonHeight);
         button->setText(QStringLiteral("Cancel"));
-        button->setFont(captionFont(16, true));
+        button->setFont(CaptionFont());
         button->setPalette(orange);
         button->hide();
         // A name without a target raises; the error is reported here and
@@ -274,7 +271,7 @@ Tmaps::Tmaps(WindowSet *windows) : m_windows(windows)
     SpeedButton2 = new FlatButton(speedGlyph(), FlatButton::GlyphBottom, -1, this);
     SpeedButton2->setGeometry(320, 6, 17, 19);
     SpeedButton2->setText(QStringLiteral("Launch"));
-    SpeedButton2->setFont(captionFont(11, false));
+    SpeedButton2->setFont(speedCaptionFont());
     QPalette black = palette();
     black.setColor(QPalette::ButtonText, Qt::black);
     SpeedButton2->setPalette(black);
@@ -282,8 +279,8 @@ Tmaps::Tmaps(WindowSet *windows) : m_windows(windows)
             [this] { RunGuarded([this] { SpeedButton2Click(); }); });
 
     ScrollBar1 = new QScrollBar(Qt::Vertical, this);
-    ScrollBar1->setGeometry(307, 0, 13, 242);
-    ScrollBar1->setRange(0, 200);
+    ScrollBar1->setGeometry(kScrollBarLeft, 0, kScrollBarWidth, kScrollBarHeight);
+    ScrollBar1->setRange(0, kScrollMaximum);
     ScrollBar1->setPageStep(10);
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setValue(0);
@@ -341,33 +338,33 @@ void Tmaps::Timer1Timer()
 
 void Tmaps::ShowLaunchButtons(int count)
 {
-    for (int k = 10; k >= 1; --k) {
+    for (int k = kButtons; k >= 1; --k) {
         if (count < k) continue;
         launch(k)->setText(fromCp1252(ListBox1.LineAt(k - 1)));
         launch(k)->show();
-        if (k == 5) ScrollBar1->show();
+        if (k == kScrollBarFrom) ScrollBar1->show();
     }
 }
 
 void Tmaps::ResetLaunchButtons()
 {
-    for (int k = 1; k <= 10; ++k) {
-        launch(k)->move(kButtonLeft, kButtonTop + kRestPitch * (k - 1));
+    for (int k = 1; k <= kButtons; ++k) {
+        launch(k)->move(kButtonLeft, RestTop(k));
         launch(k)->hide();
     }
 }
 
 void Tmaps::ScrollBar1Change()
 {
-    m_windows->main->launcher.LaunchScroll = -2 * ScrollBar1->value();
+    m_windows->main->launcher.LaunchScroll = -kScrollStep * ScrollBar1->value();
     PlaceLaunchButtons();
 }
 
 void Tmaps::PlaceLaunchButtons()
 {
     const int scroll = m_windows->main->launcher.LaunchScroll;
-    for (int k = 1; k <= 10; ++k)
-        launch(k)->move(kButtonLeft, scroll + kButtonTop + kScrolledPitch * (k - 1));
+    for (int k = 1; k <= kButtons; ++k)
+        launch(k)->move(kButtonLeft, ScrolledTop(k, scroll));
 }
 
 void Tmaps::launchClick(int k)

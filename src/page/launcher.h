@@ -2,6 +2,7 @@
 // Running a page's actions, and the launcher window laid over the feature
 // picture of the page with one button per file of the action's launch list.
 #include "data/controllist.h"
+#include "data/launchergeometry.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -128,5 +129,5 @@ private:
     void launchClick(int k);
 
     WindowSet *m_windows;
-    std::array<FlatButton *, 10> m_launch{};
+    std::array<FlatButton *, LauncherGeometry::kButtons> m_launch{};
 };

@@ -30,7 +30,8 @@ QString joinedText(const ControlList &list)
 QImage DefaultFeaturePicture()
 {
     // A silver disc on a dark bevelled tile: a neutral stand-in picture.
-    QImage img(105, 105, QImage::Format_RGB32);
+    static_assert(kDefaultFeaturePictureSize == 105, "the picture is drawn for 105 x 105 pixels");
+    QImage img(kDefaultFeaturePictureSize, kDefaultFeaturePictureSize, QImage::Format_RGB32);
     img.fill(QColor(52, 56, 66));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);

@@ -17,7 +17,6 @@ STRIP = (0, 80)
 VIEW = (121, 0, 518, 440)
 # The demo action button at the right edge of the view (client coordinates).
 DEMO_ACTION = (626, 52)
-PICTURE = (160, 120)   # Database/Images/feat0.bmp, Thunderkeel's picture
 
 
 def launchers(session):
@@ -103,8 +102,8 @@ class LauncherTest(E2ETest):
 
         # Over the feature picture of the page at rest (x 30..33 in the view,
         # drawn 8 px right and 7 px down), with exactly its size.
-        self.assertEqual((launcher["width"], launcher["height"]),
-                         (self.s(PICTURE[0]), self.s(PICTURE[1])))
+        width, height = read_ppm(self.disc.path("Database/Images/feat0.bmp"))[:2]
+        self.assertEqual((launcher["width"], launcher["height"]), (self.s(width), self.s(height)))
         page_x = round((launcher["x"] - ox) / self.scale) - VIEW[0] - 8
         self.assertGreaterEqual(page_x, 30)
         self.assertLess(page_x, 34)

@@ -18,7 +18,6 @@ CONFIG_LABEL = (85, 469)
 TEXT_BOX = (121, 359, 519, 81)
 TEXT_GREY = (74, 74, 74)
 BANNERS = [(177, 445), (314, 445), (451, 445)]
-PICTURE = (160, 120)  # Database/Images/feat0.bmp, the first Demos entry's picture
 
 
 def read_ppm_rgb(path):
@@ -145,8 +144,10 @@ class ScalingTest(E2ETest):
         self.assertIsNotNone(page_x, f"the launcher is not over the picture: {launcher}")
         left, top = device(page_x + 8, scale), device(55 + 7, scale)
         self.assertLessEqual(abs(view_y + top - launcher["y"]), slack)
-        self.assertLessEqual(abs(device(page_x + 8 + PICTURE[0], scale) - left - launcher["width"]), slack)
-        self.assertLessEqual(abs(device(55 + 7 + PICTURE[1], scale) - top - launcher["height"]), slack)
+        # The first Demos entry's picture gives the launcher its size.
+        picture = read_ppm(self.disc.path("Database/Images/feat0.bmp"))[:2]
+        self.assertLessEqual(abs(device(page_x + 8 + picture[0], scale) - left - launcher["width"]), slack)
+        self.assertLessEqual(abs(device(55 + 7 + picture[1], scale) - top - launcher["height"]), slack)
 
         # The page's text box stands at its designed place: its dark grey
         # starts on its first row and column, the view shows above it.

@@ -1,6 +1,7 @@
 #include "app/windowset.h"
 #include "common/recordingshell.h"
 #include "common/stripfixture.h"
+#include "data/launchergeometry.h"
 #include "data/launchlist.h"
 #include "page/launcher.h"
 #include "platform/errors.h"
@@ -122,6 +123,8 @@ private slots:
     void scrollPositions_data();
     void scrollPositions();
     void shownAgainKeepsTheScrollBar();
+    void cutButtonsAsTheWindowShowsThem_data();
+    void cutButtonsAsTheWindowShowsThem();
     void launchButtonRunsItsTarget_data();
     void launchButtonRunsItsTarget();
     void nameWithoutTargetLeavesTheWindowOpen();
@@ -446,6 +449,65 @@ void TestLauncher::shownAgainKeepsTheScrollBar()
     // The next change places them from the remembered shift.
     f.maps().ScrollBar1->setValue(101);
     QCOMPARE(f.tops(), layout(-202 + 32, 57));
+}
+
+// The first button that the window, of its picture's size, never shows
+// whole, found by moving the real scroll bar through every position, is the
+// one the disc checker names for that size.
+void TestLauncher::cutButtonsAsTheWindowShowsThem_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QSize>("picture");
+    QTest::newRow("1 in the built-in picture") << 1 << QSize(105, 105);
+    QTest::newRow("3 in 303x201") << 3 << QSize(303, 201);
+    QTest::newRow("3 in 302x201") << 3 << QSize(302, 201);
+    QTest::newRow("3 in 303x200") << 3 << QSize(303, 200);
+    QTest::newRow("4 in 320x240") << 4 << QSize(320, 240);
+    QTest::newRow("5 in 320x58") << 5 << QSize(320, 58);
+    QTest::newRow("5 in 320x57") << 5 << QSize(320, 57);
+    QTest::newRow("5 in 319x240") << 5 << QSize(319, 240);
+    QTest::newRow("8 in 320x88") << 8 << QSize(320, 88);
+    QTest::newRow("8 in 320x87") << 8 << QSize(320, 87);
+    QTest::newRow("10 in 320x202") << 10 << QSize(320, 202);
+    QTest::newRow("10 in 320x201") << 10 << QSize(320, 201);
+    QTest::newRow("10 in 320x240") << 10 << QSize(320, 240);
+}
+
+void TestLauncher::cutButtonsAsTheWindowShowsThem()
+{
+    QFETCH(int, count);
+    QFETCH(QSize, picture);
+    LauncherFixture f;
+    Tmaps &maps = f.maps();
+    // The first button that the launcher over a picture of this size shows
+    // whole neither at rest nor at any position of a scroll bar that lies
+    // wholly in the window; 0 when it shows every one.
+    const auto firstCutShown = [&](QSize size) {
+        f.disc.writeBitmap("Database/Images/pic.bmp", size.width(), size.height());
+        maps.close();
+        f.showLauncher(pairs(count));
+        QList<bool> whole(count, false);
+        const auto look = [&] {
+            for (int k = 1; k <= count; ++k)
+                whole[k - 1] = whole[k - 1] || maps.rect().contains(maps.launch(k)->geometry());
+        };
+        look();
+        QScrollBar *bar = maps.ScrollBar1;
+        if (bar->isVisible() && maps.rect().contains(QRect(bar->x(), 0, bar->width(), 1)))
+            for (int position = bar->minimum(); position <= bar->maximum(); ++position) {
+                bar->setValue(position);
+                look();
+            }
+        return static_cast<int>(whole.indexOf(false)) + 1;
+    };
+    QCOMPARE(LauncherGeometry::FirstCutButton(count, picture), firstCutShown(picture));
+    QCOMPARE(maps.size(), picture);
+    // The size the buttons need shows every one; a pixel less either way
+    // does not.
+    const QSize need = LauncherGeometry::ButtonsNeed(count);
+    QCOMPARE(firstCutShown(need), 0);
+    QVERIFY(firstCutShown(need - QSize(1, 0)) > 0);
+    QVERIFY(firstCutShown(need - QSize(0, 1)) > 0);
 }
 
 void TestLauncher::launchButtonRunsItsTarget_data()

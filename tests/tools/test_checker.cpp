@@ -101,7 +101,7 @@ void writeCleanDisc(const FixtureDisc &disc, int features = 2)
     writeSceneFiles();
     disc.writeBitmap("Engine/Images/shellbg.bmp", 8, 8);
     disc.writeBitmap("Engine/Images/credits.bmp", 8, 8);
-    disc.writeBitmap("Database/Images/feat.bmp", 105, 105);
+    disc.writeBitmap("Database/Images/feat.bmp", 320, 240);
     for (int n = 0; n < features; ++n)
         disc.writeLines(QStringLiteral("Database/Control/featur%1.txt").arg(n), featureLines(n));
     disc.write("Exes/setup.sh", "#!/bin/sh\n");
@@ -112,6 +112,59 @@ void writeCleanDisc(const FixtureDisc &disc, int features = 2)
 const QString F0 = QStringLiteral("Database/Control/featur0.txt");
 const QString F1 = QStringLiteral("Database/Control/featur1.txt");
 const QString CTR = QStringLiteral("Engine/Control/Ctr.txt");
+
+// Feature 0 with a picture of its own of the given size, and launch lists.
+void launcherPage(const FixtureDisc &d, QSize picture, const QByteArray &demo,
+                  const QByteArray &tools = "*NONE")
+{
+    d.writeBitmap("Database/Images/pic.bmp", picture.width(), picture.height());
+    d.writeLines(
+        F0, with(with(featureLines(0, demo), "*FeatureImage", "pic.bmp"), "*Tools Path", tools));
+}
+
+QByteArray launchPairs(int count)
+{
+    QByteArray list;
+    for (int i = 1; i <= count; ++i)
+        list += "\"Part " + QByteArray::number(i) + "\", setup.sh, ";
+    return list;
+}
+
+// The launcher window of feature 0's picture cuts a button: the warning's
+// whole text.
+QString cutButton(QSize picture, int button, const char *key, int line, int buttons,
+                  const char *need)
+{
+    return QStringLiteral("%1:4: warning: feature picture Database/Images/pic.bmp is %2x%3 and "
+                          "the launcher window takes its size: button %4 of \"%5\" (line %6) is "
+                          "cut; its %7 buttons need %8")
+        .arg(F0)
+        .arg(picture.width())
+        .arg(picture.height())
+        .arg(button)
+        .arg(QLatin1String(key))
+        .arg(line)
+        .arg(buttons)
+        .arg(QLatin1String(need));
+}
+
+// The longest start of a long name that a launch button shows whole, or that
+// start and one more character. The button is 295 px wide; its caption, in
+// bold 16-px DejaVu Sans, starts after a 16-px glyph standing 3 px in and
+// 4 px of space.
+QByteArray captionStart(bool fits)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const QString name =
+        QStringLiteral("Install the complete Thunderkeel demo with its music and maps");
+    qsizetype n = 1;
+    while (metrics.horizontalAdvance(name.left(n + 1)) <= 295 - 3 - 16 - 4)
+        ++n;
+    return name.left(fits ? n : n + 1).toLatin1();
+}
 
 struct Trap {
     const char *name;
@@ -291,7 +344,84 @@ const QList<Trap> &trapTable()
          2,
          [](const FixtureDisc &d) { d.remove("Database/Images/feat.bmp"); },
          {F0 + ":4: warning: feature picture Database/Images/feat.bmp is missing",
-          F1 + ":4: warning: feature picture Database/Images/feat.bmp is missing"}},
+          F1 + ":4: warning: feature picture Database/Images/feat.bmp is missing",
+          // The launcher takes the size of the built-in picture.
+          F0 + ":4: warning: the built-in picture is 105x105 and the launcher window takes its "
+               "size: button 1 of \"*Demo Path\" (line 10) is cut; its button needs 303x89",
+          F1 + ":4: warning: the built-in picture is 105x105"}},
+        {"launcher: three buttons at rest, just room",
+         2,
+         [](const FixtureDisc &d) {
+             launcherPage(d, {303, 201}, launchPairs(3));
+         },
+         {}},
+        {"launcher: a pixel too narrow for the buttons",
+         2,
+         [](const FixtureDisc &d) {
+             launcherPage(d, {302, 201}, launchPairs(3));
+         },
+         {cutButton({302, 201}, 1, "*Demo Path", 10, 3, "303x201")}},
+        {"launcher: a pixel too low for the third button",
+         2,
+         [](const FixtureDisc &d) {
+             launcherPage(d, {303, 200}, launchPairs(3));
+         },
+         {cutButton({303, 200}, 3, "*Demo Path", 10, 3, "303x201")}},
+        {"launcher: the longest list counts",
+         2,
+         [](const FixtureDisc &d) {
+             launcherPage(d, {303, 145}, launchPairs(1), launchPairs(3));
+         },
+         {cutButton({303, 145}, 3, "*Tools Path", 14, 3, "303x201")}},
+        {"launcher: four buttons get no scroll bar",
+         2,
+         [](const FixtureDisc &d) {
+             launcherPage(d, {320, 240}, launchPairs(4));
+         },
+         {cutButton({320, 240}, 4, "*Demo Path", 10, 4, "303x257")}},
+        {"launcher: five buttons, the scroll bar reaches each",
+         2,
+         [](const FixtureDisc &d) {
+             launcherPage(d, {320, 58}, launchPairs(5));
+         },
+         {}},
+        {"launcher: five buttons, a pixel too low even with the scroll bar",
+         2,
+         [](const FixtureDisc &d) {
+             launcherPage(d, {320, 57}, launchPairs(5));
+         },
+         {cutButton({320, 57}, 2, "*Demo Path", 10, 5, "320x58, the scroll bar included")}},
+        {"launcher: five buttons, the scroll bar not wholly in the window",
+         2,
+         [](const FixtureDisc &d) {
+             launcherPage(d, {319, 240}, launchPairs(5));
+         },
+         {cutButton({319, 240}, 4, "*Demo Path", 10, 5, "320x58, the scroll bar included")}},
+        {"launcher: ten buttons scrolled into a window just high enough",
+         2,
+         [](const FixtureDisc &d) {
+             launcherPage(d, {320, 202}, launchPairs(11));
+         },
+         {F0 + ":10: warning: \"*Demo Path\" has 11 names"}},
+        {"launcher: ten buttons, the last one a pixel short",
+         2,
+         [](const FixtureDisc &d) {
+             launcherPage(d, {320, 201}, launchPairs(10));
+         },
+         {cutButton({320, 201}, 10, "*Demo Path", 10, 10, "320x202, the scroll bar included")}},
+        {"launch name that just fits its button",
+         2,
+         [](const FixtureDisc &d) {
+             d.writeLines(F0, featureLines(0, "\"" + captionStart(true) + "\", setup.sh"));
+         },
+         {}},
+        {"launch name a character wider than its button",
+         2,
+         [](const FixtureDisc &d) {
+             d.writeLines(F0, featureLines(0, "\"" + captionStart(false) + "\", setup.sh"));
+         },
+         {F0 + ":10: warning: \"*Demo Path\": the name \"" +
+          QString::fromLatin1(captionStart(false)) + "\" is " /* its width */}},
         {"videos missing or in no known container",
          2,
          [](const FixtureDisc &d) {
@@ -584,7 +714,7 @@ void TestChecker::sameFindingsOnTheImages()
 
 void TestChecker::commandLine_data()
 {
-    QTest::addColumn<QString>("disc"); // "clean", "trap", "none", "file"
+    QTest::addColumn<QString>("disc"); // "clean", "trap", "long name", "none", "file"
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("outputHas");
@@ -592,6 +722,9 @@ void TestChecker::commandLine_data()
     QTest::newRow("disc with an error")
         << "trap" << QStringList() << 1
         << "Engine/Control/Ctr.txt:2: error: \"*spritecount\": 'x' is not a valid integer value";
+    QTest::newRow("disc with a launch name wider than its button")
+        << "long name" << QStringList() << 0
+        << QString::fromLatin1(": the name \"" + captionStart(false) + "\" is ");
     QTest::newRow("list") << "clean" << QStringList{"--list"} << 0 << "  banner 1: entry 1 of 3";
     QTest::newRow("not a disc") << "none" << QStringList() << 2 << "not a disc";
     QTest::newRow("no disc image") << "file" << QStringList() << 2
@@ -610,13 +743,24 @@ void TestChecker::commandLine()
     QFETCH(QString, outputHas);
     FixtureDisc fixture;
     QString folder = fixture.path();
-    if (disc == QLatin1String("clean") || disc == QLatin1String("trap")) writeCleanDisc(fixture);
+    if (disc == QLatin1String("clean") || disc == QLatin1String("trap") ||
+        disc == QLatin1String("long name"))
+        writeCleanDisc(fixture);
     if (disc == QLatin1String("trap")) fixture.writeLines(CTR, ctrLines("x"));
+    if (disc == QLatin1String("long name"))
+        fixture.writeLines(F0, featureLines(0, "\"" + captionStart(false) + "\", setup.sh"));
     if (disc == QLatin1String("none")) fixture.write("notes.txt", "x");
     if (disc == QLatin1String("file")) folder += QStringLiteral("/notes.txt");
     if (disc == QLatin1String("file")) fixture.write("notes.txt", "x");
 
+    // As from a terminal with no display, where the desktop has chosen the
+    // programs' platform: the checker opens no window and needs none.
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QRAX_CHECK), options << folder);
     QVERIFY(process.waitForFinished(30000));
     const QString output =

@@ -268,12 +268,15 @@ QImage sectionHeader(int k, bool open)
     return img;
 }
 
-// The page window; with video controls it has a control strip at the bottom.
-// 333 pixels wide: from its start it comes to rest at 33, where the page text
-// is loaded.
+// The page window: a well for the feature picture, which the page draws at
+// 8, 7 and the video panel covers at the same place, room for a 320 x 240
+// picture; with video controls, a strip for them along the bottom (they
+// stand at x 176 ... 295, y 257). 337 pixels wide: from its start it comes
+// to rest at 33, where the page text is loaded.
 QImage pageWindow(bool videoControls)
 {
-    const int w = 333, h = 290;
+    const int w = 337, h = 290;
+    const QRect picture(8, 7, 320, 240);
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(kFuchsia);
     QPainter p(&img);
@@ -286,19 +289,23 @@ QImage pageWindow(bool videoControls)
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(120, 140, 210), 2));
     p.drawRoundedRect(QRect(2, 2, w - 5, h - 5), 9, 9);
-    // Frame of the feature picture (drawn at 8, 7, 105 x 105).
+    // The well, sunk into the window: dark above and left, lit below and
+    // right. A smaller picture leaves a quiet pattern of rules showing.
+    p.fillRect(picture, QColor(14, 16, 28));
+    p.setPen(QColor(30, 34, 58));
+    for (int y = picture.top() + 8; y < picture.bottom(); y += 9)
+        p.drawLine(picture.left() + 4, y, picture.right() - 4, y);
+    p.setPen(QColor(10, 12, 20));
+    p.drawLine(picture.left() - 1, picture.top() - 1, picture.right() + 1, picture.top() - 1);
+    p.drawLine(picture.left() - 1, picture.top() - 1, picture.left() - 1, picture.bottom() + 1);
     p.setPen(QColor(150, 160, 200));
-    p.drawRect(QRect(6, 5, 109, 109));
-    // A quiet pattern of rules; larger feature pictures cover part of it.
-    p.setPen(QColor(58, 66, 108));
-    for (int y = 14; y < 112; y += 9)
-        p.drawLine(130, y, w - 14, y);
+    p.drawLine(picture.left() - 1, picture.bottom() + 1, picture.right() + 1, picture.bottom() + 1);
+    p.drawLine(picture.right() + 1, picture.top() - 1, picture.right() + 1, picture.bottom() + 1);
     if (videoControls) {
-        // The video screen and the strip that carries the controls.
-        p.fillRect(QRect(124, 120, 200, 128), QColor(12, 14, 22));
+        // The strip that carries the controls.
         p.setPen(QColor(90, 100, 150));
-        p.drawRect(QRect(123, 119, 201, 129));
-        p.fillRect(QRect(166, 254, 134, 28), QColor(34, 40, 66));
+        p.setBrush(QColor(34, 40, 66));
+        p.drawRoundedRect(QRect(170, 253, 131, 29), 5, 5);
     }
     p.end();
     for (int y = 0; y < h; ++y)

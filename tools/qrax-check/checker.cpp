@@ -5,6 +5,7 @@
 #include "data/bannerentries.h"
 #include "data/discfiles.h"
 #include "data/featurekeys.h"
+#include "data/launchergeometry.h"
 #include "data/launchlist.h"
 #include "data/random.h"
 #include "data/scenepictures.h"
@@ -18,6 +19,7 @@
 #include "platform/wavstream.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHash>
 #include <QImageReader>
 
@@ -315,15 +317,57 @@ void DiscChecker::checkLaunchList(const QString &file, int line, const QByteArra
                       .arg(q(items.last().text), e.message()));
         }
     }
-    if (names.LineCount() > 10)
+    if (names.LineCount() > LauncherGeometry::kButtons)
         warning(file, line,
                 QStringLiteral("%1 has %2 names: the launcher shows ten buttons, so %3 and the "
                                "names after it cannot be launched")
                     .arg(q(key))
                     .arg(names.LineCount())
-                    .arg(q(names.LineAt(10))));
+                    .arg(q(names.LineAt(LauncherGeometry::kButtons))));
+    // Each button's caption is cut at the button's right edge.
+    const QFontMetrics caption(LauncherGeometry::CaptionFont());
+    for (int k = 0; k < std::min(names.LineCount(), LauncherGeometry::kButtons); ++k) {
+        const int width = caption.horizontalAdvance(fromCp1252(names.LineAt(k)));
+        if (width > LauncherGeometry::kCaptionRoom)
+            warning(file, line,
+                    QStringLiteral("%1: the name %2 is %3 px wide in the launcher's caption font "
+                                   "(DejaVu Sans, bold, %4 px), and a button has room for %5 px: "
+                                   "its caption is cut")
+                        .arg(q(key), q(names.LineAt(k)))
+                        .arg(width)
+                        .arg(LauncherGeometry::kCaptionPixels)
+                        .arg(LauncherGeometry::kCaptionRoom));
+    }
+    if (m_launchList.names < names.LineCount())
+        m_launchList = {key, line, static_cast<int>(names.LineCount())};
     for (const QByteArray &target : targets.lines())
         checkTarget(file, line, target);
+}
+
+void DiscChecker::checkLauncherWindow(const QString &file, int line, const QString &picture,
+                                      QSize window)
+{
+    const int names = m_launchList.names;
+    const int cut = LauncherGeometry::FirstCutButton(names, window);
+    if (cut == 0) return;
+    const QSize need = LauncherGeometry::ButtonsNeed(names);
+    const int buttons = std::min(names, LauncherGeometry::kButtons);
+    warning(file, line,
+            QStringLiteral("%1 is %2x%3 and the launcher window takes its size: button %4 of %5 "
+                           "(line %6) is cut; %7 %8x%9%10")
+                .arg(picture)
+                .arg(window.width())
+                .arg(window.height())
+                .arg(cut)
+                .arg(q(m_launchList.key))
+                .arg(m_launchList.line)
+                .arg(buttons == 1 ? QStringLiteral("its button needs")
+                                  : QStringLiteral("its %1 buttons need").arg(buttons))
+                .arg(need.width())
+                .arg(need.height())
+                .arg(buttons >= LauncherGeometry::kScrollBarFrom
+                         ? QStringLiteral(", the scroll bar included")
+                         : QString()));
 }
 
 void DiscChecker::checkVideo(const QString &file, int line, const QByteArray &video)
@@ -701,10 +745,29 @@ void DiscChecker::checkPages()
         vahe.setLines(fbox.lines());
         value(vahe, name, kFeatureTitle);
 
+        // The launcher window takes the size of the picture the page shows;
+        // none when the page does not open.
+        std::optional<QSize> window;
+        QString windowPicture;
+        int pictureLine = 0;
+        m_launchList = {};
         for (const PageKey &key : PageKeys()) {
             const std::optional<QByteArray> text = value(fbox, name, key.key);
-            if (!text || *text == kNone) continue;
+            if (!text) continue;
             const int line = valueLine(fbox, key.key);
+            if (key.value == PageValue::Picture) {
+                // The page looks for the file whatever the name, "*NONE" too.
+                const QString path = FeaturePictureFile(*text);
+                pictureLine = line;
+                if (DiscPath::fileExists(path)) {
+                    window = picture(path, false);
+                    windowPicture = QStringLiteral("feature picture ") + shown(path);
+                } else {
+                    window = QSize(kDefaultFeaturePictureSize, kDefaultFeaturePictureSize);
+                    windowPicture = QStringLiteral("the built-in picture");
+                }
+            }
+            if (*text == kNone) continue;
             switch (key.value) {
             case PageValue::Picture: {
                 const QString path = FeaturePictureFile(*text);
@@ -713,8 +776,6 @@ void DiscChecker::checkPages()
                             QStringLiteral("feature picture %1 is missing: the page shows the "
                                            "built-in picture")
                                 .arg(shown(path)));
-                else
-                    picture(path, false);
                 break;
             }
             case PageValue::Address: checkTarget(file, line, *text); break;
@@ -723,6 +784,7 @@ void DiscChecker::checkPages()
             }
         }
         checkTextBlocks(fbox, name);
+        if (window) checkLauncherWindow(file, pictureLine, windowPicture, *window);
 
         bool listed = false;
         for (int k = 1; k <= 5; ++k)

@@ -31,7 +31,8 @@ public:
     // or a "Database" folder (any letter case).
     static bool isDisc();
 
-    // Checks the disc in the working directory. Reads files only.
+    // Checks the disc in the working directory. Reads files only. Measures
+    // launch captions in the launcher's font, so a QGuiApplication must exist.
     void run();
 
     const QList<Finding> &findings() const { return m_findings; }
@@ -57,8 +58,13 @@ private:
     std::optional<QSize> picture(const QString &name, bool startup);
     // A target handed to OpenTarget.
     void checkTarget(const QString &name, int line, const QByteArray &target);
+    // A launch list; the page's list with the most names is kept for
+    // checkLauncherWindow.
     void checkLaunchList(const QString &name, int line, const QByteArray &key,
                          const QByteArray &list);
+    // The launcher window of a page, the size of the picture the page shows,
+    // against the buttons of its longest launch list.
+    void checkLauncherWindow(const QString &file, int line, const QString &picture, QSize window);
     void checkVideo(const QString &name, int line, const QByteArray &video);
     void checkTextBlocks(const ControlList &fbox, const QString &name);
 
@@ -81,6 +87,12 @@ private:
     void checkMusic();
 
     QList<Finding> m_findings;
+    // The launch list of the current page with the most names.
+    struct LaunchListSeen {
+        QByteArray key;
+        int line = 0;
+        int names = 0;
+    } m_launchList;
     // The first error of the start-up loading: the front-end stops there.
     std::optional<Finding> m_startupStop;
     bool m_inStartup = true;

@@ -5,7 +5,7 @@
 
 #include "platform/discpath.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 namespace {
@@ -40,7 +40,11 @@ QString plural(int n, const char *word)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Launch captions are measured in the launcher's font, which takes a GUI
+    // application. The checker opens no window: it needs no display, and a
+    // platform chosen for the desktop's programs must not stop it.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
 
