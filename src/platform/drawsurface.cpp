@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -126,17 +127,87 @@ void DrawSurface::draw(const PictureItem *item, int x, int y)
     m_ops.push_back(std::move(op));
 }
 
+namespace {
+
+// Cuts `hole` out of each piece; what is left of a piece is at most four
+// rectangles around the hole.
+void cutOut(std::vector<QRect> &pieces, const QRect &hole)
+{
+    for (size_t i = 0; i < pieces.size();) {
+        const QRect p = pieces[i];
+        const QRect h = p & hole;
+        if (h.isEmpty()) {
+            ++i;
+            continue;
+        }
+        pieces[i] = pieces.back();
+        pieces.pop_back();
+        if (h.top() > p.top()) pieces.emplace_back(p.left(), p.top(), p.width(), h.top() - p.top());
+        if (h.bottom() < p.bottom())
+            pieces.emplace_back(p.left(), h.bottom() + 1, p.width(), p.bottom() - h.bottom());
+        if (h.left() > p.left())
+            pieces.emplace_back(p.left(), h.top(), h.left() - p.left(), h.height());
+        if (h.right() < p.right())
+            pieces.emplace_back(h.right() + 1, h.top(), p.right() - h.right(), h.height());
+        // The pieces put at the end lie outside the hole: no need to look
+        // at them again, but the one moved into place i must be.
+    }
+}
+
+} // namespace
+
+bool DrawSurface::surfaceHasKey(const QImage &src)
+{
+    // Whether a surface holds key pixels at all is worked out once per
+    // picture.
+    if (src.cacheKey() != m_keyScanKey) {
+        m_keyScanKey = src.cacheKey();
+        m_keyScanHasKey = false;
+        for (int y = 0; y < src.height() && !m_keyScanHasKey; ++y) {
+            const auto *s = reinterpret_cast<const quint32 *>(src.constScanLine(y));
+            for (int x = 0; x < src.width(); ++x)
+                if (!(s[x] & 0x00FFFFFFu)) {
+                    m_keyScanHasKey = true;
+                    break;
+                }
+        }
+    }
+    return m_keyScanHasKey;
+}
+
+bool DrawSurface::opaque(const Op &op)
+{
+    switch (op.kind) {
+    case Op::Fill: return true;
+    case Op::Copy: return op.surface.format() == QImage::Format_RGB32 && !surfaceHasKey(op.surface);
+    case Op::Picture: return op.item->drawable().format() == QImage::Format_RGB32;
+    }
+    return false;
+}
+
 void DrawSurface::flush(const std::vector<QRect> &clip)
 {
     m_presenter->waitUntilRead();
-    for (const Op &op : m_ops) {
+    // A step's pixels under an opaque step drawn later would only be
+    // overwritten: they are left out.
+    m_opaqueSteps.clear();
+    for (size_t i = 0; i < m_ops.size(); ++i)
+        if (opaque(m_ops[i])) m_opaqueSteps.push_back(i);
+    for (size_t i = 0; i < m_ops.size(); ++i) {
+        const Op &op = m_ops[i];
         for (const QRect &r : clip) {
             const QRect part = r & op.rect;
             if (part.isEmpty()) continue;
-            switch (op.kind) {
-            case Op::Fill: drawFill(op.raw, part); break;
-            case Op::Copy: drawCopy(op.surface, part); break;
-            case Op::Picture: drawPicture(op.item, op.at, part); break;
+            m_pieces.assign(1, part);
+            for (auto j = std::upper_bound(m_opaqueSteps.begin(), m_opaqueSteps.end(), i);
+                 j != m_opaqueSteps.end() && !m_pieces.empty(); ++j)
+                if (m_ops[*j].rect.intersects(part)) cutOut(m_pieces, m_ops[*j].rect);
+            for (const QRect &piece : m_pieces) {
+                switch (op.kind) {
+                case Op::Fill: drawFill(op.raw, piece); break;
+                case Op::Copy: drawCopy(op.surface, piece); break;
+                case Op::Picture: drawPicture(op.item, op.at, piece); break;
+                }
             }
         }
     }
@@ -163,27 +234,15 @@ void DrawSurface::drawCopy(const QImage &surface, const QRect &part)
     const QImage src = surface.format() == QImage::Format_RGB32
                            ? surface
                            : surface.convertToFormat(QImage::Format_RGB32);
-    // Whether the surface holds key pixels at all is worked out once per
-    // picture; without any, rows are copied whole.
-    if (src.cacheKey() != m_keyScanKey) {
-        m_keyScanKey = src.cacheKey();
-        m_keyScanHasKey = false;
-        for (int y = 0; y < src.height() && !m_keyScanHasKey; ++y) {
-            const auto *s = reinterpret_cast<const quint32 *>(src.constScanLine(y));
-            for (int x = 0; x < src.width(); ++x)
-                if (!(s[x] & 0x00FFFFFFu)) {
-                    m_keyScanHasKey = true;
-                    break;
-                }
-        }
-    }
+    // Without key pixels, rows are copied whole.
+    const bool keyed = surfaceHasKey(src);
     const QRect r = part & src.rect();
     const qsizetype stride = m_buffer.bytesPerLine();
     uchar *bits = m_buffer.bits();
     for (int y = r.top(); y <= r.bottom(); ++y) {
         const auto *s = reinterpret_cast<const quint32 *>(src.constScanLine(y));
         auto *d = reinterpret_cast<quint32 *>(bits + y * stride);
-        if (!m_keyScanHasKey) {
+        if (!keyed) {
             std::memcpy(d + r.left(), s + r.left(), static_cast<size_t>(r.width()) * 4);
             continue;
         }

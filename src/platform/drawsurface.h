@@ -96,6 +96,10 @@ private:
     };
     // Draws the recorded steps into the back buffer inside `clip`.
     void flush(const std::vector<QRect> &clip);
+    // Whether a surface holds pixels of raw value 0, which copies leave out.
+    bool surfaceHasKey(const QImage &src);
+    // Whether a step covers every pixel of its rectangle.
+    bool opaque(const Op &op);
     void drawFill(quint32 raw, const QRect &part);
     void drawCopy(const QImage &surface, const QRect &part);
     void drawPicture(const PictureItem *item, QPoint at, const QRect &part);
@@ -121,6 +125,10 @@ private:
     // What the last present changed, as rectangles that may overlap.
     std::vector<QRect> m_changed;
     std::vector<QRect> m_whole;
+    // Scratch of flush(): the opaque steps' indices, the pieces of a step
+    // left to draw.
+    std::vector<size_t> m_opaqueSteps;
+    std::vector<QRect> m_pieces;
     // The front buffer repeated by the next whole factor, for fractional scales;
     // rebuilt when a new frame is presented.
     QImage m_upscaled;
