@@ -80,11 +80,12 @@ bool gstreamerReady()
     return ready;
 }
 
-// playbin's "flags": pictures, sound, software volume. No subtitles, no
-// visualisation.
+// playbin's "flags": pictures and sound. No subtitles, no visualisation, and
+// no volume element of playbin's own: nothing here sets a video's volume (the
+// mixer does), and with no sound output playbin 1.22 never frees that element,
+// one per opened video.
 constexpr guint kPlayVideo = 1u << 0;
 constexpr guint kPlayAudio = 1u << 1;
-constexpr guint kPlaySoftVolume = 1u << 4;
 
 constexpr qint64 nsPerMs = 1000000;
 
@@ -419,7 +420,7 @@ void GstMediaPlayer::open(const QString &name)
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, device.get(), nullptr);
 
     // Without sound output the video plays silently.
-    guint flags = kPlayVideo | kPlaySoftVolume;
+    guint flags = kPlayVideo;
     if (g_soundOutput) {
         if (GstElement *audio = gst_element_factory_make("autoaudiosink", nullptr)) {
             flags |= kPlayAudio;
