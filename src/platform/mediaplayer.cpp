@@ -26,6 +26,9 @@
 #include <QUrl>
 #include <QWidget>
 #include <atomic>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -88,6 +91,18 @@ constexpr guint kPlayVideo = 1u << 0;
 constexpr guint kPlayAudio = 1u << 1;
 
 constexpr qint64 nsPerMs = 1000000;
+
+// A pipeline's streaming threads allocate from malloc arenas of their own,
+// and glibc keeps the pages they free there resident, between the chunks
+// still in use, until it is asked to give them back (a fraction of a
+// millisecond). Without that, the resident size crept up in steps of a few
+// hundred kilobytes as videos were opened and closed.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // A playing stream whose sound has not moved on for this many looks in a row
 // is started again where it stands.
@@ -681,7 +696,9 @@ void GstMediaPlayer::closeDevice()
     m_loadWait.stop();
     m_watch.stop();
     if (m_view) m_view->clear();
+    if (!m_device) return;
     m_device.reset();
+    returnFreedMemory();
 }
 
 MediaPlayerFactory &installedFactory()
