@@ -17,6 +17,9 @@ cmake --build --preset release); runs under a private Xvfb with openbox.
                  against an empty Qt Widgets window
   memory         peak RSS with every page opened once against the empty
                  Qt Widgets window's
+  video cycles   RSS over 200 open/close cycles of one video (play, a third
+                 of a second of it, rew), no sound server as in the soak: the
+                 growth from cycle 50 to 200 against the target of 512 kB
 """
 
 import argparse
@@ -163,6 +166,21 @@ def startup_figures(runs):
         x.close()
 
 
+VIDEO_CYCLES = 200
+CYCLES_WARM_UP = 50
+
+
+def video_cycle_figures():
+    """RSS (kB) by cycle number over the video open/close cycles."""
+    x = XSession()
+    try:
+        out = run([os.path.join(BENCH, "growth_bench"), "--what", "video",
+                   "--cycles", str(VIDEO_CYCLES), "--every", "10"], env=x.env)
+        return {int(c): int(kb) for c, kb in (line.split() for line in out.splitlines())}
+    finally:
+        x.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--seconds", type=float, default=10.0)
@@ -197,6 +215,15 @@ def main():
     if peak:
         row("peak RSS, every page opened", peak / 1024, "MB", empty_kb / 1024,
             "empty Qt Widgets window", note="(target 60 MB or less)")
+
+    rss = video_cycle_figures()
+    if VIDEO_CYCLES in rss and CYCLES_WARM_UP in rss:
+        row(f"RSS growth, video cycles {CYCLES_WARM_UP}-{VIDEO_CYCLES}",
+            rss[VIDEO_CYCLES] - rss[CYCLES_WARM_UP], "kB", 512, "target: flat",
+            note="(at most 1; RSS by cycle: " +
+                 " ".join(f"{c}:{kb}" for c, kb in sorted(rss.items()) if c % 50 == 0 or c == 1) + ")")
+    else:
+        print(f"RSS growth, video cycles: growth_bench stopped after {max(rss, default=0)} cycles")
     return 0
 
 

@@ -26,6 +26,9 @@
 #include <QUrl>
 #include <QWidget>
 #include <atomic>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -80,13 +83,26 @@ bool gstreamerReady()
     return ready;
 }
 
-// playbin's "flags": pictures, sound, software volume. No subtitles, no
-// visualisation.
+// playbin's "flags": pictures and sound. No subtitles, no visualisation, and
+// no volume element of playbin's own: nothing here sets a video's volume (the
+// mixer does), and with no sound output playbin 1.22 never frees that element,
+// one per opened video.
 constexpr guint kPlayVideo = 1u << 0;
 constexpr guint kPlayAudio = 1u << 1;
-constexpr guint kPlaySoftVolume = 1u << 4;
 
 constexpr qint64 nsPerMs = 1000000;
+
+// A pipeline's streaming threads allocate from malloc arenas of their own,
+// and glibc keeps the pages they free there resident, between the chunks
+// still in use, until it is asked to give them back (a fraction of a
+// millisecond). Without that, the resident size crept up in steps of a few
+// hundred kilobytes as videos were opened and closed.
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 // A playing stream whose sound has not moved on for this many looks in a row
 // is started again where it stands.
@@ -419,7 +435,7 @@ void GstMediaPlayer::open(const QString &name)
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, device.get(), nullptr);
 
     // Without sound output the video plays silently.
-    guint flags = kPlayVideo | kPlaySoftVolume;
+    guint flags = kPlayVideo;
     if (g_soundOutput) {
         if (GstElement *audio = gst_element_factory_make("autoaudiosink", nullptr)) {
             flags |= kPlayAudio;
@@ -680,7 +696,9 @@ void GstMediaPlayer::closeDevice()
     m_loadWait.stop();
     m_watch.stop();
     if (m_view) m_view->clear();
+    if (!m_device) return;
     m_device.reset();
+    returnFreedMemory();
 }
 
 MediaPlayerFactory &installedFactory()

@@ -9,11 +9,20 @@ grows by 5 MB or more after the warm-up.
     python3 tests/e2e/soak.py [MINUTES]      (default 30)
 
 Disc programs are replaced by a script that does nothing and web addresses go
-to a recording xdg-open, so nothing outside the test opens."""
+to a recording xdg-open, so nothing outside the test opens.
+
+With QRAX_SOAK_HEAPTRACK=FILE, heaptrack (and gdb) attach to the program at the
+end of the warm-up and record into FILE.zst: what is still allocated when the
+soak ends was allocated after the warm-up and not freed, which is the growth:
+
+    heaptrack_print -f FILE.zst --print-leaks
+
+The RSS figures of such a run include heaptrack's own."""
 
 import os
 import random
 import stat
+import subprocess
 import sys
 import time
 
@@ -39,6 +48,23 @@ def rss_kb(pid):
     return 0
 
 
+def rss_by_kind(pid):
+    """Resident kB by kind of mapping: the main heap, other anonymous memory
+    (thread arenas, stacks, pools) and files (libraries and their data)."""
+    kinds = {"heap": 0, "anonymous": 0, "files": 0}
+    kind = None
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            fields = line.split()
+            if not fields[0].endswith(":"):
+                name = fields[5] if len(fields) > 5 else ""
+                kind = ("heap" if name == "[heap]" else
+                        "files" if name.startswith("/") else "anonymous")
+            elif fields[0] == "Rss:":
+                kinds[kind] += int(fields[1])
+    return kinds
+
+
 def main():
     minutes = float(sys.argv[1]) if len(sys.argv) > 1 else 30.0
     rng = random.Random(20240)
@@ -62,6 +88,9 @@ def main():
     boxes = {}
     samples = []
     counts = {}
+    heaptrack_file = os.environ.get("QRAX_SOAK_HEAPTRACK")
+    heaptrack = None
+    kinds = []
     try:
         splash = wait_for(lambda: x.windows(SPLASH), 20)
         assert splash, "no splash"
@@ -102,13 +131,21 @@ def main():
                 x.run(["xdotool", "windowactivate", "--sync", str(main_window)])
             time.sleep(rng.uniform(0.05, 0.6))
             now = time.monotonic()
+            if heaptrack_file and not heaptrack and now - started >= WARM_UP:
+                heaptrack = subprocess.Popen(["heaptrack", "-o", heaptrack_file, "-p", str(app.pid)],
+                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if now >= next_sample:
                 samples.append((now - started, rss_kb(app.proc.pid)))
                 next_sample = now + SAMPLE_EVERY
+                if not kinds and now - started >= WARM_UP:
+                    kinds.append(rss_by_kind(app.proc.pid))
         if app.running():
             samples.append((time.monotonic() - started, rss_kb(app.proc.pid)))
+            kinds.append(rss_by_kind(app.proc.pid))
     finally:
         app.stop()
+        if heaptrack:
+            heaptrack.wait(300)
         x.close()
         disc.close()
 
@@ -119,9 +156,16 @@ def main():
     base, last, peak = after[0], after[-1], max(after)
     print(f"ran {minutes:g} min: actions {counts}")
     print(f"error boxes: {boxes or 'none'}")
+    # An open video holds its decoder's buffers: the lowest of the last few
+    # samples tells lasting growth from a video that happens to be open.
+    floor = min(after[-5:])
     print(f"RSS after warm-up: first {base} kB, last {last} kB, peak {peak} kB, "
-          f"growth {last - base} kB (first sample overall {samples[0][1]} kB)")
+          f"growth {last - base} kB, lowest of the last five samples {floor - base:+d} kB "
+          f"(first sample overall {samples[0][1]} kB)")
     print("RSS samples (s, kB): " + " ".join(f"{t:.0f}:{kb}" for t, kb in samples))
+    if len(kinds) == 2:
+        print("RSS growth after warm-up by kind (kB): " +
+              ", ".join(f"{k} {kinds[1][k] - kinds[0][k]:+d} (of {kinds[1][k]})" for k in kinds[0]))
     if last - base >= 5 * 1024:
         failures.append(f"RSS grew by {last - base} kB")
     for f in failures:
