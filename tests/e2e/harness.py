@@ -314,8 +314,14 @@ class E2ETest(unittest.TestCase):
         g = self.x.geometry(splash)
         time.sleep(0.5)
         self.x.click(g["x"] + 320, g["y"] + 240)
-        self.assertTrue(wait_for(lambda: not self.x.windows(SPLASH) and self.x.windows(MAIN), 12),
-                        "no hand-over")
+        if not wait_for(lambda: not self.x.windows(SPLASH) and self.x.windows(MAIN), 12):
+            # What stood where, to tell a lost click from a splash that was
+            # never activated or a main window that never showed.
+            active = self.x.run(["xdotool", "getactivewindow"]).strip()
+            self.fail(f"no hand-over: visible splash {self.x.windows(SPLASH)}, visible main "
+                      f"{self.x.windows(MAIN)}, all main {self.x.all_windows(MAIN)}, active "
+                      f"window {active or 'none'}, splash geometry {g}, program running "
+                      f"{app.running()}")
         return self.x.geometry(self.x.windows(MAIN)[0])
 
     def tearDown(self):
