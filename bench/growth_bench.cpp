@@ -18,6 +18,7 @@
 #include "app/mainform.h"
 #include "app/windowset.h"
 #include "benchdisc.h"
+#include "benchform.h"
 #include "data/discfiles.h"
 #include "platform/application.h"
 #include "sound/playform.h"
@@ -29,14 +30,6 @@
 #include <cstdlib>
 
 namespace {
-long rssKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 // Lets the event loop and the streaming threads run for a while.
 void runFor(int ms)
@@ -47,23 +40,6 @@ void runFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(5);
     }
-}
-
-// Runs frames and the page timers until the chosen page stands open with its
-// text loaded; false when it never does.
-bool openPage(TMainForm &form, int n)
-{
-    form.strip.SelectRow("P" + EntryNumber(n) + "Feature");
-    for (int i = 0; i < 3000; ++i) {
-        form.frameLoop.DXTimerTimer();
-        if (form.pageTimers.bouncer.isActive()) form.pageTimers.bouncerTimer();
-        if (form.pageTimers.bouncer2.isActive()) form.pageTimers.bouncer2Timer();
-        QCoreApplication::processEvents();
-        if (!form.pageTimers.bouncer.isActive() && form.frame.PageOpen &&
-            form.frame.PageTextLoaded && form.scene.PagePanel.X >= 30)
-            return true;
-    }
-    return false;
 }
 
 // Play, until the video has played a third of a second (or three seconds
@@ -138,7 +114,7 @@ int main(int argc, char **argv)
             return 2;
         }
         if (cycle == 1 || cycle % every == 0) {
-            std::printf("%d %ld\n", cycle, rssKb());
+            std::printf("%d %ld\n", cycle, statusKb("VmRSS:"));
             std::fflush(stdout);
         }
     }

@@ -6,38 +6,11 @@
 #include "app/mainform.h"
 #include "app/windowset.h"
 #include "benchdisc.h"
+#include "benchform.h"
 #include "platform/application.h"
 
 #include <QFile>
 #include <cstdio>
-
-namespace {
-long peakKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
-// Runs frames and the page timers until the chosen page stands open with its
-// text loaded; false when it never does.
-bool openPage(TMainForm &form, int n)
-{
-    form.strip.SelectRow("P" + EntryNumber(n) + "Feature");
-    for (int i = 0; i < 3000; ++i) {
-        form.frameLoop.DXTimerTimer();
-        if (form.pageTimers.bouncer.isActive()) form.pageTimers.bouncerTimer();
-        if (form.pageTimers.bouncer2.isActive()) form.pageTimers.bouncer2Timer();
-        QCoreApplication::processEvents();
-        if (!form.pageTimers.bouncer.isActive() && form.frame.PageOpen &&
-            form.frame.PageTextLoaded && form.scene.PagePanel.X >= 30)
-            return true;
-    }
-    return false;
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -58,6 +31,6 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "memory_bench: page %d never opened\n", n);
             return 2;
         }
-    std::printf("%ld\n", peakKb());
+    std::printf("%ld\n", statusKb("VmHWM:"));
     return 0;
 }

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+// What the memory benchmarks share: a field of /proc/self/status in kB, and
+// opening a feature's page the way the tab strip does.
+#include "app/mainform.h"
+#include "data/catalogue.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+// The value of a /proc/self/status field such as "VmRSS:" or "VmHWM:", in kB.
+inline long statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(qstrlen(field)))
+                .trimmed()
+                .split(' ')
+                .value(0)
+                .toLong();
+    return 0;
+}
+
+// Runs frames and the page timers until the chosen page stands open with its
+// text loaded; false when it never does.
+inline bool openPage(TMainForm &form, int n)
+{
+    form.strip.SelectRow("P" + EntryNumber(n) + "Feature");
+    for (int i = 0; i < 3000; ++i) {
+        form.frameLoop.DXTimerTimer();
+        if (form.pageTimers.bouncer.isActive()) form.pageTimers.bouncerTimer();
+        if (form.pageTimers.bouncer2.isActive()) form.pageTimers.bouncer2Timer();
+        QCoreApplication::processEvents();
+        if (!form.pageTimers.bouncer.isActive() && form.frame.PageOpen &&
+            form.frame.PageTextLoaded && form.scene.PagePanel.X >= 30)
+            return true;
+    }
+    return false;
+}
