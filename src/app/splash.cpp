@@ -1,16 +1,12 @@
 #include "app/splash.h"
 
 #include "app/mainform.h"
+#include "app/splashpicture.h"
 #include "app/windowset.h"
 #include "platform/notask.h"
 
 #include <QCloseEvent>
-#include <QLinearGradient>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QRadialGradient>
-#include <algorithm>
-#include <random>
 
 TForm6::TForm6(WindowSet *windows) : m_windows(windows)
 {
@@ -42,71 +38,9 @@ TForm6::TForm6(WindowSet *windows) : m_windows(windows)
 
 QImage TForm6::SplashPicture()
 {
-    QImage img(640, 480, QImage::Format_RGB32);
-    QPainter p(&img);
-    QLinearGradient sky(0, 0, 0, 480);
-    sky.setColorAt(0.0, QColor(12, 10, 40));
-    sky.setColorAt(0.6, QColor(60, 20, 80));
-    sky.setColorAt(1.0, QColor(200, 80, 40));
-    p.fillRect(img.rect(), sky);
-
-    std::minstd_rand stars(1999);
-    for (int i = 0; i < 220; ++i) {
-        const int x = static_cast<int>(stars() % 640), y = static_cast<int>(stars() % 300);
-        const int v = 120 + static_cast<int>(stars() % 136);
-        p.setPen(QColor(v, v, v));
-        p.drawPoint(x, y);
-    }
-    QRadialGradient disc(470, 250, 150);
-    disc.setColorAt(0.0, QColor(240, 240, 255));
-    disc.setColorAt(0.25, QColor(150, 170, 210));
-    disc.setColorAt(0.26, QColor(30, 30, 40));
-    disc.setColorAt(0.30, QColor(190, 200, 230));
-    disc.setColorAt(0.95, QColor(90, 110, 170));
-    disc.setColorAt(1.0, QColor(0, 0, 0, 0));
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(disc);
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QPoint(470, 250), 150, 150);
-
-    QFont title(QStringLiteral("DejaVu Sans"));
-    title.setPixelSize(96);
-    title.setBold(true);
-    p.setFont(title);
-    p.setPen(QColor(20, 0, 30));
-    p.drawText(QRect(44, 104, 420, 120), Qt::AlignLeft, QStringLiteral("QRAX"));
-    p.setPen(QColor(255, 200, 60));
-    p.drawText(QRect(40, 100, 420, 120), Qt::AlignLeft, QStringLiteral("QRAX"));
-    QFont sub(QStringLiteral("DejaVu Sans"));
-    sub.setPixelSize(28);
-    p.setFont(sub);
-    p.setPen(QColor(240, 240, 240));
-    p.drawText(QRect(44, 220, 400, 40), Qt::AlignLeft, QStringLiteral("The Disc 2.99 - Disc 2"));
-    sub.setPixelSize(16);
-    p.setFont(sub);
-    p.setPen(QColor(255, 230, 200));
-    p.drawText(QRect(44, 420, 560, 30), Qt::AlignLeft,
-               QStringLiteral(
-                   "Demos  \u2022  Patches  \u2022  Previews  \u2022  Strategies  \u2022  Xtras"));
-    p.end();
-    // A 256-colour picture, as the disc's own splash was: 6 levels of red
-    // and blue and 7 of green (252 colours), with an ordered dither. A fixed
-    // palette costs a few operations a pixel where an optimised one would
-    // take most of the start-up.
-    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    const auto level = [](int v, int steps, int threshold) {
-        const int scaled = v * (steps - 1) * 16 + threshold * 255;
-        return std::min(steps - 1, scaled / (255 * 16)) * 255 / (steps - 1);
-    };
-    for (int y = 0; y < img.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            const int t = bayer[y & 3][x & 3];
-            const QRgb c = line[x];
-            line[x] = qRgb(level(qRed(c), 6, t), level(qGreen(c), 7, t), level(qBlue(c), 6, t));
-        }
-    }
-    return img;
+    // Drawn at build time; drawn here only when the resource is missing.
+    QImage stored(QString::fromLatin1(kSplashResource));
+    return stored.isNull() ? DrawSplashPicture() : stored;
 }
 
 void TForm6::showEvent(QShowEvent *event)

@@ -36,7 +36,7 @@ void Tconfig::createControls()
 {
     Image1 = new QLabel(this);
     Image1->setGeometry(4, 4, 101, 187);
-    Image1->setPixmap(QPixmap::fromImage(DialogPictures::settingsStrip(devicePixelRatioF())));
+    // Its picture is drawn when the dialog is first shown.
 
     const auto group = [this](const QString &title, int y, int h) {
         auto *box = new QGroupBox(title, this);
@@ -104,6 +104,8 @@ TMainForm &Tconfig::form() const
 void Tconfig::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(QPixmap::fromImage(DialogPictures::settingsStrip(devicePixelRatioF())));
     // The window system's own show events (a window mapped again) do not
     // count: the handler runs once per showing.
     if (!event->spontaneous()) RunGuarded([this] { FormShow(); });

@@ -36,13 +36,11 @@ Tcredits::Tcredits(WindowSet *windows) : m_windows(windows)
 
     Image3 = new QLabel(this);
     Image3->setGeometry(0, 0, 320, 240);
-    Image3->setPixmap(QPixmap::fromImage(DialogPictures::secretCredits(devicePixelRatioF())));
     Image3->hide();
 
     cimage = new PressLabel(this);
     cimage->setGeometry(0, 0, 320, 240);
     cimage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    cimage->setPixmap(QPixmap::fromImage(DialogPictures::credits(devicePixelRatioF())));
     connect(cimage, &PressLabel::pressed, this, [this] { cimageMouseDown(); });
 
     // The link areas have no picture: what lies under them shows through.
@@ -67,6 +65,17 @@ void Tcredits::FormCreate()
         cimage->setPixmap(QPixmap::fromImage(
             ScaledForScreen(LoadBitmap(QLatin1String(kCreditsPictureFile)), devicePixelRatioF())));
     });
+}
+
+void Tcredits::showEvent(QShowEvent *event)
+{
+    // The built-in pictures are drawn when first needed: the credits picture
+    // only when the disc's could not be loaded.
+    if (Image3->pixmap().isNull())
+        Image3->setPixmap(QPixmap::fromImage(DialogPictures::secretCredits(devicePixelRatioF())));
+    if (cimage->pixmap().isNull())
+        cimage->setPixmap(QPixmap::fromImage(DialogPictures::credits(devicePixelRatioF())));
+    QWidget::showEvent(event);
 }
 
 void Tcredits::Image1MouseDown(Qt::MouseButton button)
@@ -120,7 +129,7 @@ Ttom::Ttom(WindowSet *windows) : m_windows(windows)
     Image1 = new QLabel(this);
     Image1->setGeometry(-8, 0, 360, 425);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap::fromImage(DialogPictures::musicCredits(devicePixelRatioF())));
+    // Its picture is drawn when the window is first shown.
 
     Image2 = new ClickLabel(this);
     Image2->setGeometry(48, 336, 273, 81);
@@ -149,6 +158,8 @@ void Ttom::closeEvent(QCloseEvent *event)
 
 bool Ttom::event(QEvent *event)
 {
+    if (event->type() == QEvent::Show && Image1->pixmap().isNull())
+        Image1->setPixmap(QPixmap::fromImage(DialogPictures::musicCredits(devicePixelRatioF())));
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Move:

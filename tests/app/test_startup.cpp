@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 #include "app/splash.h"
+#include "app/splashpicture.h"
 #include "app/windowset.h"
 #include "common/testutil.h"
 #include "dialogs/config.h"
@@ -48,6 +49,10 @@ void TestStartup::windowsInOrderWithTheirLooks()
     QVERIFY(windows.splash->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(windows.splash->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(windows.splash->Image1->geometry(), QRect(-2, 1, 640, 480));
+    // The picture the build stored is the drawn one, every pixel.
+    QVERIFY(!QImage(QString::fromLatin1(kSplashResource)).isNull());
+    QCOMPARE(windows.splash->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             DrawSplashPicture());
     QCOMPARE(windows.splash->term.interval(), 5000);
     QVERIFY(!windows.splash->term.isActive());
 

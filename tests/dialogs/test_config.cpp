@@ -1,4 +1,5 @@
 #include "dialogrig.h"
+#include "dialogs/dialogpictures.h"
 
 #include <QStyleOptionSlider>
 
@@ -122,7 +123,8 @@ void TestConfig::windowAndControlsAsDesigned()
         if (auto *button = qobject_cast<QAbstractButton *>(control.widget))
             QCOMPARE(button->text(), control.text);
     }
-    QCOMPARE(c->Image1->pixmap().size(), QSize(101, 187));
+    // The strip's picture is drawn on the first showing.
+    QVERIFY(c->Image1->pixmap().isNull());
 
     QCOMPARE(c->Slider1->orientation(), Qt::Horizontal);
     QCOMPARE(c->Slider1->minimum(), 0);
@@ -135,6 +137,11 @@ void TestConfig::windowAndControlsAsDesigned()
     // Creating the dialog plays nothing and writes no volume.
     QCOMPARE(rig.sound.take(), QStringList{});
     QCOMPARE(rig.volume.take(), QStringList{});
+
+    c->show();
+    QCOMPARE(c->Image1->pixmap().size(), QSize(101, 187));
+    QCOMPARE(c->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             DialogPictures::settingsStrip());
 }
 
 void TestConfig::formShowSetsGridBox_data()

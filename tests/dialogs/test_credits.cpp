@@ -58,7 +58,8 @@ void TestCredits::windowsAsDesigned()
     QCOMPARE(c->Image1->geometry(), QRect(192, 56, 121, 33));
     QCOMPARE(c->Image2->geometry(), QRect(103, 168, 82, 41));
     QVERIFY(normalState(c));
-    QCOMPARE(c->Image3->pixmap().size(), QSize(320, 240));
+    // The built-in pictures are drawn on the first showing.
+    QVERIFY(c->Image3->pixmap().isNull());
     for (QWidget *area : {static_cast<QWidget *>(c->Image1), static_cast<QWidget *>(c->Image2)}) {
         QCOMPARE(area->cursor().shape(), Qt::PointingHandCursor);
         QVERIFY(static_cast<QLabel *>(area)->pixmap().isNull());
@@ -70,11 +71,18 @@ void TestCredits::windowsAsDesigned()
     QVERIFY(t->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(t->minimumSize() != t->maximumSize());
     QCOMPARE(t->Image1->geometry(), QRect(-8, 0, 360, 425));
-    QCOMPARE(t->Image1->pixmap().size(), QSize(360, 425));
+    QVERIFY(t->Image1->pixmap().isNull());
     QCOMPARE(t->Image2->geometry(), QRect(48, 336, 273, 81));
     QCOMPARE(t->Image2->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(!c->isVisible());
     QVERIFY(!t->isVisible());
+
+    c->show();
+    t->show();
+    QCOMPARE(c->Image3->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             DialogPictures::secretCredits());
+    QCOMPARE(t->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+             DialogPictures::musicCredits());
 }
 
 void TestCredits::creditsPictureFromTheDisc_data()
@@ -94,6 +102,7 @@ void TestCredits::creditsPictureFromTheDisc()
         if (file == "picture") disc.writeBitmap("Engine/Images/CREDITS.BMP", 320, 240, colour);
         if (file == "broken") disc.write("Engine/Images/credits.bmp", QByteArray(600, 'x'));
     });
+    rig.credits->show();
     const QImage shown = rig.credits->cimage->pixmap().toImage();
     if (file == "picture") {
         QCOMPARE(rig.reporter.messages, QStringList{});
