@@ -4,7 +4,10 @@
 #include "platform/drawsurface.h"
 #include "platform/errors.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
+#include <QThreadPool>
 #include <QtEndian>
 #include <cmath>
 
@@ -71,15 +74,21 @@ void PictureItem::prepare()
         return;
     }
     // Every pixel ends up either fully opaque or fully transparent (0), for
-    // which the premultiplied and the plain form are the same bits: one
-    // conversion, then one pass over the pixels.
-    QImage keyed = picture.convertToFormat(QImage::Format_RGB32);
-    keyed.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    // which the premultiplied and the plain form are the same bits: one pass
+    // from the RGB32 picture into the drawable.
+    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
+    const int w = source.width(), h = source.height();
+    QImage keyed(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (source.isNull() || keyed.isNull()) {
+        m_drawable = QImage();
+        return;
+    }
     const QRgb key = keyColour & 0x00FFFFFF;
-    for (int y = 0; y < keyed.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(keyed.scanLine(y));
-        for (int x = 0; x < keyed.width(); ++x)
-            line[x] = (line[x] & 0x00FFFFFF) == key ? 0u : (line[x] | 0xFF000000u);
+    for (int y = 0; y < h; ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(keyed.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            out[x] = (in[x] & 0x00FFFFFF) == key ? 0u : (in[x] | 0xFF000000u);
     }
     m_drawable = keyed;
 }
@@ -101,18 +110,86 @@ ImageList::ImageList(int count, QRgb keyColour, bool transparent)
     }
 }
 
-QImage LoadBitmap(const QString &name)
+namespace {
+
+// What LoadBitmap makes of an open file: the picture, or a null one when the
+// file is refused or cannot be decoded.
+QImage decodeBitmap(QIODevice &file)
 {
-    const std::unique_ptr<QIODevice> file = DiscPath::open(name);
-    if (!file || !bitmapHeaderFits(*file)) raiseCannotOpen(name);
-    QImageReader reader(file.get());
+    if (!bitmapHeaderFits(file)) return {};
+    QImageReader reader(&file);
     reader.setAutoTransform(false);
     // Any other format: its header's size first, and the decoder's own limit
     // in megabytes for a format that states none.
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels) raiseCannotOpen(name);
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels) return {};
     reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)));
-    QImage image = reader.read();
+    return reader.read();
+}
+
+// Files up to this size are read ahead whole; larger ones are left to the
+// load itself, which refuses an oversized picture before reading its pixels.
+constexpr qint64 kMaxReadAhead = 8 * 1024 * 1024;
+
+} // namespace
+
+QImage LoadBitmap(const QString &name)
+{
+    const std::unique_ptr<QIODevice> file = DiscPath::open(name);
+    QImage image;
+    if (file) image = decodeBitmap(*file);
+    if (image.isNull()) raiseCannotOpen(name);
+    return image;
+}
+
+struct BitmapPrefetch::Shared {
+    std::atomic<bool> cancelled{false};
+};
+
+BitmapPrefetch::BitmapPrefetch(const QStringList &names) : m_shared(std::make_shared<Shared>())
+{
+    const auto decodeLater = [this](const QString &name, auto decode) {
+        auto task = std::make_shared<std::packaged_task<QImage()>>(
+            [decode = std::move(decode), shared = m_shared]() mutable {
+                return shared->cancelled ? QImage() : decode();
+            });
+        m_decoded.insert(name, task->get_future().share());
+        QThreadPool::globalInstance()->start([task] { (*task)(); });
+    };
+    for (const QString &name : names) {
+        if (m_decoded.contains(name)) continue;
+        // A file of a folder is read by the worker; one of a disc image is
+        // read here, as the image is read by one thread at a time.
+        if (const QString local = DiscPath::localFile(name); !local.isEmpty()) {
+            decodeLater(name, [local] {
+                QFile file(local);
+                return file.open(QIODevice::ReadOnly) ? decodeBitmap(file) : QImage();
+            });
+            continue;
+        }
+        const std::unique_ptr<QIODevice> file = DiscPath::open(name);
+        // Missing and large files are found again by the load.
+        if (!file || file->size() > kMaxReadAhead) continue;
+        decodeLater(name, [bytes = file->readAll()]() mutable {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            return decodeBitmap(buffer);
+        });
+    }
+}
+
+BitmapPrefetch::~BitmapPrefetch()
+{
+    m_shared->cancelled = true;
+    for (const std::shared_future<QImage> &decoded : std::as_const(m_decoded))
+        decoded.wait();
+}
+
+QImage BitmapPrefetch::load(const QString &name)
+{
+    const auto found = m_decoded.constFind(name);
+    if (found == m_decoded.constEnd()) return LoadBitmap(name);
+    QImage image = found->get();
     if (image.isNull()) raiseCannotOpen(name);
     return image;
 }

@@ -2,8 +2,11 @@
 // Pictures of the scene: numbered entries of image lists, each with a source
 // picture, a key switch, a key colour and a memory flag. prepare() converts
 // the picture once into the form a frame blits without further work.
+#include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringList>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -52,6 +55,28 @@ private:
 // more than 4096 x 4096 pixels (refused before decoding), or when a plain
 // Windows bitmap holds fewer pixel rows than its header says.
 QImage LoadBitmap(const QString &name);
+
+// Bitmaps decoded on worker threads while the caller goes on: the files named
+// are looked up here and read and decoded on Qt's global thread pool, in the
+// order given (files of a disc image are read here). load(name) gives
+// exactly what LoadBitmap(name) gives, errors included, and waits for the
+// decoding when it has not ended yet; a name not given, or an image's file
+// too large to read ahead, is loaded then.
+class BitmapPrefetch {
+public:
+    explicit BitmapPrefetch(const QStringList &names);
+    // Waits for the decoding still running; what has not started is dropped.
+    ~BitmapPrefetch();
+    BitmapPrefetch(const BitmapPrefetch &) = delete;
+    BitmapPrefetch &operator=(const BitmapPrefetch &) = delete;
+
+    QImage load(const QString &name);
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+    QHash<QString, std::shared_future<QImage>> m_decoded;
+};
 
 // A picture made for a screen of `dpr` device pixels per logical pixel,
 // scaled the way the views scale theirs: whole factors repeat each pixel,

@@ -10,17 +10,9 @@
 #include "render/pagelayout.h"
 
 #include <QPixmap>
+#include <QScopeGuard>
 
 namespace {
-
-// Loads a picture file into an entry, through the hidden picture holder.
-PictureItem &loadEntry(::ImageList &list, int index, const QString &file)
-{
-    const QImage listloader = LoadBitmap(file);
-    PictureItem &entry = list.item(index);
-    entry.setPicture(listloader);
-    return entry;
-}
 
 // Key rule of "*xpr" n for a normal sprite picture: "opaque" switches the
 // key off, a colour name only changes the key colour.
@@ -57,6 +49,45 @@ void keyByCorner(PictureItem &entry)
 
 } // namespace
 
+// Loads a picture file into an entry, through the hidden picture holder.
+PictureItem &Scene::loadEntry(::ImageList &list, int index, const QString &file)
+{
+    const QImage listloader = loadBitmap(file);
+    PictureItem &entry = list.item(index);
+    entry.setPicture(listloader);
+    return entry;
+}
+
+QImage Scene::loadBitmap(const QString &file)
+{
+    return m_prefetch ? m_prefetch->load(file) : LoadBitmap(file);
+}
+
+QStringList Scene::pictureFiles(int count, bool useGrid)
+{
+    QStringList files{QLatin1String(kBottomBarFile), QLatin1String(kLeftBarFile)};
+    if (useGrid) files << QLatin1String(kGridFile);
+    files << QLatin1String(kFrameBarFile);
+    for (int n = 0; n < count; ++n)
+        files << SpritePictureFile(n);
+    for (int n = 0; n < count; ++n)
+        files << HighlightedSpritePictureFile(n);
+    for (bool open : {false, true})
+        for (int k = 0; k < 5; ++k)
+            files << SectionHeaderFile(k, open);
+    for (const char *file : kPagePictureFiles)
+        files << QLatin1String(file);
+    for (int n = 0; n < 3; ++n)
+        files << BackgroundSpriteFile(n);
+    for (int k = 1; k <= 8; ++k)
+        files << ActionButtonFile(k);
+    for (int k = 1; k <= 8; ++k)
+        files << ActionCaptionFile(k);
+    for (int n = 0; n < count; ++n)
+        files << TitleBannerFile(n);
+    return files;
+}
+
 Scene::Scene(TMainForm &form) : m_form(form)
 {
     // Normal sprite pictures 0-4 and 9 start without a key.
@@ -87,6 +118,12 @@ void Scene::LoadScene()
     const QByteArray ymethod = settings.controlbox.ValueOf(kYMethod);
     const QByteArray bgymethod = settings.controlbox.ValueOf(kBgYMethod);
 
+    // The pictures are decoded on worker threads, in the order the steps
+    // below take them; each step still meets its errors in its turn.
+    BitmapPrefetch prefetch(pictureFiles(count, settings.UseGrid));
+    m_prefetch = &prefetch;
+    const auto done = qScopeGuard([this] { m_prefetch = nullptr; });
+
     loadBars();
     loadBackgrounds(settings.UseGrid);
     loadSpritePictures(count);
@@ -109,7 +146,7 @@ void Scene::loadBars()
     const char *files[] = {kBottomBarFile, kLeftBarFile};
     for (int i = 0; i < 2; ++i)
         bars[i]->setPixmap(QPixmap::fromImage(
-            ScaledForScreen(LoadBitmap(QLatin1String(files[i])), bars[i]->devicePixelRatioF())));
+            ScaledForScreen(loadBitmap(QLatin1String(files[i])), bars[i]->devicePixelRatioF())));
 }
 
 void Scene::loadBackgrounds(bool useGrid)
@@ -117,8 +154,8 @@ void Scene::loadBackgrounds(bool useGrid)
     // Kept as RGB32, so that a frame only copies them.
     GridSurface = QImage();
     if (useGrid)
-        GridSurface = LoadBitmap(QLatin1String(kGridFile)).convertToFormat(QImage::Format_RGB32);
-    TabBackSurface = LoadBitmap(QLatin1String(kFrameBarFile)).convertToFormat(QImage::Format_RGB32);
+        GridSurface = loadBitmap(QLatin1String(kGridFile)).convertToFormat(QImage::Format_RGB32);
+    TabBackSurface = loadBitmap(QLatin1String(kFrameBarFile)).convertToFormat(QImage::Format_RGB32);
 }
 
 void Scene::loadSpritePictures(int count)
@@ -206,7 +243,7 @@ void Scene::loadActionPictures(int count)
 {
     // Action buttons, their captions and the feature title banners, each
     // keyed by its top-left pixel.
-    const auto load = [](::ImageList &list, int index, const QString &file) {
+    const auto load = [this](::ImageList &list, int index, const QString &file) {
         PictureItem &entry = loadEntry(list, index, file);
         keyByCorner(entry);
         entry.prepare();

@@ -58,6 +58,11 @@ private:
     void placeBackgroundSprites(const QByteArray &bgymethod);
     void placeActionButtons();
     void placePage();
+    // The bitmap files of the steps above, in their order.
+    static QStringList pictureFiles(int count, bool useGrid);
+    PictureItem &loadEntry(::ImageList &list, int index, const QString &file);
+    QImage loadBitmap(const QString &file);
 
     TMainForm &m_form;
+    BitmapPrefetch *m_prefetch = nullptr;
 };

@@ -43,6 +43,8 @@ private slots:
     void copyKeyed();
     void fillAndCanDraw();
     void loadBitmap();
+    void prefetchLoadsAsLoadBitmap_data();
+    void prefetchLoadsAsLoadBitmap();
     void scaleMapping_data();
     void scaleMapping();
     void presentChanges_data();
@@ -294,6 +296,53 @@ void TestDrawSurface::loadBitmap()
             QCOMPARE(e.message(), QStringLiteral("Cannot open file ") + name);
         }
     }
+}
+
+void TestDrawSurface::prefetchLoadsAsLoadBitmap_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("picture, other letter case") << "engine\\images\\pal.BMP";
+    QTest::newRow("missing") << "Engine\\Images\\none.bmp";
+    QTest::newRow("not a bitmap") << "Engine\\Images\\bad.bmp";
+    QTest::newRow("rows missing") << "Engine\\Images\\short.bmp";
+    QTest::newRow("a folder") << "Engine\\Images";
+    QTest::newRow("not in the list") << "Engine\\Images\\other.bmp";
+}
+
+void TestDrawSurface::prefetchLoadsAsLoadBitmap()
+{
+    QFETCH(QString, name);
+    FixtureDisc disc;
+    QImage indexed(9, 5, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(255, 0, 255), qRgb(10, 20, 30)});
+    indexed.fill(1);
+    indexed.setPixel(0, 0, 0);
+    disc.writeImage(QStringLiteral("Engine/Images/Pal.bmp"), indexed);
+    disc.writeBitmap(QStringLiteral("Engine/Images/other.bmp"), 4, 3);
+    disc.write(QStringLiteral("Engine/Images/bad.bmp"), "BM not a bitmap");
+    disc.writeBitmap(QStringLiteral("Engine/Images/short.bmp"), 40, 30);
+    QFile cut(QStringLiteral("Engine/Images/short.bmp"));
+    QVERIFY(cut.resize(cut.size() - 200));
+
+    const auto outcome = [&](const std::function<QImage()> &load) {
+        try {
+            return std::pair(load(), QString());
+        } catch (const QraxError &e) {
+            return std::pair(QImage(), e.message());
+        }
+    };
+    BitmapPrefetch prefetch(
+        {QStringLiteral("engine\\images\\pal.BMP"), QStringLiteral("Engine\\Images\\none.bmp"),
+         QStringLiteral("Engine\\Images\\bad.bmp"), QStringLiteral("Engine\\Images\\short.bmp"),
+         QStringLiteral("Engine\\Images")});
+    const auto expected = outcome([&] { return LoadBitmap(name); });
+    const auto got = outcome([&] { return prefetch.load(name); });
+    QCOMPARE(got.second, expected.second);
+    QCOMPARE(got.first, expected.first);
+    // Taken twice, it stays the same.
+    const auto again = outcome([&] { return prefetch.load(name); });
+    QCOMPARE(again.second, got.second);
+    QCOMPARE(again.first, got.first);
 }
 
 QTEST_MAIN(TestDrawSurface)

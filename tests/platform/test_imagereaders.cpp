@@ -104,6 +104,8 @@ void TestImageReaders::readersTakeTheImagesBytes()
 
         const QString bitmap = QStringLiteral("Engine\\Images\\framebar.bmp");
         QCOMPARE(LoadBitmap(bitmap), QImage(folderFile(bitmap)));
+        // Read ahead from the image, decoded on a worker.
+        QCOMPARE(BitmapPrefetch({bitmap}).load(bitmap), QImage(folderFile(bitmap)));
 
         GifBanner banner;
         banner.load(QStringLiteral("database\\banners\\QDEMO.GIF"));
