@@ -5,6 +5,7 @@
 #include "dialogs/config.h"
 #include "dialogs/credits.h"
 #include "page/launcher.h"
+#include "platform/pictures.h"
 #include "sound/playform.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ WindowSet::~WindowSet()
 
 void WindowSet::create(bool showWindows)
 {
+    scenePictures = Scene::StartPrefetch();
     splash = new TForm6(this);
     creationOrder << QStringLiteral("TForm6");
     if (showWindows) {
@@ -37,6 +39,7 @@ void WindowSet::create(bool showWindows)
 
     main = new TMainForm(this);
     creationOrder << QStringLiteral("TMainForm");
+    scenePictures.reset();
     if (showWindows) {
         // Shown, but out of sight until the hand-over: it stands exactly
         // under the splash, which stays on top. (Window managers keep part

@@ -11,6 +11,7 @@ class Tconfig;
 class Ttom;
 class Tmaps;
 class Tplayform;
+class BitmapPrefetch;
 
 class WindowSet : public QObject {
     Q_OBJECT
@@ -36,6 +37,9 @@ public:
 
     // Order in which the windows were created, by class name.
     QStringList creationOrder;
+    // The scene's pictures, decoding while the splash and the main window
+    // are made; the main window's scene takes them (null outside create()).
+    std::unique_ptr<BitmapPrefetch> scenePictures;
 
 private:
     void onApplicationStateChanged(Qt::ApplicationState state);

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QThread>
 #include <QThreadPool>
 #include <QtEndian>
 #include <cmath>
@@ -146,6 +147,12 @@ struct BitmapPrefetch::Shared {
     std::atomic<bool> cancelled{false};
 };
 
+BitmapPrefetch::Workers::Workers()
+{
+    // The caller keeps a core of its own.
+    setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+}
+
 BitmapPrefetch::BitmapPrefetch(const QStringList &names) : m_shared(std::make_shared<Shared>())
 {
     const auto decodeLater = [this](const QString &name, auto decode) {
@@ -154,7 +161,7 @@ BitmapPrefetch::BitmapPrefetch(const QStringList &names) : m_shared(std::make_sh
                 return shared->cancelled ? QImage() : decode();
             });
         m_decoded.insert(name, task->get_future().share());
-        QThreadPool::globalInstance()->start([task] { (*task)(); });
+        m_workers.start([task] { (*task)(); });
     };
     for (const QString &name : names) {
         if (m_decoded.contains(name)) continue;

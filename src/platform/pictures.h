@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <future>
 #include <memory>
 #include <vector>
@@ -57,8 +58,9 @@ private:
 QImage LoadBitmap(const QString &name);
 
 // Bitmaps decoded on worker threads while the caller goes on: the files named
-// are looked up here and read and decoded on Qt's global thread pool, in the
-// order given (files of a disc image are read here). load(name) gives
+// are looked up here and read and decoded on worker threads (one fewer than
+// the cores, at least one), in the order given (files of a disc image are
+// read here). load(name) gives
 // exactly what LoadBitmap(name) gives, errors included, and waits for the
 // decoding when it has not ended yet; a name not given, or an image's file
 // too large to read ahead, is loaded then.
@@ -74,8 +76,12 @@ public:
 
 private:
     struct Shared;
+    struct Workers : QThreadPool {
+        Workers();
+    };
     std::shared_ptr<Shared> m_shared;
     QHash<QString, std::shared_future<QImage>> m_decoded;
+    Workers m_workers;
 };
 
 // A picture made for a screen of `dpr` device pixels per logical pixel,

@@ -2,6 +2,7 @@
 // Scene set-up: every picture of the main view and the tab strip is loaded
 // once here, keyed, prepared, and every scene item gets its start position.
 #include "app/mainform.h"
+#include "app/windowset.h"
 #include "data/featurekeys.h"
 #include "data/random.h"
 #include "data/scenepictures.h"
@@ -63,6 +64,18 @@ QImage Scene::loadBitmap(const QString &file)
     return m_prefetch ? m_prefetch->load(file) : LoadBitmap(file);
 }
 
+std::unique_ptr<BitmapPrefetch> Scene::StartPrefetch()
+{
+    Settings settings;
+    bool musicOff = false;
+    try {
+        settings.LoadSettings(musicOff);
+    } catch (const QraxError &) {
+        return nullptr;
+    }
+    return std::make_unique<BitmapPrefetch>(pictureFiles(settings.FeatureCount, settings.UseGrid));
+}
+
 QStringList Scene::pictureFiles(int count, bool useGrid)
 {
     QStringList files{QLatin1String(kBottomBarFile), QLatin1String(kLeftBarFile)};
@@ -118,10 +131,15 @@ void Scene::LoadScene()
     const QByteArray ymethod = settings.controlbox.ValueOf(kYMethod);
     const QByteArray bgymethod = settings.controlbox.ValueOf(kBgYMethod);
 
-    // The pictures are decoded on worker threads, in the order the steps
-    // below take them; each step still meets its errors in its turn.
-    BitmapPrefetch prefetch(pictureFiles(count, settings.UseGrid));
-    m_prefetch = &prefetch;
+    // The pictures are decoded on a worker, in the order the steps below
+    // take them (started with the window set when there is one); each step
+    // still meets its errors in its turn.
+    std::unique_ptr<BitmapPrefetch> own;
+    m_prefetch = m_form.windows ? m_form.windows->scenePictures.get() : nullptr;
+    if (!m_prefetch) {
+        own = std::make_unique<BitmapPrefetch>(pictureFiles(count, settings.UseGrid));
+        m_prefetch = own.get();
+    }
     const auto done = qScopeGuard([this] { m_prefetch = nullptr; });
 
     loadBars();

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <array>
+#include <memory>
 #include <optional>
 
 class TMainForm;
@@ -19,6 +20,10 @@ public:
     // Loads every picture of the views, keys and prepares them, sets up the
     // banners and places every item. Raises the first error.
     void LoadScene();
+    // Starts decoding the pictures LoadScene will load, as the disc's
+    // settings name them; null when the settings cannot be read (the
+    // loading stops before the scene then).
+    static std::unique_ptr<BitmapPrefetch> StartPrefetch();
     // Loads the grid picture "Engine\Images\grid.bmp" when the grid is
     // switched on in a run that started without it. A surface already
     // loaded is kept; a missing or unreadable picture leaves the surface
