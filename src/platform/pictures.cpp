@@ -165,8 +165,7 @@ BitmapPrefetch::BitmapPrefetch(const QStringList &names) : m_shared(std::make_sh
     };
     for (const QString &name : names) {
         if (m_decoded.contains(name)) continue;
-        // A file of a folder is read by the worker; one of a disc image is
-        // read here, as the image is read by one thread at a time.
+        // A file of a folder is read by the worker, one of a disc image here.
         if (const QString local = DiscPath::localFile(name); !local.isEmpty()) {
             decodeLater(name, [local] {
                 QFile file(local);
@@ -188,8 +187,7 @@ BitmapPrefetch::BitmapPrefetch(const QStringList &names) : m_shared(std::make_sh
 BitmapPrefetch::~BitmapPrefetch()
 {
     m_shared->cancelled = true;
-    for (const std::shared_future<QImage> &decoded : std::as_const(m_decoded))
-        decoded.wait();
+    m_workers.waitForDone();
 }
 
 QImage BitmapPrefetch::load(const QString &name)
