@@ -25,7 +25,7 @@ const MediaModuleEntry *g_module = nullptr;
 QString g_moduleFile;
 
 // Beside the program as installed: the programs lie one folder below the
-// prefix (bin/, games/) and the module in <libdir>/qrax/; the build tree
+// prefix (bin/, games/) and the module in <libdir>/qrax/modules/; the build tree
 // puts its programs and the module in the same places below its top.
 QString defaultModuleFile()
 {

@@ -70,7 +70,8 @@ using MediaModuleFunction = const MediaModuleEntry *(*)(int version, const Media
 const MediaModuleEntry *LoadMediaModule();
 // True once the module has been loaded.
 bool MediaModuleLoaded();
-// The module's file. By default it lies at ../<libdir>/qrax/qrax-media.so
+// The module's file. By default it lies at
+// ../<libdir>/qrax/modules/qrax-media.so
 // from the program's folder, in the build tree as where it is installed.
 // Tests name another file to see a load fail; an empty name restores the
 // default. Returns the old name (empty for the default). No effect once the

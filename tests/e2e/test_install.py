@@ -165,7 +165,7 @@ class InstallTest(unittest.TestCase):
             def installed_module_loaded():
                 with open("/proc/%d/maps" % proc.pid) as maps:
                     return [line for line in maps
-                            if line.rstrip("\n").endswith("/qrax/qrax-media.so")]
+                            if line.rstrip("\n").endswith("/qrax-media.so")]
             loaded = wait_for(installed_module_loaded, 10)
             self.assertTrue(loaded, "the media module was not loaded")
             self.assertIn(self.prefix + "/", loaded[0])
