@@ -1,7 +1,5 @@
 #include "platform/wavstream.h"
 
-#include "platform/discpath.h"
-
 #include <QtEndian>
 #include <algorithm>
 
@@ -84,12 +82,6 @@ std::optional<WavLayout> ReadWavLayout(QIODevice &file)
     layout.dataSize -= layout.dataSize % layout.format.blockAlign();
     if (layout.dataSize <= 0) return std::nullopt;
     return layout;
-}
-
-bool WavStream::attach(const QString &name)
-{
-    detach();
-    return attach(DiscPath::open(name));
 }
 
 bool WavStream::attach(std::unique_ptr<QIODevice> device)

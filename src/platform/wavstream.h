@@ -1,6 +1,7 @@
 #pragma once
 // Reading PCM WAV files from disc and turning them into an output format,
 // without ever holding the whole file: the core of the real sound stream.
+#include "platform/discpath.h"
 #include "platform/sound.h"
 
 #include <QIODevice>
@@ -28,8 +29,13 @@ std::optional<WavLayout> ReadWavLayout(QIODevice &file);
 class WavStream {
 public:
     // Attaches a disc file by its name; false (and no file) when it cannot be
-    // read as PCM WAV.
-    bool attach(const QString &name);
+    // read as PCM WAV. Inline, so that the media module, which opens its
+    // files through the program, can build this class without the disc.
+    bool attach(const QString &name)
+    {
+        detach();
+        return attach(DiscPath::open(name));
+    }
     // Attaches an open device (a file, or bytes in memory); false (and no
     // device) when it does not hold PCM WAV.
     bool attach(std::unique_ptr<QIODevice> device);

@@ -159,6 +159,16 @@ class InstallTest(unittest.TestCase):
             time.sleep(0.5)
             self.assertEqual(x.windows(ERROR_BOX), [])
             self.assertIsNone(proc.poll())
+            # The music starts a second after the hand-over: its sound device
+            # loads the media module, the installed one (with no sound server
+            # here the device then has no output).
+            def installed_module_loaded():
+                with open("/proc/%d/maps" % proc.pid) as maps:
+                    return [line for line in maps
+                            if line.rstrip("\n").endswith("/qrax-media.so")]
+            loaded = wait_for(installed_module_loaded, 10)
+            self.assertTrue(loaded, "the media module was not loaded")
+            self.assertIn(self.prefix + "/", loaded[0])
         finally:
             if proc and proc.poll() is None:
                 proc.terminate()

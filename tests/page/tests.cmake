@@ -7,7 +7,10 @@ add_dependencies(test_video sample_disc)
 # Video sound against the music on a real sound server: not a unit test;
 # tests/e2e/test_video_audio.py runs it with a server of its own.
 add_executable(test_video_audio ${CMAKE_CURRENT_LIST_DIR}/test_video_audio.cpp)
-target_link_libraries(test_video_audio PRIVATE qrax_core Qt6::Test)
+# It asks Qt Multimedia itself whether a sound server is there, so it has
+# Qt Multimedia's compile definitions and cannot share the tests'
+# precompiled header.
+target_link_libraries(test_video_audio PRIVATE qrax_core Qt6::Multimedia Qt6::Test)
 target_compile_definitions(test_video_audio PRIVATE QRAX_SAMPLE_DISC="${QRAX_SAMPLE_DISC}")
 target_compile_definitions(test_video_audio PRIVATE QRAX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 # One short video in each format of the period's discs, made by ffmpeg.
@@ -20,6 +23,5 @@ add_custom_target(period_videos DEPENDS ${period_videos}/svq1_u8.mov)
 add_dependencies(test_video_audio period_videos)
 target_compile_definitions(test_video_audio PRIVATE QRAX_PERIOD_VIDEOS="${period_videos}")
 target_include_directories(test_video_audio PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_precompile_headers(test_video_audio REUSE_FROM qrax_test_pch)
 add_dependencies(test_video_audio sample_disc)
 qrax_test(test_pointerinput ${CMAKE_CURRENT_LIST_DIR}/test_pointerinput.cpp)

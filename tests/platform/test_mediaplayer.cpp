@@ -337,13 +337,15 @@ void TestMediaPlayer::aSlowEventLoopCostsFramesNotTheStream()
     panel->show();
     std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
     player->setDisplay(panel.get());
+    QStringList failures;
+    player->OnError = [&](const QString &text) { failures << text; };
+    player->open("Database\\Video\\moving.avi");
+    // The picture is there from the first open (the player is made then);
+    // it shows at the first frame, which the event loop brings.
     const QList<QWidget *> views = panel->findChildren<QWidget *>();
     QCOMPARE(views.size(), 1);
     Stall slowShow(QEvent::Show, 500);
     views.front()->installEventFilter(&slowShow);
-    QStringList failures;
-    player->OnError = [&](const QString &text) { failures << text; };
-    player->open("Database\\Video\\moving.avi");
     player->play();
     QTRY_COMPARE(slowShow.stalls, 1);
     QTRY_VERIFY(player->position() > 300);

@@ -3,6 +3,7 @@ qrax_test(test_drawsurface LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_dra
 qrax_test(test_wavstream LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_wavstream.cpp)
 qrax_test(test_volumecontrol LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_volumecontrol.cpp)
 qrax_test(test_mediaplayer LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_mediaplayer.cpp)
+qrax_test(test_mediamodule LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_mediamodule.cpp)
 qrax_test(test_nonregularfiles LINK qrax_data ${CMAKE_CURRENT_LIST_DIR}/test_nonregularfiles.cpp)
 qrax_test(test_shell LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_shell.cpp)
 qrax_test(test_discimage LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_discimage.cpp)

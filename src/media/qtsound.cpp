@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The real sound device: streams play through a QAudioSink in pull mode, fed
-// from the file by WavStream, with one second of output buffered.
-#include "platform/sound.h"
+// from the file by WavStream, with one second of output buffered. Part of
+// the media module: the files come from the program's disc through Host().
+#include "media/host.h"
 #include "platform/wavstream.h"
 
 #include <QAudioDevice>
@@ -35,7 +36,7 @@ public:
     bool attach(const QString &name) override
     {
         stopSink();
-        return m_wav.attach(name);
+        return m_wav.attach(Host().open(name));
     }
     void setLooped(bool looped) override { m_wav.setLooped(looped); }
     PcmFormat format() const override { return m_wav.format(); }
@@ -98,9 +99,7 @@ public:
     }
     bool setPrimaryFormat(const PcmFormat &format) override
     {
-        if (format.samplesPerSec <= 0 || (format.channels != 1 && format.channels != 2) ||
-            (format.bitsPerSample != 8 && format.bitsPerSample != 16))
-            return false;
+        if (!IsOutputFormat(format)) return false;
         m_primary = format;
         return true;
     }
@@ -123,7 +122,7 @@ protected:
 private:
     bool m_open = false;
     QAudioDevice m_output;
-    PcmFormat m_primary{22050, 2, 16};
+    PcmFormat m_primary = kDefaultOutputFormat;
 };
 
 bool QtSoundStream::play()
@@ -151,23 +150,9 @@ bool QtSoundStream::play()
     return true;
 }
 
-SoundDeviceFactory &installedFactory()
-{
-    static SoundDeviceFactory factory;
-    return factory;
-}
-
 } // namespace
 
-std::unique_ptr<SoundDevice> CreateSoundDevice()
+std::unique_ptr<SoundDevice> CreateQtSoundDevice()
 {
-    if (installedFactory()) return installedFactory()();
     return std::make_unique<QtSoundDevice>();
-}
-
-SoundDeviceFactory SetSoundDeviceFactory(SoundDeviceFactory factory)
-{
-    SoundDeviceFactory old = std::move(installedFactory());
-    installedFactory() = std::move(factory);
-    return old;
 }
