@@ -73,32 +73,8 @@ std::unique_ptr<BitmapPrefetch> Scene::StartPrefetch()
     } catch (const QraxError &) {
         return nullptr;
     }
-    return std::make_unique<BitmapPrefetch>(pictureFiles(settings.FeatureCount, settings.UseGrid));
-}
-
-QStringList Scene::pictureFiles(int count, bool useGrid)
-{
-    QStringList files{QLatin1String(kBottomBarFile), QLatin1String(kLeftBarFile)};
-    if (useGrid) files << QLatin1String(kGridFile);
-    files << QLatin1String(kFrameBarFile);
-    for (int n = 0; n < count; ++n)
-        files << SpritePictureFile(n);
-    for (int n = 0; n < count; ++n)
-        files << HighlightedSpritePictureFile(n);
-    for (bool open : {false, true})
-        for (int k = 0; k < 5; ++k)
-            files << SectionHeaderFile(k, open);
-    for (const char *file : kPagePictureFiles)
-        files << QLatin1String(file);
-    for (int n = 0; n < 3; ++n)
-        files << BackgroundSpriteFile(n);
-    for (int k = 1; k <= 8; ++k)
-        files << ActionButtonFile(k);
-    for (int k = 1; k <= 8; ++k)
-        files << ActionCaptionFile(k);
-    for (int n = 0; n < count; ++n)
-        files << TitleBannerFile(n);
-    return files;
+    return std::make_unique<BitmapPrefetch>(
+        ScenePictureFiles(settings.FeatureCount, settings.UseGrid));
 }
 
 Scene::Scene(TMainForm &form) : m_form(form)
@@ -137,7 +113,7 @@ void Scene::LoadScene()
     std::unique_ptr<BitmapPrefetch> own;
     m_prefetch = m_form.windows ? m_form.windows->scenePictures.get() : nullptr;
     if (!m_prefetch) {
-        own = std::make_unique<BitmapPrefetch>(pictureFiles(count, settings.UseGrid));
+        own = std::make_unique<BitmapPrefetch>(ScenePictureFiles(count, settings.UseGrid));
         m_prefetch = own.get();
     }
     const auto done = qScopeGuard([this] { m_prefetch = nullptr; });

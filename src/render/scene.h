@@ -63,8 +63,6 @@ private:
     void placeBackgroundSprites(const QByteArray &bgymethod);
     void placeActionButtons();
     void placePage();
-    // The bitmap files of the steps above, in their order.
-    static QStringList pictureFiles(int count, bool useGrid);
     PictureItem &loadEntry(::ImageList &list, int index, const QString &file);
     QImage loadBitmap(const QString &file);
 
