@@ -33,6 +33,17 @@ QImage pattern(int w, int h)
     return img;
 }
 
+// "Engine/Images/Pal.bmp": a 9x5 256-colour picture, magenta at its top-left
+// corner and dark blue elsewhere.
+void writePalettePicture(const FixtureDisc &disc)
+{
+    QImage indexed(9, 5, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(255, 0, 255), qRgb(10, 20, 30)});
+    indexed.fill(1);
+    indexed.setPixel(0, 0, 0);
+    disc.writeImage(QStringLiteral("Engine/Images/Pal.bmp"), indexed);
+}
+
 } // namespace
 
 class TestDrawSurface : public QObject {
@@ -272,11 +283,7 @@ void TestDrawSurface::fillAndCanDraw()
 void TestDrawSurface::loadBitmap()
 {
     FixtureDisc disc;
-    QImage indexed(9, 5, QImage::Format_Indexed8);
-    indexed.setColorTable({qRgb(255, 0, 255), qRgb(10, 20, 30)});
-    indexed.fill(1);
-    indexed.setPixel(0, 0, 0);
-    disc.writeImage(QStringLiteral("Engine/Images/Pal.bmp"), indexed);
+    writePalettePicture(disc);
     // Found in any letter case and with either separator.
     const QImage img = LoadBitmap(QStringLiteral("engine\\images\\pal.BMP"));
     QCOMPARE(img.size(), QSize(9, 5));
@@ -313,11 +320,7 @@ void TestDrawSurface::prefetchLoadsAsLoadBitmap()
 {
     QFETCH(QString, name);
     FixtureDisc disc;
-    QImage indexed(9, 5, QImage::Format_Indexed8);
-    indexed.setColorTable({qRgb(255, 0, 255), qRgb(10, 20, 30)});
-    indexed.fill(1);
-    indexed.setPixel(0, 0, 0);
-    disc.writeImage(QStringLiteral("Engine/Images/Pal.bmp"), indexed);
+    writePalettePicture(disc);
     disc.writeBitmap(QStringLiteral("Engine/Images/other.bmp"), 4, 3);
     disc.write(QStringLiteral("Engine/Images/bad.bmp"), "BM not a bitmap");
     disc.writeBitmap(QStringLiteral("Engine/Images/short.bmp"), 40, 30);
