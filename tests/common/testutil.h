@@ -6,6 +6,7 @@
 #include "data/settings.h"
 #include "platform/discpath.h"
 #include "platform/errorreporter.h"
+#include "platform/errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class FixtureDisc {
@@ -136,4 +138,15 @@ inline std::unique_ptr<QWidget> makeVideoPanel()
     panel->setPalette(palette);
     panel->setAutoFillBackground(true);
     return panel;
+}
+
+// The text of the QraxError an operation raises; empty when it raises none.
+inline QString raisedBy(const std::function<void()> &operation)
+{
+    try {
+        operation();
+    } catch (const QraxError &e) {
+        return e.message();
+    }
+    return {};
 }

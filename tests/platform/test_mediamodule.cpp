@@ -15,16 +15,6 @@ using Mode = MediaPlayer::Mode;
 
 namespace {
 
-QString raisedBy(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const QraxError &e) {
-        return e.message();
-    }
-    return {};
-}
-
 // The media libraries in this process.
 QStringList mediaLibrariesMapped()
 {

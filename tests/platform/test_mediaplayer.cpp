@@ -16,17 +16,6 @@ using Mode = MediaPlayer::Mode;
 
 namespace {
 
-// The text of the QraxError an operation raises; empty when it raises none.
-QString raisedBy(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const QraxError &e) {
-        return e.message();
-    }
-    return {};
-}
-
 bool isBlack(QRgb pixel)
 {
     return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
