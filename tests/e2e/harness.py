@@ -140,6 +140,12 @@ class XSession:
         self.env.update({"DISPLAY": self.display, "HOME": self.home, "XDG_RUNTIME_DIR": self.home,
                          "XDG_CONFIG_HOME": os.path.join(self.home, ".config")})
         os.chmod(self.home, 0o700)
+        # The window manager gives up at once when the display refuses it:
+        # it starts once a client has been let in.
+        def server_answers():
+            return subprocess.run(["xprop", "-root", "-len", "0", "_NET_SUPPORTING_WM_CHECK"],
+                                  env=self.env, capture_output=True).returncode == 0
+        server_ready = wait_for(server_answers, 10)
         wm_log = os.path.join(self.home, "openbox.log")
         with open(wm_log, "w") as log:
             self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
@@ -155,8 +161,10 @@ class XSession:
             server_said += "(socket %s %s)" % (socket, "exists" if os.path.exists(socket) else "is missing")
             self.close()
             raise RuntimeError("the window manager did not start on display %r (exit status %s): %s\n"
-                               "Xvfb (exit status %s) said: %s"
-                               % (self.display, status, said, server_status, server_said))
+                               "Xvfb (exit status %s, %s) said: %s"
+                               % (self.display, status, said, server_status,
+                                  "answered a client" if server_ready else "let no client in",
+                                  server_said))
 
     def run(self, args, check=False):
         result = subprocess.run(args, env=self.env, capture_output=True, text=True)
