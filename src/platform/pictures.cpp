@@ -143,22 +143,19 @@ QImage LoadBitmap(const QString &name)
     return image;
 }
 
-struct BitmapPrefetch::Shared {
-    std::atomic<bool> cancelled{false};
-};
-
 BitmapPrefetch::Workers::Workers()
 {
     // The caller keeps a core of its own.
     setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
 }
 
-BitmapPrefetch::BitmapPrefetch(const QStringList &names) : m_shared(std::make_shared<Shared>())
+BitmapPrefetch::BitmapPrefetch(const QStringList &names)
 {
     const auto decodeLater = [this](const QString &name, auto decode) {
         auto task = std::make_shared<std::packaged_task<QImage()>>(
-            [decode = std::move(decode), shared = m_shared]() mutable {
-                return shared->cancelled ? QImage() : decode();
+            // The workers end before this does.
+            [this, decode = std::move(decode)]() mutable {
+                return m_cancelled ? QImage() : decode();
             });
         m_decoded.insert(name, task->get_future().share());
         m_workers.start([task] { (*task)(); });
@@ -186,7 +183,7 @@ BitmapPrefetch::BitmapPrefetch(const QStringList &names) : m_shared(std::make_sh
 
 BitmapPrefetch::~BitmapPrefetch()
 {
-    m_shared->cancelled = true;
+    m_cancelled = true;
     m_workers.waitForDone();
 }
 

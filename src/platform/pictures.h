@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <atomic>
 #include <future>
 #include <memory>
 #include <vector>
@@ -75,11 +76,10 @@ public:
     QImage load(const QString &name);
 
 private:
-    struct Shared;
     struct Workers : QThreadPool {
         Workers();
     };
-    std::shared_ptr<Shared> m_shared;
+    std::atomic<bool> m_cancelled{false};
     QHash<QString, std::shared_future<QImage>> m_decoded;
     Workers m_workers;
 };
