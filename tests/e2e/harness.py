@@ -122,9 +122,13 @@ class XSession:
         self.home = tempfile.mkdtemp(prefix="qrax-x-")
         read_fd, write_fd = os.pipe()
         xvfb_log = os.path.join(self.home, "xvfb.log")
+        # -noreset: by default the server resets when its last client leaves
+        # and drops whoever connected meanwhile (the readiness probe below
+        # leaving just as the window manager connects).
         with open(xvfb_log, "w") as log:
             self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
+                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
+                 "-noreset"],
                 pass_fds=(write_fd,), stdout=log, stderr=subprocess.STDOUT)
         os.close(write_fd)
         number = b""
