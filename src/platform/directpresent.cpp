@@ -12,6 +12,7 @@
 #include <sys/shm.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 namespace {
 
@@ -51,7 +52,8 @@ DirectPresenter::DirectPresenter(QWidget *widget) : QObject(widget), m_widget(wi
 
 DirectPresenter::~DirectPresenter()
 {
-    if (m_filtering && qApp) qApp->removeNativeEventFilter(this);
+    if (m_pending)
+        if (xcb_connection_t *c = connection()) xcb_discard_reply(c, m_pendingSequence);
     if (m_segment)
         if (xcb_connection_t *c = connection()) xcb_shm_detach(c, m_segment);
     releaseContext();
@@ -150,11 +152,6 @@ QImage DirectPresenter::sharedCopy(const QImage &image)
     m_segment = segment;
     m_shared = static_cast<const uchar *>(address);
     m_sharedBytes = bytes;
-    m_completionEvent = static_cast<quint8>(shm->first_event + XCB_SHM_COMPLETION);
-    if (!m_filtering) {
-        qApp->installNativeEventFilter(this);
-        m_filtering = true;
-    }
     QImage shared(
         static_cast<uchar *>(address), w, h, static_cast<qsizetype>(w) * 4, QImage::Format_RGB32,
         [](void *memory) { shmdt(memory); }, address);
@@ -167,23 +164,20 @@ QImage DirectPresenter::sharedCopy(const QImage &image)
 void DirectPresenter::waitUntilRead()
 {
     if (!m_pending) return;
-    // The reply to a later request comes after the server has done the put.
-    if (xcb_connection_t *c = connection())
-        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     m_pending = false;
-    ++m_waits;
-}
-
-bool DirectPresenter::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
-{
-    if (!m_segment || eventType != "xcb_generic_event_t") return false;
-    const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    if ((event->response_type & 0x7F) != m_completionEvent) return false;
-    const auto *done = static_cast<const xcb_shm_completion_event_t *>(message);
-    if (done->shmseg != m_segment) return false;
-    if (m_pending && static_cast<qint32>(event->full_sequence - m_pendingSequence) >= 0)
-        m_pending = false;
-    return true;
+    xcb_connection_t *c = connection();
+    if (!c) return;
+    // The reply to the request sent after the last puts comes once the
+    // server has done them; by the next frame it has mostly arrived.
+    void *reply = nullptr;
+    xcb_generic_error_t *error = nullptr;
+    if (!xcb_poll_for_reply(c, m_pendingSequence, &reply, &error)) {
+        ++m_waits;
+        reply =
+            xcb_get_input_focus_reply(c, xcb_get_input_focus_cookie_t{m_pendingSequence}, &error);
+    }
+    free(reply);
+    free(error);
 }
 
 QRegion DirectPresenter::covered() const
@@ -247,24 +241,21 @@ void DirectPresenter::present(const QImage &image, const std::vector<QRect> &rec
     const uchar *bits = image.constBits();
     if (m_shared && bits >= m_shared && bits + image.sizeInBytes() <= m_shared + m_sharedBytes &&
         image.bytesPerLine() == static_cast<qsizetype>(image.width()) * 4) {
-        // The server reads the rectangles from the shared picture; the last
-        // put asks for word when it is done.
+        // The server reads the rectangles from the shared picture. A request
+        // with a reply sent after them tells when it has: unlike a completion
+        // event, a reply does not wake the main thread, it is only looked
+        // for before the next frame is drawn.
         const auto offset = static_cast<uint32_t>(bits - m_shared);
-        for (size_t n = 0; n < m_direct.size(); ++n) {
-            const QRect &r = m_direct[n];
-            const bool last = n + 1 == m_direct.size();
-            const xcb_void_cookie_t cookie = xcb_shm_put_image(
-                c, m_window, m_gc, static_cast<uint16_t>(image.width()),
-                static_cast<uint16_t>(image.height()), static_cast<uint16_t>(r.left()),
-                static_cast<uint16_t>(r.top()), static_cast<uint16_t>(r.width()),
-                static_cast<uint16_t>(r.height()), static_cast<int16_t>(at.x() + r.left()),
-                static_cast<int16_t>(at.y() + r.top()), 24, XCB_IMAGE_FORMAT_Z_PIXMAP, last ? 1 : 0,
-                m_segment, offset);
-            if (last) {
-                m_pendingSequence = cookie.sequence;
-                m_pending = true;
-            }
-        }
+        for (const QRect &r : m_direct)
+            xcb_shm_put_image(c, m_window, m_gc, static_cast<uint16_t>(image.width()),
+                              static_cast<uint16_t>(image.height()),
+                              static_cast<uint16_t>(r.left()), static_cast<uint16_t>(r.top()),
+                              static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height()),
+                              static_cast<int16_t>(at.x() + r.left()),
+                              static_cast<int16_t>(at.y() + r.top()), 24, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                              0, m_segment, offset);
+        m_pendingSequence = xcb_get_input_focus(c).sequence;
+        m_pending = true;
         xcb_flush(c);
         m_lastDirect = true;
         return;

@@ -12,7 +12,6 @@
 // the widget's paint event draws from the same picture. When the window is
 // exposed the widget is updated whole, since the backing store has not seen
 // the pixels put directly.
-#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QRegion>
 #include <vector>
@@ -21,7 +20,7 @@ class QImage;
 class QWidget;
 class QWindow;
 
-class DirectPresenter : public QObject, public QAbstractNativeEventFilter {
+class DirectPresenter : public QObject {
 public:
     explicit DirectPresenter(QWidget *widget);
     ~DirectPresenter() override;
@@ -53,8 +52,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Sees the server's word that it has read a shared-memory put.
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override;
 
 private:
     // The X window and graphics context to put into, made when first
@@ -79,9 +76,8 @@ private:
     bool m_shareRefused = false;
     const uchar *m_shared = nullptr;
     size_t m_sharedBytes = 0;
-    quint8 m_completionEvent = 0;
-    bool m_filtering = false;
-    // The last shared-memory put, until the server has read it.
+    // The request sent after the last shared-memory puts, until its reply
+    // (the server has read them) is taken.
     quint32 m_pendingSequence = 0;
     bool m_pending = false;
     quint64 m_waits = 0;
