@@ -175,24 +175,29 @@ bool DrawSurface::surfaceHasKey(const QImage &src)
     return m_keyScanHasKey;
 }
 
-bool DrawSurface::opaque(const Op &op)
+QRect DrawSurface::solidPart(const Op &op)
 {
     switch (op.kind) {
-    case Op::Fill: return true;
-    case Op::Copy: return op.surface.format() == QImage::Format_RGB32 && !surfaceHasKey(op.surface);
-    case Op::Picture: return op.item->drawable().format() == QImage::Format_RGB32;
+    case Op::Fill: return op.rect;
+    case Op::Copy:
+        return op.surface.format() == QImage::Format_RGB32 && !surfaceHasKey(op.surface) ? op.rect
+                                                                                         : QRect();
+    case Op::Picture: return op.item->solidRect().translated(op.at) & op.rect;
     }
-    return false;
+    return {};
 }
 
 void DrawSurface::flush(const std::vector<QRect> &clip)
 {
     m_presenter->waitUntilRead();
-    // A step's pixels under an opaque step drawn later would only be
-    // overwritten: they are left out.
+    // A step's pixels under the solid part of a step drawn later would only
+    // be overwritten: they are left out.
     m_opaqueSteps.clear();
-    for (size_t i = 0; i < m_ops.size(); ++i)
-        if (opaque(m_ops[i])) m_opaqueSteps.push_back(i);
+    m_solids.resize(m_ops.size());
+    for (size_t i = 0; i < m_ops.size(); ++i) {
+        m_solids[i] = solidPart(m_ops[i]);
+        if (!m_solids[i].isEmpty()) m_opaqueSteps.push_back(i);
+    }
     for (size_t i = 0; i < m_ops.size(); ++i) {
         const Op &op = m_ops[i];
         for (const QRect &r : clip) {
@@ -201,12 +206,12 @@ void DrawSurface::flush(const std::vector<QRect> &clip)
             m_pieces.assign(1, part);
             for (auto j = std::upper_bound(m_opaqueSteps.begin(), m_opaqueSteps.end(), i);
                  j != m_opaqueSteps.end() && !m_pieces.empty(); ++j)
-                if (m_ops[*j].rect.intersects(part)) cutOut(m_pieces, m_ops[*j].rect);
+                if (m_solids[*j].intersects(part)) cutOut(m_pieces, m_solids[*j]);
             for (const QRect &piece : m_pieces) {
                 switch (op.kind) {
                 case Op::Fill: drawFill(op.raw, piece); break;
                 case Op::Copy: drawCopy(op.surface, piece); break;
-                case Op::Picture: drawPicture(op.item, op.at, piece); break;
+                case Op::Picture: drawPicture(op.item, op.at, m_solids[i], piece); break;
                 }
             }
         }
@@ -251,25 +256,32 @@ void DrawSurface::drawCopy(const QImage &surface, const QRect &part)
     }
 }
 
-void DrawSurface::drawPicture(const PictureItem *item, QPoint at, const QRect &part)
+void DrawSurface::drawPicture(const PictureItem *item, QPoint at, const QRect &solid,
+                              const QRect &part)
 {
     const QImage &img = item->drawable();
     // The part of the picture inside `part`, in picture coordinates.
     const QRect r = part.translated(-at) & img.rect();
     if (r.isEmpty()) return;
-    const bool keyed = img.format() != QImage::Format_RGB32;
+    // The part without key pixels is copied row by row.
+    const QRect copied = solid.translated(-at) & r;
     const qsizetype stride = m_buffer.bytesPerLine();
     uchar *bits = m_buffer.bits();
     for (int row = r.top(); row <= r.bottom(); ++row) {
         const auto *s = reinterpret_cast<const quint32 *>(img.constScanLine(row));
         auto *d = reinterpret_cast<quint32 *>(bits + (at.y() + row) * stride) + at.x();
-        if (!keyed) {
-            std::memcpy(d + r.left(), s + r.left(), static_cast<size_t>(r.width()) * 4);
+        // Key pixels were made fully transparent (0) when prepared.
+        const auto keyed = [&](int from, int to) {
+            for (int col = from; col <= to; ++col)
+                d[col] = s[col] ? s[col] : d[col];
+        };
+        if (copied.isEmpty() || row < copied.top() || row > copied.bottom()) {
+            keyed(r.left(), r.right());
             continue;
         }
-        // Key pixels were made fully transparent (0) when prepared.
-        for (int col = r.left(); col <= r.right(); ++col)
-            d[col] = s[col] ? s[col] : d[col];
+        keyed(r.left(), copied.left() - 1);
+        std::memcpy(d + copied.left(), s + copied.left(), static_cast<size_t>(copied.width()) * 4);
+        keyed(copied.right() + 1, r.right());
     }
 }
 

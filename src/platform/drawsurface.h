@@ -98,11 +98,12 @@ private:
     void flush(const std::vector<QRect> &clip);
     // Whether a surface holds pixels of raw value 0, which copies leave out.
     bool surfaceHasKey(const QImage &src);
-    // Whether a step covers every pixel of its rectangle.
-    bool opaque(const Op &op);
+    // The part of the buffer a step sets every pixel of (empty: none).
+    QRect solidPart(const Op &op);
     void drawFill(quint32 raw, const QRect &part);
     void drawCopy(const QImage &surface, const QRect &part);
-    void drawPicture(const PictureItem *item, QPoint at, const QRect &part);
+    // `solid`: the step's solid part, in buffer coordinates.
+    void drawPicture(const PictureItem *item, QPoint at, const QRect &solid, const QRect &part);
     // Before the back buffer is written directly: keeps the presented frame
     // and draws the recorded steps.
     void beginDirect();
@@ -125,8 +126,9 @@ private:
     // What the last present changed, as rectangles that may overlap.
     std::vector<QRect> m_changed;
     std::vector<QRect> m_whole;
-    // Scratch of flush(): the opaque steps' indices, the pieces of a step
-    // left to draw.
+    // Scratch of flush(): the steps' solid parts, the indices of the steps
+    // with one, the pieces of a step left to draw.
+    std::vector<QRect> m_solids;
     std::vector<size_t> m_opaqueSteps;
     std::vector<QRect> m_pieces;
     // The front buffer repeated by the next whole factor, for fractional scales;

@@ -100,6 +100,47 @@ QRgb PictureItem::topLeft() const
     return picture.pixel(0, 0) | 0xFF000000u;
 }
 
+QRect PictureItem::solidRect() const
+{
+    if (m_solidGeneration == m_generation) return m_solid;
+    m_solidGeneration = m_generation;
+    m_solid = QRect();
+    const int w = m_drawable.width(), h = m_drawable.height();
+    if (m_drawable.format() != QImage::Format_ARGB32_Premultiplied) {
+        m_solid = m_drawable.rect();
+        return m_solid;
+    }
+    // Row by row, the run of pixels without a key above each column gives a
+    // histogram; the largest rectangle under it, found with a stack of
+    // rising bars, is the largest ending on that row.
+    std::vector<int> height(static_cast<size_t>(w) + 1, 0);
+    std::vector<int> rising;
+    rising.reserve(static_cast<size_t>(w) + 1);
+    qint64 best = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(m_drawable.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            height[static_cast<size_t>(x)] = row[x] ? height[static_cast<size_t>(x)] + 1 : 0;
+        rising.clear();
+        for (int x = 0; x <= w; ++x) {
+            // The bar at w is 0 and ends every run.
+            while (!rising.empty() &&
+                   height[static_cast<size_t>(rising.back())] >= height[static_cast<size_t>(x)]) {
+                const int bar = height[static_cast<size_t>(rising.back())];
+                rising.pop_back();
+                const int left = rising.empty() ? 0 : rising.back() + 1;
+                const qint64 area = qint64(bar) * (x - left);
+                if (area > best) {
+                    best = area;
+                    m_solid = QRect(left, y - bar + 1, x - left, bar);
+                }
+            }
+            rising.push_back(x);
+        }
+    }
+    return m_solid;
+}
+
 ImageList::ImageList(int count, QRgb keyColour, bool transparent)
 {
     m_items.reserve(static_cast<size_t>(count));

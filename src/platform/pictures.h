@@ -32,10 +32,16 @@ public:
     quint64 generation() const { return m_generation; }
     // Colour of the top-left pixel of the loaded picture (black without one).
     QRgb topLeft() const;
+    // The largest rectangle of the drawable without a key pixel (picture
+    // coordinates): drawing the picture sets every pixel of it. The whole
+    // picture when it is not keyed; worked out once per drawable.
+    QRect solidRect() const;
 
 private:
     QImage m_drawable;
     quint64 m_generation = 0;
+    mutable QRect m_solid;
+    mutable quint64 m_solidGeneration = 0;
 };
 
 // A fixed number of entries with stable addresses.

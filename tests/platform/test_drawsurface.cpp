@@ -61,18 +61,19 @@ private slots:
     void presentChanges_data();
     void presentChanges();
     void recordedFramesMatchDirectDrawing();
+    void solidRect_data();
+    void solidRect();
 };
 
 // Frames of moving, keyed and changing pictures over a plain fill or a
 // keyed background: what the view presents equals what drawing every step
-// straight into a buffer gives, and every pixel that changed lies in the
-// area handed to the window.
+// pixel by pixel gives, and every pixel that changed lies in the area handed
+// to the window.
 void TestDrawSurface::recordedFramesMatchDirectDrawing()
 {
     QWidget window;
     auto *view = new DrawSurface(60, 40, &window);
     window.show();
-    DrawSurface reference(60, 40);
     QImage background = pattern(60, 40);
     for (int i = 0; i < 60; ++i) // key pixels: what lies under them stays
         background.setPixel((i * 7) % 60, (i * 11) % 40, qRgb(0, 0, 0));
@@ -80,6 +81,10 @@ void TestDrawSurface::recordedFramesMatchDirectDrawing()
     QPoint at[3] = {{5, 5}, {30, 10}, {-8, 30}};
     QRandomGenerator random(7);
     QImage shown = view->frontBuffer().copy();
+    QImage expected = shown;
+    const auto put = [&](int x, int y, QRgb value) {
+        if (x >= 0 && y >= 0 && x < 60 && y < 40) expected.setPixel(x, y, value | 0xFF000000u);
+    };
     for (int frame = 0; frame < 300; ++frame) {
         const int mode = random.bounded(10);
         for (int i = 0; i < 3; ++i) {
@@ -92,15 +97,23 @@ void TestDrawSurface::recordedFramesMatchDirectDrawing()
             items[1].setPicture(img);
             items[1].prepare();
         }
-        for (DrawSurface *s : {view, &reference}) {
-            if (mode < 7)
-                s->copyKeyed(background);
-            else
-                s->fill(0x304050);
-            for (int i = 0; i < 3; ++i)
-                if (mode != 8 || i != 1) s->draw(&items[i], at[i].x(), at[i].y());
+        if (mode < 7)
+            view->copyKeyed(background);
+        else
+            view->fill(0x304050);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (mode >= 7 || (background.pixel(x, y) & 0xFFFFFF))
+                    put(x, y, mode < 7 ? background.pixel(x, y) : 0x304050);
+        for (int i = 0; i < 3; ++i) {
+            if (mode == 8 && i == 1) continue;
+            view->draw(&items[i], at[i].x(), at[i].y());
+            const QImage &img = items[i].picture;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (!items[i].transparent || img.pixel(x, y) != items[i].keyColour)
+                        put(at[i].x() + x, at[i].y() + y, img.pixel(x, y));
         }
-        const QImage expected = reference.backBuffer().copy();
         view->present();
         QCOMPARE(view->frontBuffer(), expected);
         for (int y = 0; y < 40; ++y)
@@ -111,6 +124,47 @@ void TestDrawSurface::recordedFramesMatchDirectDrawing()
                         qPrintable(QStringLiteral("frame %1 at %2,%3").arg(frame).arg(x).arg(y)));
         shown = expected;
     }
+}
+
+// The largest rectangle of a picture without key pixels (here white).
+void TestDrawSurface::solidRect_data()
+{
+    QTest::addColumn<bool>("keyed");
+    QTest::addColumn<QStringList>("rows"); // '#' drawn, '.' key
+    QTest::addColumn<QRect>("solid");
+    const QStringList frame{"......", ".####.", ".####.", "......"};
+    QTest::newRow("not keyed") << false << frame << QRect(0, 0, 6, 4);
+    QTest::newRow("key border") << true << frame << QRect(1, 1, 4, 2);
+    QTest::newRow("all key") << true << QStringList{"...", "..."} << QRect();
+    QTest::newRow("no key") << true << QStringList{"##", "##"} << QRect(0, 0, 2, 2);
+    // Tall beats wide when it holds more pixels.
+    QTest::newRow("L shape") << true << QStringList{"##....", "##....", "##....", "######"}
+                             << QRect(0, 0, 2, 4);
+    QTest::newRow("hole") << true << QStringList{"#####", "##.##", "#####", "#####"}
+                          << QRect(0, 2, 5, 2);
+    QTest::newRow("right edge") << true << QStringList{".##", ".##", "..."} << QRect(1, 0, 2, 2);
+}
+
+void TestDrawSurface::solidRect()
+{
+    QFETCH(bool, keyed);
+    QFETCH(QStringList, rows);
+    QFETCH(QRect, solid);
+    QImage img(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()),
+               QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, rows[y][x] == u'#' ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    PictureItem item;
+    item.setPicture(img);
+    item.transparent = keyed;
+    item.keyColour = qRgb(255, 255, 255);
+    item.prepare();
+    QCOMPARE(item.solidRect(), solid);
+    // A new drawable gets its own.
+    item.transparent = false;
+    item.prepare();
+    QCOMPARE(item.solidRect(), img.rect());
 }
 
 // A present hands over only what differs from the frame shown before: runs
