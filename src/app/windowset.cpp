@@ -9,6 +9,7 @@
 #include "sound/playform.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
@@ -29,6 +30,10 @@ WindowSet::~WindowSet()
 
 void WindowSet::create(bool showWindows)
 {
+    // The list of fonts (fontconfig reads its configuration and every font's
+    // description) is read on another thread while the splash is made; the
+    // main window's first text waits for it only if that has not ended.
+    m_fontList = std::async(std::launch::async, [] { QFontDatabase::families(); });
     scenePictures = Scene::StartPrefetch();
     splash = new TForm6(this);
     creationOrder << QStringLiteral("TForm6");

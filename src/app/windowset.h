@@ -2,6 +2,7 @@
 // The program's windows, created once in a fixed order and destroyed at exit.
 #include <QObject>
 #include <QWidget>
+#include <future>
 #include <memory>
 
 class TForm6;
@@ -43,5 +44,7 @@ public:
 
 private:
     void onApplicationStateChanged(Qt::ApplicationState state);
+    // Reading the list of fonts ahead (create() starts it).
+    std::future<void> m_fontList;
     std::unique_ptr<QObject> m_windowOwner;
 };
