@@ -10,6 +10,7 @@
 #include <cstring>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/render.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -56,7 +57,10 @@ DirectPresenter::~DirectPresenter()
         if (xcb_connection_t *c = connection()) xcb_discard_reply(c, m_pendingSequence);
     if (m_segment)
         if (xcb_connection_t *c = connection()) xcb_shm_detach(c, m_segment);
+    freeServerImages(true);
     releaseContext();
+    if (m_argbGc)
+        if (xcb_connection_t *c = connection()) xcb_free_gc(c, m_argbGc);
 }
 
 bool DirectPresenter::enabledByDefault()
@@ -67,10 +71,14 @@ bool DirectPresenter::enabledByDefault()
 
 void DirectPresenter::releaseContext()
 {
-    if (m_gc)
-        if (xcb_connection_t *c = connection()) xcb_free_gc(c, m_gc);
+    if (xcb_connection_t *c = connection()) {
+        if (m_gc) xcb_free_gc(c, m_gc);
+        if (m_windowPicture) xcb_render_free_picture(c, m_windowPicture);
+    }
     m_gc = 0;
     m_window = 0;
+    m_windowPicture = 0;
+    m_fillSet = false;
 }
 
 bool DirectPresenter::prepare()
@@ -220,19 +228,11 @@ void DirectPresenter::present(const QImage &image, const std::vector<QRect> &rec
     m_direct.clear();
     QRegion toQt;
     const bool direct = image.format() == QImage::Format_RGB32 && prepare();
-    const QRegion hidden = direct ? covered() : QRegion();
-    for (const QRect &rect : rects) {
-        const QRect r = rect & bounds;
-        if (r.isEmpty()) continue;
-        if (!direct) {
-            toQt += r;
-        } else if (!hidden.intersects(r)) {
-            m_direct.push_back(r);
-        } else {
-            toQt += QRegion(r) & hidden;
-            for (const QRect &part : QRegion(r) - hidden)
-                m_direct.push_back(part);
-        }
+    if (direct) {
+        splitCovered(rects, bounds, toQt);
+    } else {
+        for (const QRect &rect : rects)
+            toQt += rect & bounds;
     }
     if (!toQt.isEmpty()) m_widget->update(toQt);
     if (m_direct.empty()) return;
@@ -254,6 +254,7 @@ void DirectPresenter::present(const QImage &image, const std::vector<QRect> &rec
                               static_cast<int16_t>(at.x() + r.left()),
                               static_cast<int16_t>(at.y() + r.top()), 24, XCB_IMAGE_FORMAT_Z_PIXMAP,
                               0, m_segment, offset);
+        if (m_pending) xcb_discard_reply(c, m_pendingSequence);
         m_pendingSequence = xcb_get_input_focus(c).sequence;
         m_pending = true;
         xcb_flush(c);
@@ -286,4 +287,202 @@ bool DirectPresenter::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_watched && event->type() == QEvent::Expose) m_widget->update();
     return QObject::eventFilter(watched, event);
+}
+
+void DirectPresenter::splitCovered(const std::vector<QRect> &rects, const QRect &bounds,
+                                   QRegion &toQt)
+{
+    m_direct.clear();
+    const QRegion hidden = covered();
+    for (const QRect &rect : rects) {
+        const QRect r = rect & bounds;
+        if (r.isEmpty()) continue;
+        if (!hidden.intersects(r)) {
+            m_direct.push_back(r);
+        } else {
+            toQt += QRegion(r) & hidden;
+            for (const QRect &part : QRegion(r) - hidden)
+                m_direct.push_back(part);
+        }
+    }
+}
+
+namespace {
+
+// The RENDER format of 32-bit pixels with alpha in the top byte, then red,
+// green and blue, and the format of `visual`.
+void findFormats(const xcb_render_query_pict_formats_reply_t *reply, xcb_visualid_t visual,
+                 quint32 &argb, quint32 &window)
+{
+    for (auto f = xcb_render_query_pict_formats_formats_iterator(reply); f.rem;
+         xcb_render_pictforminfo_next(&f)) {
+        const xcb_render_pictforminfo_t &info = *f.data;
+        const xcb_render_directformat_t &d = info.direct;
+        if (info.type == XCB_RENDER_PICT_TYPE_DIRECT && info.depth == 32 && d.alpha_mask == 0xFF &&
+            d.alpha_shift == 24 && d.red_mask == 0xFF && d.red_shift == 16 &&
+            d.green_mask == 0xFF && d.green_shift == 8 && d.blue_mask == 0xFF && d.blue_shift == 0)
+            argb = info.id;
+    }
+    for (auto s = xcb_render_query_pict_formats_screens_iterator(reply); s.rem;
+         xcb_render_pictscreen_next(&s))
+        for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem;
+             xcb_render_pictdepth_next(&d))
+            for (auto v = xcb_render_pictdepth_visuals_iterator(d.data); v.rem;
+                 xcb_render_pictvisual_next(&v))
+                if (v.data->visual == visual) window = v.data->format;
+}
+
+} // namespace
+
+bool DirectPresenter::prepareRender()
+{
+    xcb_connection_t *c = connection();
+    if (!m_renderChecked) {
+        m_renderChecked = true;
+        const xcb_query_extension_reply_t *render = xcb_get_extension_data(c, &xcb_render_id);
+        if (!render || !render->present) return false;
+        xcb_render_query_pict_formats_reply_t *formats =
+            xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr);
+        if (!formats) return false;
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_window), nullptr);
+        if (attributes) findFormats(formats, attributes->visual, m_argbFormat, m_windowFormat);
+        free(attributes);
+        free(formats);
+        m_renderOk = m_argbFormat && m_windowFormat;
+    }
+    if (!m_renderOk) return false;
+    if (!m_windowPicture) {
+        m_windowPicture = xcb_generate_id(c);
+        xcb_render_create_picture(c, m_windowPicture, m_window, m_windowFormat, 0, nullptr);
+    }
+    return true;
+}
+
+bool DirectPresenter::beginServerDrawing(const std::vector<QRect> &rects, std::vector<QRect> &here,
+                                         QRegion &covered)
+{
+    here.clear();
+    covered = QRegion();
+    if (!prepare() || !prepareRender()) return false;
+    const QRect bounds = m_widget->rect();
+    splitCovered(rects, bounds, covered);
+    here = m_direct;
+    m_serverAt = m_widget->mapTo(m_widget->window(), QPoint(0, 0));
+    ++m_serverFrames;
+    return true;
+}
+
+void DirectPresenter::serverFill(const QRect &rect, quint32 raw)
+{
+    xcb_connection_t *c = connection();
+    if (!m_fillSet || m_fillRaw != raw) {
+        xcb_change_gc(c, m_gc, XCB_GC_FOREGROUND, &raw);
+        m_fillRaw = raw;
+        m_fillSet = true;
+    }
+    const xcb_rectangle_t r{static_cast<int16_t>(m_serverAt.x() + rect.x()),
+                            static_cast<int16_t>(m_serverAt.y() + rect.y()),
+                            static_cast<uint16_t>(rect.width()),
+                            static_cast<uint16_t>(rect.height())};
+    xcb_poly_fill_rectangle(c, m_window, m_gc, 1, &r);
+}
+
+const DirectPresenter::ServerImage *DirectPresenter::serverCopy(const QImage &image)
+{
+    auto it = m_serverImages.find(image.cacheKey());
+    if (it == m_serverImages.end()) {
+        xcb_connection_t *c = connection();
+        const bool keyed = image.format() != QImage::Format_RGB32;
+        const uint8_t depth = keyed ? 32 : 24;
+        ServerImage kept;
+        kept.pixmap = xcb_generate_id(c);
+        xcb_create_pixmap(c, depth, kept.pixmap, m_window, static_cast<uint16_t>(image.width()),
+                          static_cast<uint16_t>(image.height()));
+        if (keyed && !m_argbGc) {
+            m_argbGc = xcb_generate_id(c);
+            const uint32_t noExposures = 0;
+            xcb_create_gc(c, m_argbGc, kept.pixmap, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        }
+        const size_t rowBytes = static_cast<size_t>(image.width()) * 4;
+        const int rowsPerRequest = std::max(1, static_cast<int>(m_maxBytes / rowBytes));
+        for (int top = 0; top < image.height(); top += rowsPerRequest) {
+            const int rows = std::min(rowsPerRequest, image.height() - top);
+            const uchar *data = image.constScanLine(top);
+            if (image.bytesPerLine() != static_cast<qsizetype>(rowBytes)) {
+                m_scratch.resize(static_cast<size_t>(image.width()) * static_cast<size_t>(rows));
+                for (int y = 0; y < rows; ++y)
+                    std::memcpy(reinterpret_cast<uchar *>(m_scratch.data()) + y * rowBytes,
+                                image.constScanLine(top + y), rowBytes);
+                data = reinterpret_cast<const uchar *>(m_scratch.data());
+            }
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, kept.pixmap, keyed ? m_argbGc : m_gc,
+                          static_cast<uint16_t>(image.width()), static_cast<uint16_t>(rows), 0,
+                          static_cast<int16_t>(top), 0, depth,
+                          static_cast<uint32_t>(rowBytes * static_cast<size_t>(rows)), data);
+        }
+        if (keyed) {
+            kept.picture = xcb_generate_id(c);
+            xcb_render_create_picture(c, kept.picture, kept.pixmap, m_argbFormat, 0, nullptr);
+        }
+        it = m_serverImages.emplace(image.cacheKey(), kept).first;
+    }
+    it->second.lastUse = m_serverFrames;
+    return &it->second;
+}
+
+void DirectPresenter::serverImage(const QImage &image, const QRect &source, QPoint to)
+{
+    const QRect part = source & image.rect();
+    if (part.isEmpty()) return;
+    to += part.topLeft() - source.topLeft() + m_serverAt;
+    const ServerImage *kept = serverCopy(image);
+    xcb_connection_t *c = connection();
+    if (!kept->picture) {
+        xcb_copy_area(c, kept->pixmap, m_window, m_gc, static_cast<int16_t>(part.x()),
+                      static_cast<int16_t>(part.y()), static_cast<int16_t>(to.x()),
+                      static_cast<int16_t>(to.y()), static_cast<uint16_t>(part.width()),
+                      static_cast<uint16_t>(part.height()));
+        return;
+    }
+    xcb_render_composite(c, XCB_RENDER_PICT_OP_OVER, kept->picture, XCB_NONE, m_windowPicture,
+                         static_cast<int16_t>(part.x()), static_cast<int16_t>(part.y()), 0, 0,
+                         static_cast<int16_t>(to.x()), static_cast<int16_t>(to.y()),
+                         static_cast<uint16_t>(part.width()), static_cast<uint16_t>(part.height()));
+}
+
+bool DirectPresenter::presentKept(const QImage &image, const QRect &rect)
+{
+    std::vector<QRect> here;
+    QRegion toQt;
+    if (!beginServerDrawing({rect & image.rect()}, here, toQt)) return false;
+    for (const QRect &r : here)
+        serverImage(image, r, r.topLeft());
+    endServerDrawing();
+    if (!toQt.isEmpty()) m_widget->update(toQt);
+    return true;
+}
+
+void DirectPresenter::endServerDrawing()
+{
+    // Pictures not drawn for a while are dropped from the server.
+    constexpr quint64 kKeptFrames = 300;
+    if (m_serverFrames % kKeptFrames == 0) freeServerImages(false);
+    xcb_flush(connection());
+}
+
+void DirectPresenter::freeServerImages(bool all)
+{
+    xcb_connection_t *c = connection();
+    for (auto it = m_serverImages.begin(); it != m_serverImages.end();) {
+        if (!all && it->second.lastUse + 300 > m_serverFrames) {
+            ++it;
+            continue;
+        }
+        if (c) {
+            if (it->second.picture) xcb_render_free_picture(c, it->second.picture);
+            xcb_free_pixmap(c, it->second.pixmap);
+        }
+        it = m_serverImages.erase(it);
+    }
 }

@@ -14,6 +14,7 @@
 // the pixels put directly.
 #include <QObject>
 #include <QRegion>
+#include <unordered_map>
 #include <vector>
 
 class QImage;
@@ -46,6 +47,27 @@ public:
     // measurements).
     quint64 waits() const { return m_waits; }
 
+    // Drawing on the server: each picture drawn is sent once and kept
+    // there (while it is drawn now and then), so a frame sends only what to
+    // draw where. beginServerDrawing() returns false when that cannot be
+    // done now (then present the pixels instead); else it splits `rects`
+    // into `here`, to draw with the calls below, and `covered`, the part
+    // widgets stacked above cover, which it leaves to Qt's painting.
+    bool beginServerDrawing(const std::vector<QRect> &rects, std::vector<QRect> &here,
+                            QRegion &covered);
+    // Fills `rect` (widget coordinates) with a raw pixel value (0x00RRGGBB).
+    void serverFill(const QRect &rect, quint32 raw);
+    // Draws the part `source` of `image` with its top-left at `to` (widget
+    // coordinates). `image` is RGB32, or ARGB32 premultiplied with every
+    // pixel fully opaque or fully transparent (a transparent pixel leaves
+    // what is under it).
+    void serverImage(const QImage &image, const QRect &source, QPoint to);
+    void endServerDrawing();
+    // present() for a picture that is shown again and again unchanged (an
+    // animation's frames): the server keeps it and draws it. False when it
+    // cannot; then nothing was done.
+    bool presentKept(const QImage &image, const QRect &rect);
+
     // Off: every present goes through Qt (the setting of the environment
     // variable QRAX_NO_DIRECT_PRESENT, read once, turns it off for all).
     static bool enabledByDefault();
@@ -60,6 +82,19 @@ private:
     // The part of the widget that widgets stacked above it cover.
     QRegion covered() const;
     void releaseContext();
+    // The window's RENDER picture and the formats, found once; false when
+    // the server lacks what keyed pictures need.
+    bool prepareRender();
+    // The server's copy of `image`, sent now if it has none.
+    struct ServerImage {
+        quint32 pixmap = 0;
+        quint32 picture = 0; // keyed pictures only
+        quint64 lastUse = 0;
+    };
+    const ServerImage *serverCopy(const QImage &image);
+    void freeServerImages(bool all);
+    // Splits rectangles into those drawn directly and the covered part.
+    void splitCovered(const std::vector<QRect> &rects, const QRect &bounds, QRegion &toQt);
 
     QWidget *m_widget;
     QWindow *m_watched = nullptr;
@@ -81,4 +116,17 @@ private:
     quint32 m_pendingSequence = 0;
     bool m_pending = false;
     quint64 m_waits = 0;
+    // Drawing on the server: the pictures kept there by cache key, the
+    // frame count that ages them, the RENDER formats and pictures.
+    std::unordered_map<qint64, ServerImage> m_serverImages;
+    quint64 m_serverFrames = 0;
+    bool m_renderChecked = false;
+    bool m_renderOk = false;
+    quint32 m_argbFormat = 0;
+    quint32 m_windowFormat = 0;
+    quint32 m_windowPicture = 0;
+    quint32 m_argbGc = 0;
+    quint32 m_fillRaw = 0;
+    bool m_fillSet = false;
+    QPoint m_serverAt;
 };

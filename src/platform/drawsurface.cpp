@@ -65,15 +65,29 @@ QImage &DrawSurface::backBuffer()
     return m_buffer;
 }
 
-const QImage &DrawSurface::frontBuffer() const
+const QImage &DrawSurface::frontBuffer()
 {
     // Between presents the back buffer holds the presented frame, unless it
     // is being written directly.
-    return m_direct ? m_front : m_buffer;
+    if (m_direct) return m_front;
+    syncBuffer();
+    return m_buffer;
+}
+
+void DrawSurface::syncBuffer()
+{
+    if (m_stale.empty()) return;
+    // The last frame's steps draw every pixel from scratch (see
+    // drawOnServer()): drawn again where the server drew them, they give
+    // the buffer the frame shown.
+    m_presenter->waitUntilRead();
+    drawSteps(m_lastOps, m_stale);
+    m_stale.clear();
 }
 
 void DrawSurface::beginDirect()
 {
+    syncBuffer();
     m_presenter->waitUntilRead();
     if (!m_direct) {
         // Keep the presented frame to compare with at the next present.
@@ -190,16 +204,26 @@ QRect DrawSurface::solidPart(const Op &op)
 void DrawSurface::flush(const std::vector<QRect> &clip)
 {
     m_presenter->waitUntilRead();
+    drawSteps(m_ops, clip);
+    // Kept to compare the next frame with; their pictures stay alive with
+    // the items that own them.
+    m_lastOps.insert(m_lastOps.end(), std::make_move_iterator(m_ops.begin()),
+                     std::make_move_iterator(m_ops.end()));
+    m_ops.clear();
+}
+
+void DrawSurface::drawSteps(const std::vector<Op> &ops, const std::vector<QRect> &clip)
+{
     // A step's pixels under the solid part of a step drawn later would only
     // be overwritten: they are left out.
     m_opaqueSteps.clear();
-    m_solids.resize(m_ops.size());
-    for (size_t i = 0; i < m_ops.size(); ++i) {
-        m_solids[i] = solidPart(m_ops[i]);
+    m_solids.resize(ops.size());
+    for (size_t i = 0; i < ops.size(); ++i) {
+        m_solids[i] = solidPart(ops[i]);
         if (!m_solids[i].isEmpty()) m_opaqueSteps.push_back(i);
     }
-    for (size_t i = 0; i < m_ops.size(); ++i) {
-        const Op &op = m_ops[i];
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const Op &op = ops[i];
         for (const QRect &r : clip) {
             const QRect part = r & op.rect;
             if (part.isEmpty()) continue;
@@ -216,11 +240,6 @@ void DrawSurface::flush(const std::vector<QRect> &clip)
             }
         }
     }
-    // Kept to compare the next frame with; their pictures stay alive with
-    // the items that own them.
-    m_lastOps.insert(m_lastOps.end(), std::make_move_iterator(m_ops.begin()),
-                     std::make_move_iterator(m_ops.end()));
-    m_ops.clear();
 }
 
 void DrawSurface::drawFill(quint32 raw, const QRect &part)
@@ -359,9 +378,13 @@ void DrawSurface::present()
         }
         if (m_changed.empty()) {
             m_ops.clear();
+        } else if (drawOnServer()) {
+            m_lastDirect = false;
+            return;
         } else {
             // Only the changed part is drawn again: elsewhere the same steps
             // would give the same pixels.
+            syncBuffer();
             m_lastOps.clear();
             flush(m_changed);
         }
@@ -391,6 +414,45 @@ void DrawSurface::present()
     } else {
         update(lastChange());
     }
+}
+
+bool DrawSurface::drawOnServer()
+{
+    // Frames whose first step covers the whole buffer with solid pixels do
+    // not depend on what was there before: the X server can draw their
+    // changed part from the steps alone, from the pictures it keeps, while
+    // the buffer waits until its pixels are wanted. Keyed copies are left
+    // to the buffer, and so is every scale but one buffer pixel per screen
+    // pixel.
+    if (m_ops.empty() || solidPart(m_ops.front()) != m_buffer.rect() || devicePixelRatioF() != 1.0)
+        return false;
+    for (const Op &op : m_ops)
+        if (op.kind == Op::Copy && solidPart(op).isEmpty()) return false;
+    if (!m_presenter->beginServerDrawing(m_changed, m_serverRects, m_serverCovered)) return false;
+    for (const QRect &r : m_serverRects) {
+        for (const Op &op : m_ops) {
+            const QRect part = r & op.rect;
+            if (part.isEmpty()) continue;
+            switch (op.kind) {
+            case Op::Fill: m_presenter->serverFill(part, op.raw); break;
+            case Op::Copy: m_presenter->serverImage(op.surface, part, part.topLeft()); break;
+            case Op::Picture:
+                m_presenter->serverImage(op.item->drawable(), part.translated(-op.at),
+                                         part.topLeft());
+                break;
+            }
+        }
+    }
+    m_presenter->endServerDrawing();
+    for (const QRect &r : m_changed)
+        addChange(m_stale, r);
+    // Past a few pieces the buffer is drawn whole when it is wanted.
+    if (m_stale.size() > 32) m_stale.assign(1, m_buffer.rect());
+    m_lastOps = std::move(m_ops);
+    m_ops.clear();
+    m_upscaledStale = true;
+    if (!m_serverCovered.isEmpty()) update(m_serverCovered);
+    return true;
 }
 
 void DrawSurface::compareRows()

@@ -40,7 +40,7 @@ public:
     // makes the next present compare the whole frame.
     QImage &backBuffer();
     // What the screen shows: the back buffer as last presented.
-    const QImage &frontBuffer() const;
+    const QImage &frontBuffer();
 
     // Fills the back buffer with a raw pixel value (0x00RRGGBB).
     void fill(quint32 raw);
@@ -94,8 +94,15 @@ private:
         QRect rect; // what it covers in the buffer
         bool sameAs(const Op &other) const;
     };
-    // Draws the recorded steps into the back buffer inside `clip`.
+    // Draws the recorded steps into the back buffer inside `clip`; they
+    // become the last frame's.
     void flush(const std::vector<QRect> &clip);
+    void drawSteps(const std::vector<Op> &ops, const std::vector<QRect> &clip);
+    // Has the X server draw the frame's changed part from its steps; false
+    // when the frame cannot be drawn that way.
+    bool drawOnServer();
+    // Draws into the back buffer what the server drew and it has not.
+    void syncBuffer();
     // Whether a surface holds pixels of raw value 0, which copies leave out.
     bool surfaceHasKey(const QImage &src);
     // The part of the buffer a step sets every pixel of (empty: none).
@@ -125,6 +132,11 @@ private:
     bool m_sharedBuffer = false;
     // What the last present changed, as rectangles that may overlap.
     std::vector<QRect> m_changed;
+    // Parts of the back buffer behind the frame shown (the server drew
+    // them), and drawOnServer()'s scratch.
+    std::vector<QRect> m_stale;
+    std::vector<QRect> m_serverRects;
+    QRegion m_serverCovered;
     std::vector<QRect> m_whole;
     // Scratch of flush(): the steps' solid parts, the indices of the steps
     // with one, the pieces of a step left to draw.

@@ -83,10 +83,12 @@ void GifBanner::onFrameChanged()
     if (!m_painting || !m_movie || m_movie->currentPixmap().isNull()) return;
     updateOpaque();
     const Frame &frame = stretchedFrame();
-    if (frame.opaque && devicePixelRatioF() == 1.0)
-        m_presenter->present(frame.image, rect());
-    else
+    if (frame.opaque && devicePixelRatioF() == 1.0) {
+        if (!m_presenter->presentKept(frame.image, rect()))
+            m_presenter->present(frame.image, rect());
+    } else {
         update();
+    }
 }
 
 void GifBanner::updateOpaque()

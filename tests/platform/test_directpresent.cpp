@@ -65,6 +65,23 @@ PictureItem square(QRgb colour)
     return item;
 }
 
+// A ring on a white key: its middle and its corners leave what is under it.
+PictureItem ring()
+{
+    QImage img(30, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const int d = (x - 15) * (x - 15) + (y - 15) * (y - 15);
+            img.setPixel(x, y, d < 49 || d > 196 ? qRgb(255, 255, 255) : qRgb(x * 8, 200, y * 8));
+        }
+    PictureItem item;
+    item.setPicture(img);
+    item.transparent = true;
+    item.keyColour = qRgb(255, 255, 255);
+    item.prepare();
+    return item;
+}
+
 } // namespace
 
 class TestDirectPresent : public QObject {
@@ -163,8 +180,9 @@ void TestDirectPresent::exposedWindowShowsTheLatestPixels()
     QTRY_COMPARE(onScreen(widget), widget->image);
 }
 
-// A view's frames, moving pictures over a fill, end on the screen exactly
-// as the view's own buffer holds them, frame after frame.
+// A view's frames, moving plain and keyed pictures over a fill or a
+// backdrop, end on the screen exactly as the view's own buffer holds them,
+// frame after frame.
 void TestDirectPresent::viewFramesReachTheScreen()
 {
     QWidget window;
@@ -174,12 +192,18 @@ void TestDirectPresent::viewFramesReachTheScreen()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const PictureItem red = square(qRgb(220, 30, 30)), blue = square(qRgb(30, 30, 220));
+    const PictureItem keyed = ring();
+    const QImage backdrop = stripes(QSize(160, 120), 3);
     for (int frame = 0; frame < 120; ++frame) {
-        view->fill(0x406080);
+        if (frame % 50 < 20)
+            view->fill(0x406080);
+        else
+            view->copyKeyed(backdrop);
         view->draw(&red, frame % 150 - 10, 20 + frame % 7);
+        view->draw(&keyed, 100 - frame, 40 + frame % 11);
         view->draw(&blue, 140 - frame % 150, 60);
         view->present();
-        if (frame % 40 == 39) {
+        if (frame % 10 == 9) {
             QCoreApplication::processEvents();
             QTRY_COMPARE(onScreen(view), view->frontBuffer());
         }
@@ -203,8 +227,10 @@ void TestDirectPresent::bannerFramesReachTheScreen()
     const int first = banner->movie()->currentFrameNumber();
     QTRY_VERIFY(banner->movie()->currentFrameNumber() > first + 2);
     banner->setHeld(true);
-    const QImage frame = banner->movie()->currentImage().scaled(banner->size()).convertToFormat(
-        QImage::Format_RGB32);
+    const QImage frame = banner->movie()
+                             ->currentImage()
+                             .scaled(banner->size())
+                             .convertToFormat(QImage::Format_RGB32);
     QTRY_COMPARE(onScreen(banner), frame);
 }
 
