@@ -426,8 +426,16 @@ bool DrawSurface::drawOnServer()
     // pixel.
     if (m_ops.empty() || solidPart(m_ops.front()) != m_buffer.rect() || devicePixelRatioF() != 1.0)
         return false;
-    for (const Op &op : m_ops)
-        if (op.kind == Op::Copy && solidPart(op).isEmpty()) return false;
+    // Pictures of a size no design calls for stay with the buffer too: the
+    // server might refuse to keep them.
+    constexpr int kLargest = 2048;
+    const auto tooLarge = [](const QImage &image) {
+        return image.width() > kLargest || image.height() > kLargest;
+    };
+    for (const Op &op : m_ops) {
+        if (op.kind == Op::Copy && (solidPart(op).isEmpty() || tooLarge(op.surface))) return false;
+        if (op.kind == Op::Picture && tooLarge(op.item->drawable())) return false;
+    }
     if (!m_presenter->beginServerDrawing(m_changed, m_serverRects, m_serverCovered)) return false;
     for (const QRect &r : m_serverRects) {
         for (const Op &op : m_ops) {
