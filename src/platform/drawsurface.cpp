@@ -135,6 +135,10 @@ void DrawSurface::draw(const PictureItem *item, int x, int y)
     Op op;
     op.kind = Op::Picture;
     op.item = item;
+    // The picture as drawn now, should the item be prepared anew before the
+    // step is drawn again.
+    op.surface = item->drawable();
+    op.solid = item->solidRect().translated(x, y) & rect;
     op.generation = item->generation();
     op.at = QPoint(x, y);
     op.rect = rect;
@@ -196,7 +200,7 @@ QRect DrawSurface::solidPart(const Op &op)
     case Op::Copy:
         return op.surface.format() == QImage::Format_RGB32 && !surfaceHasKey(op.surface) ? op.rect
                                                                                          : QRect();
-    case Op::Picture: return op.item->solidRect().translated(op.at) & op.rect;
+    case Op::Picture: return op.solid;
     }
     return {};
 }
@@ -235,7 +239,7 @@ void DrawSurface::drawSteps(const std::vector<Op> &ops, const std::vector<QRect>
                 switch (op.kind) {
                 case Op::Fill: drawFill(op.raw, piece); break;
                 case Op::Copy: drawCopy(op.surface, piece); break;
-                case Op::Picture: drawPicture(op.item, op.at, m_solids[i], piece); break;
+                case Op::Picture: drawPicture(op.surface, op.at, m_solids[i], piece); break;
                 }
             }
         }
@@ -275,10 +279,8 @@ void DrawSurface::drawCopy(const QImage &surface, const QRect &part)
     }
 }
 
-void DrawSurface::drawPicture(const PictureItem *item, QPoint at, const QRect &solid,
-                              const QRect &part)
+void DrawSurface::drawPicture(const QImage &img, QPoint at, const QRect &solid, const QRect &part)
 {
-    const QImage &img = item->drawable();
     // The part of the picture inside `part`, in picture coordinates.
     const QRect r = part.translated(-at) & img.rect();
     if (r.isEmpty()) return;
@@ -434,7 +436,7 @@ bool DrawSurface::drawOnServer()
     };
     for (const Op &op : m_ops) {
         if (op.kind == Op::Copy && (solidPart(op).isEmpty() || tooLarge(op.surface))) return false;
-        if (op.kind == Op::Picture && tooLarge(op.item->drawable())) return false;
+        if (op.kind == Op::Picture && tooLarge(op.surface)) return false;
     }
     if (!m_presenter->beginServerDrawing(m_changed, m_serverRects, m_serverCovered)) return false;
     for (const QRect &r : m_serverRects) {
@@ -445,8 +447,7 @@ bool DrawSurface::drawOnServer()
             case Op::Fill: m_presenter->serverFill(part, op.raw); break;
             case Op::Copy: m_presenter->serverImage(op.surface, part, part.topLeft()); break;
             case Op::Picture:
-                m_presenter->serverImage(op.item->drawable(), part.translated(-op.at),
-                                         part.topLeft());
+                m_presenter->serverImage(op.surface, part.translated(-op.at), part.topLeft());
                 break;
             }
         }

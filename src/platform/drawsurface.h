@@ -87,11 +87,12 @@ private:
     struct Op {
         enum Kind { Fill, Copy, Picture } kind = Fill;
         quint32 raw = 0; // Fill
-        QImage surface;  // Copy (kept alive until drawn)
+        QImage surface;  // Copy, Picture: what is drawn (kept alive)
         const PictureItem *item = nullptr;
         quint64 generation = 0; // the picture's, or the surface's cache key
         QPoint at;
-        QRect rect; // what it covers in the buffer
+        QRect rect;  // what it covers in the buffer
+        QRect solid; // Picture: the part it sets every pixel of
         bool sameAs(const Op &other) const;
     };
     // Draws the recorded steps into the back buffer inside `clip`; they
@@ -110,7 +111,7 @@ private:
     void drawFill(quint32 raw, const QRect &part);
     void drawCopy(const QImage &surface, const QRect &part);
     // `solid`: the step's solid part, in buffer coordinates.
-    void drawPicture(const PictureItem *item, QPoint at, const QRect &solid, const QRect &part);
+    void drawPicture(const QImage &img, QPoint at, const QRect &solid, const QRect &part);
     // Before the back buffer is written directly: keeps the presented frame
     // and draws the recorded steps.
     void beginDirect();

@@ -208,6 +208,18 @@ void TestDirectPresent::viewFramesReachTheScreen()
             QTRY_COMPARE(onScreen(view), view->frontBuffer());
         }
     }
+    // A picture prepared anew after its frame was shown: the view's buffer
+    // still holds the frame shown.
+    PictureItem changing = square(qRgb(10, 200, 10));
+    view->fill(0x406080);
+    view->draw(&changing, 50, 50);
+    view->present();
+    QImage yellow = changing.picture;
+    yellow.fill(qRgb(200, 200, 10));
+    changing.setPicture(yellow);
+    changing.prepare();
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(onScreen(view), view->frontBuffer());
 }
 
 // An animated banner shows each frame stretched to its control, the last
