@@ -154,8 +154,32 @@ class XSession:
         with open(wm_log, "w") as log:
             self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                        stdout=log, stderr=subprocess.STDOUT)
-        if not wait_for(lambda: self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0,
-                        10):
+        # Openbox announces itself before it has read its configuration and
+        # theme, and a window mapped while it starts may stay unmapped: a
+        # probe window it has shown tells that it handles windows (a probe
+        # left unmapped is followed by another). Slow under load.
+        def manages_windows():
+            if not wait_for(lambda: self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0,
+                            30):
+                return False
+            end = time.monotonic() + 60
+            while time.monotonic() < end:
+                probe_log = os.path.join(self.home, "probe.log")
+                with open(probe_log, "w") as log:
+                    probe = subprocess.Popen(["xmessage", "-name", "qrax-wm-probe", "-geometry", "+0+0", "probe"],
+                                             env=self.env, stdout=log, stderr=subprocess.STDOUT)
+                try:
+                    if wait_for(lambda: self.run(["xdotool", "search", "--onlyvisible", "--classname",
+                                                  "qrax-wm-probe"]).strip(), 5):
+                        return True
+                finally:
+                    self.probe_status = probe.poll()
+                    stop(probe)
+                    with open(probe_log) as log:
+                        self.probe_said = log.read()
+            return False
+        self.probe_status, self.probe_said = None, ""
+        if not manages_windows():
             with open(wm_log) as log:
                 said = log.read()
             with open(xvfb_log) as log:
@@ -165,10 +189,11 @@ class XSession:
             server_said += "(socket %s %s)" % (socket, "exists" if os.path.exists(socket) else "is missing")
             self.close()
             raise RuntimeError("the window manager did not start on display %r (exit status %s): %s\n"
-                               "Xvfb (exit status %s, %s) said: %s"
+                               "Xvfb (exit status %s, %s) said: %s\n"
+                               "the probe window (exit status %s) said: %s"
                                % (self.display, status, said, server_status,
                                   "answered a client" if server_ready else "let no client in",
-                                  server_said))
+                                  server_said, self.probe_status, self.probe_said))
 
     def run(self, args, check=False):
         result = subprocess.run(args, env=self.env, capture_output=True, text=True)
