@@ -2,7 +2,7 @@
 // The benchmarks' disc: a copy of a built sample disc in a temporary folder,
 // raised to 27 features (features without a file of their own reuse feature
 // 0's), which becomes the working directory.
-#include "platform/discpath.h"
+#include "platform/disc/discpath.h"
 
 #include <QDir>
 #include <QDirIterator>

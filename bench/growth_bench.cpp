@@ -20,7 +20,7 @@
 #include "benchdisc.h"
 #include "benchform.h"
 #include "data/discfiles.h"
-#include "platform/application.h"
+#include "platform/desktop/application.h"
 #include "sound/playform.h"
 
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 #include "app/windowset.h"
 #include "benchdisc.h"
 #include "benchform.h"
-#include "platform/application.h"
+#include "platform/desktop/application.h"
 
 #include <QFile>
 #include <cstdio>

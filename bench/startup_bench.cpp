@@ -5,7 +5,7 @@
 // without waiting for the splash. bench/run.py starts it and measures from
 // process start, beside empty_widgets, the reference.
 #include "app/windowset.h"
-#include "platform/application.h"
+#include "platform/desktop/application.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,9 +5,9 @@
 #include "banners/banners.h"
 #include "check.h"
 #include "data/random.h"
-#include "platform/discpath.h"
-#include "platform/errors.h"
-#include "platform/gifbanner.h"
+#include "platform/disc/discpath.h"
+#include "platform/base/errors.h"
+#include "platform/draw/gifbanner.h"
 
 #include <QApplication>
 #include <QDir>

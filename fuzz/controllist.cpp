@@ -2,7 +2,7 @@
 // Control files: line breaking and the lookups on the lines it gives.
 #include "data/controllist.h"
 #include "check.h"
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // read or refused with its name, every listed entry can be looked up again,
 // and reads of a file stay within its size.
 #include "check.h"
-#include "platform/cuesheet.h"
-#include "platform/discfilesystem.h"
+#include "platform/disc/cuesheet.h"
+#include "platform/disc/discfilesystem.h"
 
 #include <cstdint>
 

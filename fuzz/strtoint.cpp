@@ -4,8 +4,8 @@
 // end; decimal within the signed 32-bit range, hex within 32 bits.
 #include "check.h"
 #include "data/controllist.h"
-#include "platform/errors.h"
-#include "platform/text.h"
+#include "platform/base/errors.h"
+#include "platform/base/text.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 // blocks of a format we play; the stream then seeks, converts and reports
 // positions inside the data whatever the output format.
 #include "check.h"
-#include "platform/wavstream.h"
+#include "platform/formats/wavstream.h"
 
 #include <QBuffer>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/version.h"
-#include "platform/discpath.h"
+#include "platform/disc/discpath.h"
 
 CommandLine ParseCommandLine(const QStringList &arguments)
 {

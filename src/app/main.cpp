@@ -3,7 +3,7 @@
 // (default: the working directory).
 #include "app/commandline.h"
 #include "app/windowset.h"
-#include "platform/application.h"
+#include "platform/desktop/application.h"
 
 #include <QFile>
 #include <cstdio>

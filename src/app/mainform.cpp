@@ -4,8 +4,8 @@
 #include "app/windowset.h"
 #include "dialogs/config.h"
 #include "dialogs/credits.h"
-#include "platform/errorreporter.h"
-#include "platform/timers.h"
+#include "platform/desktop/errorreporter.h"
+#include "platform/base/timers.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 #include "app/mainform.h"
 #include "app/splashpicture.h"
 #include "app/windowset.h"
-#include "platform/notask.h"
+#include "platform/desktop/notask.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>

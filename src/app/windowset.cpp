@@ -5,7 +5,7 @@
 #include "dialogs/config.h"
 #include "dialogs/credits.h"
 #include "page/launcher.h"
-#include "platform/pictures.h"
+#include "platform/draw/pictures.h"
 #include "sound/playform.h"
 
 #include <QApplication>

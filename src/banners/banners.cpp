@@ -3,8 +3,8 @@
 #include "app/links.h"
 #include "banners/opentarget.h"
 #include "data/discfiles.h"
-#include "platform/gifbanner.h"
-#include "platform/text.h"
+#include "platform/draw/gifbanner.h"
+#include "platform/base/text.h"
 
 void Banners::createControls(QWidget *window, QWidget *strip)
 {

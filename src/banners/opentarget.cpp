@@ -1,7 +1,7 @@
 #include "banners/opentarget.h"
 
-#include "platform/shell.h"
-#include "platform/text.h"
+#include "platform/desktop/shell.h"
+#include "platform/base/text.h"
 
 void OpenTarget(const QByteArray &text)
 {

@@ -1,6 +1,6 @@
 #include "data/discfiles.h"
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 QString FeatureFile(int n)
 {

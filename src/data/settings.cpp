@@ -3,7 +3,7 @@
 #include "data/discfiles.h"
 #include "data/featurekeys.h"
 
-#include "platform/discpath.h"
+#include "platform/disc/discpath.h"
 #include <QDir>
 
 #include <algorithm>

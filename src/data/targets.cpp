@@ -1,6 +1,6 @@
 #include "data/targets.h"
 
-#include "platform/text.h"
+#include "platform/base/text.h"
 
 TargetKind OpenTargetKind(const QByteArray &text)
 {

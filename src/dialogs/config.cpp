@@ -5,7 +5,7 @@
 #include "data/discfiles.h"
 #include "dialogs/credits.h"
 #include "dialogs/dialogpictures.h"
-#include "platform/errorreporter.h"
+#include "platform/desktop/errorreporter.h"
 
 #include <QScreen>
 #include <QShowEvent>

@@ -2,8 +2,8 @@
 // The settings dialog: the music choice, the music volume and the grid
 // background. Its changes act at once and last for the run; nothing is
 // written to disc.
-#include "platform/clicks.h"
-#include "platform/volumecontrol.h"
+#include "platform/draw/clicks.h"
+#include "platform/media/volumecontrol.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -5,9 +5,10 @@
 #include "data/discfiles.h"
 #include "dialogs/config.h"
 #include "dialogs/dialogpictures.h"
-#include "platform/errorreporter.h"
-#include "platform/pictures.h"
-#include "platform/shell.h"
+#include "platform/desktop/errorreporter.h"
+#include "platform/draw/pictures.h"
+#include "platform/desktop/shell.h"
+#include "platform/formats/bitmaps.h"
 
 #include <QCloseEvent>
 #include <QScreen>

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "platform/clicks.h"
+#include "platform/draw/clicks.h"
 
 class WindowSet;
 

@@ -2,9 +2,10 @@
 
 #include "data/discfiles.h"
 #include "data/featurekeys.h"
-#include "platform/discpath.h"
-#include "platform/pictures.h"
-#include "platform/text.h"
+#include "platform/disc/discpath.h"
+#include "platform/draw/pictures.h"
+#include "platform/base/text.h"
+#include "platform/formats/bitmaps.h"
 #include "render/frameflags.h"
 #include "render/scene.h"
 

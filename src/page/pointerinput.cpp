@@ -3,8 +3,8 @@
 #include "app/mainform.h"
 #include "app/windowset.h"
 #include "data/discfiles.h"
-#include "platform/discpath.h"
-#include "platform/errorreporter.h"
+#include "platform/disc/discpath.h"
+#include "platform/desktop/errorreporter.h"
 #include "render/pagelayout.h"
 
 PointerInput::PointerInput(TMainForm &form) : m_form(form) {}

@@ -2,9 +2,9 @@
 
 #include "app/mainform.h"
 #include "data/discfiles.h"
-#include "platform/discpath.h"
-#include "platform/errorreporter.h"
-#include "platform/text.h"
+#include "platform/disc/discpath.h"
+#include "platform/desktop/errorreporter.h"
+#include "platform/base/text.h"
 #include "render/pagelayout.h"
 
 Video::Video(TMainForm &form) : m_form(form) {}

@@ -3,7 +3,7 @@
 // the click on its picture, and what the page's play, pause, rew and ffw
 // controls do to it. It announces when a video starts and when it is over, so
 // that other sound can make way.
-#include "platform/mediaplayer.h"
+#include "platform/media/mediaplayer.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -5,7 +5,7 @@
 
 #include "app/mainform.h"
 #include "data/startlayout.h"
-#include "platform/timers.h"
+#include "platform/base/timers.h"
 #include "render/pagelayout.h"
 
 #include <QApplication>

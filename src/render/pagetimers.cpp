@@ -3,7 +3,7 @@
 #include "app/mainform.h"
 #include "data/discfiles.h"
 #include "data/featurekeys.h"
-#include "platform/timers.h"
+#include "platform/base/timers.h"
 #include "render/pagelayout.h"
 
 PageTimers::PageTimers(TMainForm &form) : m_form(form)

@@ -7,7 +7,8 @@
 #include "data/random.h"
 #include "data/scenepictures.h"
 #include "data/startlayout.h"
-#include "platform/errors.h"
+#include "platform/base/errors.h"
+#include "platform/formats/bitmaps.h"
 #include "render/pagelayout.h"
 
 #include <QPixmap>

@@ -3,7 +3,8 @@
 // start-up.
 #include "data/settings.h"
 #include "data/viewsize.h"
-#include "platform/pictures.h"
+#include "platform/draw/pictures.h"
+#include "platform/formats/bitmaps.h"
 #include "render/sceneitem.h"
 
 #include <QImage>

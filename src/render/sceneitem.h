@@ -1,7 +1,7 @@
 #pragma once
 // The record behind every drawable of both views. Items are hidden by moving
 // them out of the view; width and height are those of the current picture.
-#include "platform/pictures.h"
+#include "platform/draw/pictures.h"
 
 struct SceneItem {
     int X = 0;

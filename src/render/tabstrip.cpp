@@ -2,10 +2,10 @@
 
 #include "app/mainform.h"
 #include "data/discfiles.h"
-#include "platform/discpath.h"
-#include "platform/surfacetext.h"
-#include "platform/text.h"
-#include "platform/timers.h"
+#include "platform/disc/discpath.h"
+#include "platform/draw/surfacetext.h"
+#include "platform/base/text.h"
+#include "platform/base/timers.h"
 
 namespace {
 constexpr int kHeaderX = -2;

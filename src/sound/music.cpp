@@ -3,8 +3,8 @@
 #include "app/windowset.h"
 #include "data/discfiles.h"
 #include "page/video.h"
-#include "platform/text.h"
-#include "platform/timers.h"
+#include "platform/base/text.h"
+#include "platform/base/timers.h"
 #include "sound/playform.h"
 
 Music::Music(WindowSet *windows, VideoEvents &videoEvents) : m_windows(windows)

@@ -1,6 +1,6 @@
 #pragma once
 // The never-shown host of the music's sound device and its single stream slot.
-#include "platform/sound.h"
+#include "platform/media/sound.h"
 
 #include <QObject>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "dialogs/config.h"
 #include "dialogs/credits.h"
 #include "page/launcher.h"
-#include "platform/application.h"
+#include "platform/desktop/application.h"
 
 #include <QtTest>
 

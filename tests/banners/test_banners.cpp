@@ -4,8 +4,8 @@
 #include "common/testutil.h"
 #include "data/random.h"
 #include "makedisc/gifwriter.h"
-#include "platform/errors.h"
-#include "platform/shell.h"
+#include "platform/base/errors.h"
+#include "platform/desktop/shell.h"
 
 #include <QMovie>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "banners/opentarget.h"
 #include "common/recordingshell.h"
 #include "common/testutil.h"
-#include "platform/shell.h"
+#include "platform/desktop/shell.h"
 
 #include <QtTest>
 

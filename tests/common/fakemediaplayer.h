@@ -4,8 +4,8 @@
 // installed while the FakeMedia lives. It keeps the modes of the real player
 // (open starts Stopped, a step leaves a playing device paused, "No MCI device
 // open" without a device) and can fail a later open or report a late failure.
-#include "platform/errors.h"
-#include "platform/mediaplayer.h"
+#include "platform/base/errors.h"
+#include "platform/media/mediaplayer.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // A sound device that records what is done to it and to its streams, for
 // tests of the music rules. Install it with FakeSound before the window set
 // is created; it stays installed while the FakeSound lives.
-#include "platform/sound.h"
+#include "platform/media/sound.h"
 
 #include <QStringList>
 

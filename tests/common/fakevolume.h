@@ -4,7 +4,7 @@
 // created; it stays installed while the FakeVolume lives. A device that is
 // not present reads 0 and ignores writes, as the real control does without
 // a sound card.
-#include "platform/volumecontrol.h"
+#include "platform/media/volumecontrol.h"
 
 #include <QStringList>
 

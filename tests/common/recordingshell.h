@@ -1,7 +1,7 @@
 #pragma once
 // A shell that records what it is asked to open or run, installed while it
 // lives.
-#include "platform/shell.h"
+#include "platform/desktop/shell.h"
 
 #include <QStringList>
 

@@ -4,8 +4,8 @@
 // opens, as on a machine without sound) and the real video player plays its
 // videos without sound. Tests that follow the music install their recording
 // device on top (FakeSound).
-#include "platform/mediaplayer.h"
-#include "platform/sound.h"
+#include "platform/media/mediaplayer.h"
+#include "platform/media/sound.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "data/discfiles.h"
 #include "data/scenepictures.h"
 #include "data/settings.h"
-#include "platform/discpath.h"
-#include "platform/errorreporter.h"
-#include "platform/errors.h"
+#include "platform/disc/discpath.h"
+#include "platform/desktop/errorreporter.h"
+#include "platform/base/errors.h"
 
 #include <QDir>
 #include <QFile>

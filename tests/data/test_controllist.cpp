@@ -1,8 +1,8 @@
 #include "common/testutil.h"
 #include "data/controllist.h"
 #include "data/random.h"
-#include "platform/errors.h"
-#include "platform/text.h"
+#include "platform/base/errors.h"
+#include "platform/base/text.h"
 
 #include <QtTest>
 

@@ -3,7 +3,7 @@
 #include "data/bannerentries.h"
 #include "data/controllist.h"
 #include "data/launchlist.h"
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 #include "data/launchergeometry.h"
 #include "data/launchlist.h"
 #include "page/launcher.h"
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 #include <QtTest>
 

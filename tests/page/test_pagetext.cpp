@@ -1,6 +1,6 @@
 #include "common/stripfixture.h"
 #include "page/pagetext.h"
-#include "platform/errors.h"
+#include "platform/base/errors.h"
 
 #include <QtTest>
 

@@ -9,7 +9,7 @@
 #include "app/mainform.h"
 #include "app/windowset.h"
 #include "common/testutil.h"
-#include "platform/mediaplayer.h"
+#include "platform/media/mediaplayer.h"
 #include "sound/playform.h"
 
 #include <QAudioDevice>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Cue sheets: what a sheet of many commands, files and tracks reads as, and
 // the line every error names.
-#include "platform/cuesheet.h"
+#include "platform/disc/cuesheet.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 // Images that are not read say why (and which tool converts them); damaged
 // images never crash or hang the reader: what the damage touches is missing
 // or fails to read, the rest reads as before.
-#include "platform/discfilesystem.h"
+#include "platform/disc/discfilesystem.h"
 
 #include <QtEndian>
 #include <QtTest>

@@ -2,11 +2,11 @@
 // Pixels put straight into a window on a real X server, read back from the
 // server: not a unit test; tests/e2e/test_direct_present.py runs it under a
 // private Xvfb.
-#include "platform/directpresent.h"
-#include "platform/discpath.h"
-#include "platform/drawsurface.h"
-#include "platform/gifbanner.h"
-#include "platform/pictures.h"
+#include "platform/present/directpresent.h"
+#include "platform/disc/discpath.h"
+#include "platform/draw/drawsurface.h"
+#include "platform/draw/gifbanner.h"
+#include "platform/draw/pictures.h"
 
 #include <QMovie>
 

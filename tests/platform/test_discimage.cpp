@@ -3,8 +3,8 @@
 // kind of image made of it at build time (xorriso with Joliet and Rock Ridge,
 // genisoimage with 8.3 names only, raw sectors with cue sheets and alone).
 // Every file is compared with the folder the image was made from.
-#include "platform/discfilesystem.h"
-#include "platform/discpath.h"
+#include "platform/disc/discfilesystem.h"
+#include "platform/disc/discpath.h"
 
 #include <QtTest>
 

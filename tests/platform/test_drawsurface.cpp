@@ -1,7 +1,8 @@
 #include "common/testutil.h"
-#include "platform/drawsurface.h"
-#include "platform/errors.h"
-#include "platform/pictures.h"
+#include "platform/draw/drawsurface.h"
+#include "platform/base/errors.h"
+#include "platform/draw/pictures.h"
+#include "platform/formats/bitmaps.h"
 
 #include <QtTest>
 

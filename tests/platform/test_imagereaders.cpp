@@ -6,14 +6,14 @@
 #include "common/testutil.h"
 #include "data/controllist.h"
 #include "data/discfiles.h"
-#include "platform/discexport.h"
-#include "platform/discpath.h"
-#include "platform/errors.h"
-#include "platform/gifbanner.h"
-#include "platform/mediaplayer.h"
-#include "platform/pictures.h"
-#include "platform/shell.h"
-#include "platform/wavstream.h"
+#include "platform/disc/discexport.h"
+#include "platform/disc/discpath.h"
+#include "platform/base/errors.h"
+#include "platform/draw/gifbanner.h"
+#include "platform/media/mediaplayer.h"
+#include "platform/formats/bitmaps.h"
+#include "platform/desktop/shell.h"
+#include "platform/formats/wavstream.h"
 
 #include <QtTest>
 

@@ -4,8 +4,8 @@
 // the process. The slots run in order, each on from where the last left the
 // process.
 #include "common/testutil.h"
-#include "platform/errors.h"
-#include "platform/mediamodule.h"
+#include "platform/base/errors.h"
+#include "platform/media/mediamodule.h"
 
 #include <QProcess>
 #include <QStandardPaths>

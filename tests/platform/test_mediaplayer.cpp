@@ -3,8 +3,8 @@
 // time, and the recording player where both must keep the same modes.
 #include "common/fakemediaplayer.h"
 #include "common/testutil.h"
-#include "platform/errors.h"
-#include "platform/mediaplayer.h"
+#include "platform/base/errors.h"
+#include "platform/media/mediaplayer.h"
 
 #include <QProcess>
 #include <QStandardPaths>

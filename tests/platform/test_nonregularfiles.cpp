@@ -4,11 +4,11 @@
 // read and give each reader its missing-file behaviour.
 #include "common/testutil.h"
 #include "data/controllist.h"
-#include "platform/errors.h"
-#include "platform/gifbanner.h"
-#include "platform/mediaplayer.h"
-#include "platform/pictures.h"
-#include "platform/wavstream.h"
+#include "platform/base/errors.h"
+#include "platform/draw/gifbanner.h"
+#include "platform/media/mediaplayer.h"
+#include "platform/formats/bitmaps.h"
+#include "platform/formats/wavstream.h"
 
 #include <QtTest>
 #include <csignal>

@@ -1,11 +1,12 @@
 #include "common/testutil.h"
-#include "platform/application.h"
-#include "platform/discpath.h"
-#include "platform/drawsurface.h"
-#include "platform/errorreporter.h"
-#include "platform/errors.h"
-#include "platform/pictures.h"
-#include "platform/windowplace.h"
+#include "platform/desktop/application.h"
+#include "platform/disc/discpath.h"
+#include "platform/draw/drawsurface.h"
+#include "platform/desktop/errorreporter.h"
+#include "platform/base/errors.h"
+#include "platform/draw/pictures.h"
+#include "platform/draw/windowplace.h"
+#include "platform/formats/bitmaps.h"
 
 #include <QBuffer>
 #include <QtEndian>

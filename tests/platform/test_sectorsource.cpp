@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Sector layouts: a lone image's layout is found from where its volume
 // descriptor stands, and each layout's sectors give their user data only.
-#include "platform/sectorsource.h"
+#include "platform/disc/sectorsource.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 #include "common/testutil.h"
-#include "platform/shell.h"
+#include "platform/desktop/shell.h"
 
 #include <QtTest>
 #include <functional>

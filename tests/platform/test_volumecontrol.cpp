@@ -1,5 +1,5 @@
 #include "common/fakevolume.h"
-#include "platform/volumecontrol.h"
+#include "platform/media/volumecontrol.h"
 
 #include <QTemporaryFile>
 #include <QtTest>

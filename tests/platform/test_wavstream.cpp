@@ -1,5 +1,5 @@
 #include "common/testutil.h"
-#include "platform/wavstream.h"
+#include "platform/formats/wavstream.h"
 
 #include <QBuffer>
 #include <QtEndian>

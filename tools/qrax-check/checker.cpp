@@ -12,11 +12,11 @@
 #include "data/startlayout.h"
 #include "data/striplayout.h"
 #include "data/targets.h"
-#include "platform/discpath.h"
-#include "platform/errors.h"
-#include "platform/pictures.h"
-#include "platform/text.h"
-#include "platform/wavstream.h"
+#include "platform/disc/discpath.h"
+#include "platform/base/errors.h"
+#include "platform/formats/bitmaps.h"
+#include "platform/base/text.h"
+#include "platform/formats/wavstream.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>

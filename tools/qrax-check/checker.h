@@ -5,6 +5,7 @@
 // author did not mean.
 #include "data/catalogue.h"
 #include "data/settings.h"
+#include "platform/formats/bitmaps.h"
 
 #include <QList>
 #include <QPoint>

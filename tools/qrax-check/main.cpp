@@ -3,7 +3,7 @@
 // front-end stop with an error or do what its author did not mean.
 #include "checker.h"
 
-#include "platform/discpath.h"
+#include "platform/disc/discpath.h"
 
 #include <QGuiApplication>
 #include <QTextStream>

@@ -1,0 +1,25 @@
+#pragma once
+// Files of a disc image copied out to this machine, for what can only take a
+// path: a program to start, a document for the desktop's opener. Copies go
+// below $XDG_CACHE_HOME/qrax/<image id>/ at their path from the disc's top,
+// and are reused while the image stays the same.
+#include "platform/disc/discfilesystem.h"
+
+#include <QString>
+
+struct LocalCopy {
+    QString path;    // the copied file; empty when it is not on the disc or on failure
+    QString discTop; // the folder that stands for the disc's top
+    QString error;   // one sentence naming the folder, when the copy failed
+};
+
+// $XDG_CACHE_HOME/qrax, or ~/.cache/qrax.
+QString ImageCacheRoot();
+
+// The copy of the disc file `name` below cacheRoot/<image id>/. A file in a
+// folder under "Exes/" brings that whole folder (the one directly below
+// "Exes/"), since a program needs what lies beside it; any other file comes
+// alone. Files with a run bit on the image get one on the copy. A copy is
+// made in a scratch folder beside its place and moved there whole, so a copy
+// cut short is never taken for a finished one.
+LocalCopy CopyOutOfImage(const DiscFileSystem &disc, const QString &name, const QString &cacheRoot);

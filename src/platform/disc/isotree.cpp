@@ -1,0 +1,343 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// libisofs keeps global state (its message queue, the character set names
+// are converted to) set up once by iso_init, and an IsoImage is not safe to
+// use from two threads. So every call into it runs under one mutex, after a
+// one-time iso_init; the image is dropped before the mutex is released.
+#include "platform/disc/isotree.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <cstdlib>
+#include <libisofs/libisofs.h>
+#include <mutex>
+
+namespace {
+constexpr int kMaxDepth = 64;
+// Joliet names are cut at 64 UCS-2 characters.
+constexpr int kJolietNameLength = 64;
+
+// The trees a disc may carry; libisofs loads one per import. Default is
+// Rock Ridge when there, else Joliet, else plain ISO 9660.
+enum class View { Default, Joliet, Plain };
+
+QMutex &libisofsLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+bool initOnce()
+{
+    static std::once_flag once;
+    static bool ready = false;
+    std::call_once(once, [] {
+        // bit0: leave the process's locale alone; names come as UTF-8.
+        ready = iso_init_with_flag(1) >= 0;
+        if (!ready) return;
+        static char utf8[] = "UTF-8", never[] = "NEVER", id[] = "libisofs";
+        iso_set_local_charset(utf8, 0);
+        iso_set_msgs_severities(never, never, id);
+    });
+    return ready;
+}
+
+// libisofs follows a folder record that points back at a folder above it
+// for ever, one level deeper each time. Importing a sound disc reads a sector
+// three times at most, or once per file that keeps Rock Ridge fields in a
+// shared continuation sector; a sector read more often than this fails from
+// then on, which ends the import within a few dozen levels. (A disc with that
+// many such files in one continuation sector loses Rock Ridge: its Joliet
+// or plain tree is read instead.)
+constexpr int kMostReadsOfOneSector = 64;
+
+struct ImportSource {
+    const SectorSource *sectors;
+    QHash<uint32_t, int> reads;
+};
+
+int sourceOpen(IsoDataSource *)
+{
+    return ISO_SUCCESS;
+}
+int sourceClose(IsoDataSource *)
+{
+    return ISO_SUCCESS;
+}
+void sourceFree(IsoDataSource *src)
+{
+    delete static_cast<ImportSource *>(src->data);
+}
+int sourceRead(IsoDataSource *src, uint32_t lba, uint8_t *buffer)
+{
+    auto *source = static_cast<ImportSource *>(src->data);
+    if (++source->reads[lba] > kMostReadsOfOneSector) return int(ISO_DATA_SOURCE_MISHAP);
+    return source->sectors->read(lba, 1, reinterpret_cast<char *>(buffer))
+               ? ISO_SUCCESS
+               : int(ISO_DATA_SOURCE_MISHAP);
+}
+
+// Our sectors as libisofs's data source, for one import; libisofs frees it
+// (free_data, then free()) when the last reference goes.
+IsoDataSource *newDataSource(const SectorSource &sectors)
+{
+    auto *src = static_cast<IsoDataSource *>(std::calloc(1, sizeof(IsoDataSource)));
+    if (!src) return nullptr;
+    src->refcount = 1;
+    src->open = sourceOpen;
+    src->close = sourceClose;
+    src->read_block = sourceRead;
+    src->free_data = sourceFree;
+    src->data = new ImportSource{&sectors, {}};
+    return src;
+}
+
+struct Features {
+    bool rockRidge = false;
+    bool joliet = false;
+};
+
+// Imports one view of the disc; null and the libisofs code on failure.
+IsoImage *importView(IsoDataSource *src, View view, Features *features, int *code)
+{
+    IsoReadOpts *opts = nullptr;
+    if ((*code = iso_read_opts_new(&opts, 0)) < 0) return nullptr;
+    iso_read_opts_set_no_iso1999(opts, 1);
+    iso_read_opts_set_no_aaip(opts, 1);
+    iso_read_opts_set_no_md5(opts, 1);
+    iso_read_opts_set_ecma119_map(opts, 1);
+    iso_read_opts_set_joliet_map(opts, 1);
+    iso_read_opts_set_default_permissions(opts, 0444, 0555);
+    iso_read_opts_set_no_rockridge(opts, view != View::Default);
+    iso_read_opts_set_no_joliet(opts, view == View::Plain);
+    iso_read_opts_set_preferjoliet(opts, view == View::Joliet);
+    IsoImage *image = nullptr;
+    IsoReadImageFeatures *found = nullptr;
+    *code = iso_image_new("qrax", &image);
+    if (*code >= 0) *code = iso_image_import(image, src, opts, &found);
+    iso_read_opts_free(opts);
+    if (found) {
+        features->rockRidge = iso_read_image_features_has_rockridge(found);
+        features->joliet = iso_read_image_features_has_joliet(found);
+        iso_read_image_features_destroy(found);
+    }
+    if (*code < 0 && image) {
+        iso_image_unref(image);
+        image = nullptr;
+    }
+    return image;
+}
+
+void addFileData(IsoTreeNode &out, IsoFile *file)
+{
+    out.size = iso_file_get_size(file);
+    int count = 0;
+    struct iso_file_section *sections = nullptr;
+    if (iso_file_get_old_image_sections(file, &count, &sections, 0) == 1 && sections) {
+        for (int i = 0; i < count; ++i)
+            out.extents.append({sections[i].block, sections[i].size});
+    }
+    std::free(sections);
+}
+
+// False for a name no disc name can reach: none, ".", "..", one holding a
+// folder separator, or one a sibling already has.
+bool reachable(const QString &name, QSet<QString> &siblings)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return false;
+    if (siblings.contains(name)) return false;
+    siblings.insert(name);
+    return true;
+}
+
+void walk(IsoDir *dir, int index, IsoTree &tree, int depth)
+{
+    IsoDirIter *iter = nullptr;
+    if (iso_dir_get_children(dir, &iter) < 0) return;
+    ::IsoNode *node = nullptr;
+    QSet<QString> names;
+    while (iso_dir_iter_next(iter, &node) == 1) {
+        const enum IsoNodeType type = iso_node_get_type(node);
+        if (type != LIBISO_DIR && type != LIBISO_FILE) continue;
+        IsoTreeNode out;
+        out.name = CleanIsoName(QString::fromUtf8(iso_node_get_name(node)));
+        if (!reachable(out.name, names)) continue;
+        out.parent = index;
+        out.isDir = type == LIBISO_DIR;
+        out.executable = !out.isDir && (iso_node_get_permissions(node) & 0111) != 0;
+        if (!out.isDir) addFileData(out, reinterpret_cast<IsoFile *>(node));
+        tree.nodes.push_back(out);
+        const int child = int(tree.nodes.size()) - 1;
+        tree.nodes[size_t(index)].children.append(child);
+        if (out.isDir && depth < kMaxDepth)
+            walk(reinterpret_cast<IsoDir *>(node), child, tree, depth + 1);
+    }
+    iso_dir_iter_free(iter);
+}
+
+IsoTree treeOf(IsoImage *image)
+{
+    IsoTree tree;
+    tree.nodes.emplace_back();
+    tree.nodes[0].isDir = true;
+    const char *label = iso_image_get_volume_id(image);
+    tree.volumeLabel = QString::fromUtf8(label ? label : "").trimmed();
+    walk(iso_image_get_root(image), 0, tree, 0);
+    return tree;
+}
+
+// What a node is whichever tree it was read from: a file by its sectors and
+// size, a folder by the fingerprints of all it holds.
+std::vector<quint64> fingerprints(const IsoTree &tree)
+{
+    std::vector<quint64> prints(tree.nodes.size());
+    // Children always follow their folder, so the last node is done first.
+    for (size_t i = tree.nodes.size(); i-- > 0;) {
+        const IsoTreeNode &n = tree.nodes[i];
+        if (!n.isDir) {
+            const quint32 lba = n.extents.isEmpty() ? 0 : n.extents[0].lba;
+            prints[i] = qHashMulti(1, lba, n.size);
+            continue;
+        }
+        std::vector<quint64> held;
+        for (int c : n.children)
+            held.push_back(prints[size_t(c)]);
+        std::sort(held.begin(), held.end());
+        prints[i] = qHashRange(held.begin(), held.end(), 2);
+    }
+    return prints;
+}
+} // namespace
+
+QString CleanIsoName(const QString &name)
+{
+    static const QRegularExpression version(QStringLiteral(";[0-9]*$"));
+    QString clean = name;
+    for (qsizetype before = -1; before != clean.size();) {
+        before = clean.size();
+        clean.remove(version);
+        if (clean.endsWith(QLatin1Char('.'))) clean.chop(1);
+    }
+    return clean.isEmpty() ? name : clean;
+}
+
+namespace {
+// The children of folder o of other that are the children of folder p of
+// primary: by fingerprint, and what is left by name ignoring case.
+std::vector<std::pair<int, int>> pairChildren(const IsoTree &primary, const IsoTree &other, int p,
+                                              int o, const std::vector<quint64> &ours,
+                                              const std::vector<quint64> &theirs)
+{
+    QHash<quint64, QList<int>> byPrint;
+    QList<int> left = other.nodes[size_t(o)].children;
+    for (int c : left)
+        byPrint[theirs[size_t(c)]].append(c);
+    std::vector<std::pair<int, int>> pairs;
+    QList<int> unpaired;
+    for (int pc : primary.nodes[size_t(p)].children) {
+        QList<int> &same = byPrint[ours[size_t(pc)]];
+        if (same.isEmpty()) {
+            unpaired.append(pc);
+            continue;
+        }
+        left.removeOne(same.first());
+        pairs.emplace_back(pc, same.takeFirst());
+    }
+    for (int pc : unpaired) {
+        const QString &name = primary.nodes[size_t(pc)].name;
+        for (int oc : left) {
+            if (other.nodes[size_t(oc)].name.compare(name, Qt::CaseInsensitive) != 0) continue;
+            left.removeOne(oc);
+            pairs.emplace_back(pc, oc);
+            break;
+        }
+    }
+    return pairs;
+}
+
+// Gives a node of the Joliet tree the name of the same node in another tree:
+// the Rock Ridge name is shown in place of a Joliet name cut at Joliet's
+// length, otherwise the other name is one more to look the node up by.
+void addName(IsoTreeNode &node, const QString &name, bool rockRidge)
+{
+    if (name == node.name || node.aliases.contains(name)) return;
+    if (rockRidge && node.name.size() >= kJolietNameLength && name.size() > node.name.size()) {
+        node.aliases.prepend(node.name);
+        node.name = name;
+        return;
+    }
+    node.aliases.append(name);
+}
+
+// Gives the nodes of primary the names (and, from Rock Ridge, the run bits)
+// of the same nodes in other, another tree of the same disc.
+void merge(IsoTree &primary, const IsoTree &other, bool rockRidge)
+{
+    const std::vector<quint64> ours = fingerprints(primary), theirs = fingerprints(other);
+    std::vector<std::pair<int, int>> work{{0, 0}};
+    while (!work.empty()) {
+        const auto [p, o] = work.back();
+        work.pop_back();
+        for (const auto &[pc, oc] : pairChildren(primary, other, p, o, ours, theirs)) {
+            IsoTreeNode &node = primary.nodes[size_t(pc)];
+            const IsoTreeNode &from = other.nodes[size_t(oc)];
+            if (node.isDir != from.isDir) continue;
+            addName(node, from.name, rockRidge);
+            if (rockRidge) node.executable = from.executable;
+            if (node.isDir) work.emplace_back(pc, oc);
+        }
+    }
+}
+
+// One view of the disc as a tree; none, with the code, when it cannot be read.
+std::optional<IsoTree> readView(const SectorSource &sectors, View view, Features *features,
+                                int *code)
+{
+    IsoDataSource *src = newDataSource(sectors);
+    if (!src) {
+        *code = ISO_OUT_OF_MEM;
+        return std::nullopt;
+    }
+    IsoImage *image = importView(src, view, features, code);
+    iso_data_source_unref(src);
+    if (!image) return std::nullopt;
+    IsoTree tree = treeOf(image);
+    iso_image_unref(image);
+    return tree;
+}
+} // namespace
+
+std::optional<IsoTree> ReadIsoTree(const SectorSource &source, QString *error)
+{
+    QMutexLocker lock(&libisofsLock());
+    if (!initOnce()) {
+        *error = QStringLiteral("libisofs could not start");
+        return std::nullopt;
+    }
+    Features features, ignored;
+    int code = 0;
+    std::optional<IsoTree> tree = readView(source, View::Default, &features, &code);
+    if (!tree) {
+        *error = QString::fromUtf8(iso_error_to_msg(code));
+        // Damaged Rock Ridge fields fail the whole import; the other trees
+        // may still be sound.
+        tree = readView(source, View::Joliet, &features, &code);
+        features.rockRidge = false;
+    }
+    if (tree && features.rockRidge && features.joliet) {
+        if (std::optional<IsoTree> joliet = readView(source, View::Joliet, &ignored, &code)) {
+            merge(*joliet, *tree, true);
+            joliet->volumeLabel = tree->volumeLabel;
+            tree = std::move(joliet);
+        }
+    }
+    if (tree && (features.rockRidge || features.joliet)) {
+        if (std::optional<IsoTree> plain = readView(source, View::Plain, &ignored, &code))
+            merge(*tree, *plain, false);
+    }
+    return tree;
+}

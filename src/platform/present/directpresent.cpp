@@ -1,0 +1,488 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/present/directpresent.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstring>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/render.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
+
+namespace {
+
+xcb_connection_t *connection()
+{
+    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Whether a window of this depth takes RGB32 rows as they are: 32 bits per
+// pixel, least significant byte first, red, green and blue in the bytes
+// QImage keeps them in.
+bool takesRgb32(xcb_connection_t *c, uint8_t depth, xcb_visualid_t visual)
+{
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST || depth != 24) return false;
+    bool formatOk = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == depth) formatOk = f.data->bits_per_pixel == 32;
+    if (!formatOk) return false;
+    for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
+        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == visual)
+                    return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                           v.data->red_mask == 0xFF0000u && v.data->green_mask == 0xFF00u &&
+                           v.data->blue_mask == 0xFFu;
+    return false;
+}
+
+} // namespace
+
+DirectPresenter::DirectPresenter(QWidget *widget) : QObject(widget), m_widget(widget)
+{
+    m_supported = enabledByDefault() && QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+DirectPresenter::~DirectPresenter()
+{
+    if (m_pending)
+        if (xcb_connection_t *c = connection()) xcb_discard_reply(c, m_pendingSequence);
+    if (m_segment)
+        if (xcb_connection_t *c = connection()) xcb_shm_detach(c, m_segment);
+    freeServerImages(true);
+    releaseContext();
+    if (m_argbGc)
+        if (xcb_connection_t *c = connection()) xcb_free_gc(c, m_argbGc);
+}
+
+bool DirectPresenter::enabledByDefault()
+{
+    static const bool enabled = !qEnvironmentVariableIsSet("QRAX_NO_DIRECT_PRESENT");
+    return enabled;
+}
+
+void DirectPresenter::releaseContext()
+{
+    if (xcb_connection_t *c = connection()) {
+        if (m_gc) xcb_free_gc(c, m_gc);
+        if (m_windowPicture) xcb_render_free_picture(c, m_windowPicture);
+    }
+    m_gc = 0;
+    m_window = 0;
+    m_windowPicture = 0;
+    m_fillSet = false;
+}
+
+bool DirectPresenter::prepare()
+{
+    if (!m_supported || !m_widget->isVisible()) return false;
+    QWidget *top = m_widget->window();
+    if (top->devicePixelRatioF() != 1.0 || top->testAttribute(Qt::WA_TranslucentBackground))
+        return false;
+    QWindow *handle = top->windowHandle();
+    if (!handle) return false;
+    if (handle != m_watched) {
+        // An exposed window shows its backing store, which has not seen the
+        // pixels put here: the widget is painted again whole.
+        if (m_watched) m_watched->removeEventFilter(this);
+        m_watched = handle;
+        handle->installEventFilter(this);
+        connect(handle, &QObject::destroyed, this, [this](QObject *gone) {
+            if (gone == m_watched) m_watched = nullptr;
+            releaseContext();
+        });
+    }
+    const auto id = static_cast<xcb_window_t>(handle->winId());
+    if (id == m_window && m_gc) return true;
+    xcb_connection_t *c = connection();
+    if (!c || xcb_connection_has_error(c)) {
+        m_supported = false;
+        return false;
+    }
+    releaseContext();
+    xcb_get_window_attributes_reply_t *attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+    xcb_get_geometry_reply_t *geometry =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    const bool ok = attributes && geometry && takesRgb32(c, geometry->depth, attributes->visual);
+    free(attributes);
+    free(geometry);
+    if (!ok) {
+        m_supported = false;
+        return false;
+    }
+    m_window = id;
+    m_gc = xcb_generate_id(c);
+    const uint32_t noExposures = 0;
+    xcb_create_gc(c, m_gc, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    uint32_t longest = xcb_get_maximum_request_length(c);
+    m_maxBytes = static_cast<size_t>(longest) * 4 - 64;
+    return true;
+}
+
+QImage DirectPresenter::sharedCopy(const QImage &image)
+{
+    if (m_segment || m_shareRefused || image.isNull() || !prepare()) return {};
+    // Asked once: a refusal stands.
+    m_shareRefused = true;
+    xcb_connection_t *c = connection();
+    const xcb_query_extension_reply_t *shm = xcb_get_extension_data(c, &xcb_shm_id);
+    if (!shm || !shm->present) return {};
+    const int w = image.width(), h = image.height();
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) return {};
+    void *address = shmat(id, nullptr, 0);
+    if (address == reinterpret_cast<void *>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return {};
+    }
+    const xcb_shm_seg_t segment = xcb_generate_id(c);
+    // A server on another machine, or one that cannot see this segment,
+    // refuses it.
+    xcb_generic_error_t *error = xcb_request_check(c, xcb_shm_attach_checked(c, segment, id, 1));
+    // Removed once both sides have let go of it.
+    shmctl(id, IPC_RMID, nullptr);
+    if (error) {
+        free(error);
+        shmdt(address);
+        return {};
+    }
+    m_shareRefused = false;
+    m_segment = segment;
+    m_shared = static_cast<const uchar *>(address);
+    m_sharedBytes = bytes;
+    QImage shared(
+        static_cast<uchar *>(address), w, h, static_cast<qsizetype>(w) * 4, QImage::Format_RGB32,
+        [](void *memory) { shmdt(memory); }, address);
+    const QImage source = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(shared.scanLine(y), source.constScanLine(y), static_cast<size_t>(w) * 4);
+    return shared;
+}
+
+void DirectPresenter::waitUntilRead()
+{
+    if (!m_pending) return;
+    m_pending = false;
+    xcb_connection_t *c = connection();
+    if (!c) return;
+    // The reply to the request sent after the last puts comes once the
+    // server has done them; by the next frame it has mostly arrived.
+    void *reply = nullptr;
+    xcb_generic_error_t *error = nullptr;
+    if (!xcb_poll_for_reply(c, m_pendingSequence, &reply, &error)) {
+        ++m_waits;
+        reply =
+            xcb_get_input_focus_reply(c, xcb_get_input_focus_cookie_t{m_pendingSequence}, &error);
+    }
+    free(reply);
+    free(error);
+}
+
+QRegion DirectPresenter::covered() const
+{
+    // Widgets stacked above the widget or above any of its ancestors, and
+    // the widget's own children, drawn by Qt over its pixels.
+    QRegion region;
+    QWidget *top = m_widget->window();
+    const QPoint origin = m_widget->mapTo(top, QPoint(0, 0));
+    const auto add = [&](const QWidget *w) {
+        if (w->isWindow() || !w->isVisible()) return;
+        region += QRect(w->mapTo(top, QPoint(0, 0)) - origin, w->size());
+    };
+    for (QObject *child : m_widget->children())
+        if (child->isWidgetType()) add(static_cast<QWidget *>(child));
+    for (const QWidget *w = m_widget; w != top && w->parentWidget(); w = w->parentWidget()) {
+        const QObjectList &siblings = w->parentWidget()->children();
+        bool above = false;
+        for (QObject *sibling : siblings) {
+            if (sibling == w) {
+                above = true;
+                continue;
+            }
+            if (above && sibling->isWidgetType()) add(static_cast<QWidget *>(sibling));
+        }
+    }
+    return region & m_widget->rect();
+}
+
+void DirectPresenter::present(const QImage &image, const QRegion &region)
+{
+    m_rects.assign(region.begin(), region.end());
+    present(image, m_rects);
+}
+
+void DirectPresenter::present(const QImage &image, const std::vector<QRect> &rects)
+{
+    m_lastDirect = false;
+    const QRect bounds = m_widget->rect() & image.rect();
+    m_direct.clear();
+    QRegion toQt;
+    const bool direct = image.format() == QImage::Format_RGB32 && prepare();
+    if (direct) {
+        splitCovered(rects, bounds, toQt);
+    } else {
+        for (const QRect &rect : rects)
+            toQt += rect & bounds;
+    }
+    if (!toQt.isEmpty()) m_widget->update(toQt);
+    if (m_direct.empty()) return;
+    xcb_connection_t *c = connection();
+    const QPoint at = m_widget->mapTo(m_widget->window(), QPoint(0, 0));
+    const uchar *bits = image.constBits();
+    if (m_shared && bits >= m_shared && bits + image.sizeInBytes() <= m_shared + m_sharedBytes &&
+        image.bytesPerLine() == static_cast<qsizetype>(image.width()) * 4) {
+        // The server reads the rectangles from the shared picture. A request
+        // with a reply sent after them tells when it has: unlike a completion
+        // event, a reply does not wake the main thread, it is only looked
+        // for before the next frame is drawn.
+        const auto offset = static_cast<uint32_t>(bits - m_shared);
+        for (const QRect &r : m_direct)
+            xcb_shm_put_image(c, m_window, m_gc, static_cast<uint16_t>(image.width()),
+                              static_cast<uint16_t>(image.height()),
+                              static_cast<uint16_t>(r.left()), static_cast<uint16_t>(r.top()),
+                              static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height()),
+                              static_cast<int16_t>(at.x() + r.left()),
+                              static_cast<int16_t>(at.y() + r.top()), 24, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                              0, m_segment, offset);
+        if (m_pending) xcb_discard_reply(c, m_pendingSequence);
+        m_pendingSequence = xcb_get_input_focus(c).sequence;
+        m_pending = true;
+        xcb_flush(c);
+        m_lastDirect = true;
+        return;
+    }
+    for (const QRect &r : m_direct) {
+        const size_t rowBytes = static_cast<size_t>(r.width()) * 4;
+        const int rowsPerRequest = std::max(1, static_cast<int>(m_maxBytes / rowBytes));
+        for (int top = r.top(); top <= r.bottom(); top += rowsPerRequest) {
+            const int rows = std::min(rowsPerRequest, r.bottom() + 1 - top);
+            m_scratch.resize(static_cast<size_t>(r.width()) * static_cast<size_t>(rows));
+            auto *out = reinterpret_cast<uchar *>(m_scratch.data());
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(out + static_cast<size_t>(y) * rowBytes,
+                            image.constScanLine(top + y) + static_cast<size_t>(r.left()) * 4,
+                            rowBytes);
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc,
+                          static_cast<uint16_t>(r.width()), static_cast<uint16_t>(rows),
+                          static_cast<int16_t>(at.x() + r.left()),
+                          static_cast<int16_t>(at.y() + top), 0, 24,
+                          static_cast<uint32_t>(rowBytes * static_cast<size_t>(rows)), out);
+        }
+    }
+    xcb_flush(c);
+    m_lastDirect = true;
+}
+
+bool DirectPresenter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watched && event->type() == QEvent::Expose) m_widget->update();
+    return QObject::eventFilter(watched, event);
+}
+
+void DirectPresenter::splitCovered(const std::vector<QRect> &rects, const QRect &bounds,
+                                   QRegion &toQt)
+{
+    m_direct.clear();
+    const QRegion hidden = covered();
+    for (const QRect &rect : rects) {
+        const QRect r = rect & bounds;
+        if (r.isEmpty()) continue;
+        if (!hidden.intersects(r)) {
+            m_direct.push_back(r);
+        } else {
+            toQt += QRegion(r) & hidden;
+            for (const QRect &part : QRegion(r) - hidden)
+                m_direct.push_back(part);
+        }
+    }
+}
+
+namespace {
+
+// The RENDER format of 32-bit pixels with alpha in the top byte, then red,
+// green and blue, and the format of `visual`.
+void findFormats(const xcb_render_query_pict_formats_reply_t *reply, xcb_visualid_t visual,
+                 quint32 &argb, quint32 &window)
+{
+    for (auto f = xcb_render_query_pict_formats_formats_iterator(reply); f.rem;
+         xcb_render_pictforminfo_next(&f)) {
+        const xcb_render_pictforminfo_t &info = *f.data;
+        const xcb_render_directformat_t &d = info.direct;
+        if (info.type == XCB_RENDER_PICT_TYPE_DIRECT && info.depth == 32 && d.alpha_mask == 0xFF &&
+            d.alpha_shift == 24 && d.red_mask == 0xFF && d.red_shift == 16 &&
+            d.green_mask == 0xFF && d.green_shift == 8 && d.blue_mask == 0xFF && d.blue_shift == 0)
+            argb = info.id;
+    }
+    for (auto s = xcb_render_query_pict_formats_screens_iterator(reply); s.rem;
+         xcb_render_pictscreen_next(&s))
+        for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem;
+             xcb_render_pictdepth_next(&d))
+            for (auto v = xcb_render_pictdepth_visuals_iterator(d.data); v.rem;
+                 xcb_render_pictvisual_next(&v))
+                if (v.data->visual == visual) window = v.data->format;
+}
+
+} // namespace
+
+bool DirectPresenter::prepareRender()
+{
+    xcb_connection_t *c = connection();
+    if (!m_renderChecked) {
+        m_renderChecked = true;
+        const xcb_query_extension_reply_t *render = xcb_get_extension_data(c, &xcb_render_id);
+        if (!render || !render->present) return false;
+        xcb_render_query_pict_formats_reply_t *formats =
+            xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr);
+        if (!formats) return false;
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_window), nullptr);
+        if (attributes) findFormats(formats, attributes->visual, m_argbFormat, m_windowFormat);
+        free(attributes);
+        free(formats);
+        m_renderOk = m_argbFormat && m_windowFormat;
+    }
+    if (!m_renderOk) return false;
+    if (!m_windowPicture) {
+        m_windowPicture = xcb_generate_id(c);
+        xcb_render_create_picture(c, m_windowPicture, m_window, m_windowFormat, 0, nullptr);
+    }
+    return true;
+}
+
+bool DirectPresenter::beginServerDrawing(const std::vector<QRect> &rects, std::vector<QRect> &here,
+                                         QRegion &covered)
+{
+    here.clear();
+    covered = QRegion();
+    if (!prepare() || !prepareRender()) return false;
+    const QRect bounds = m_widget->rect();
+    splitCovered(rects, bounds, covered);
+    here = m_direct;
+    m_serverAt = m_widget->mapTo(m_widget->window(), QPoint(0, 0));
+    ++m_serverFrames;
+    return true;
+}
+
+void DirectPresenter::serverFill(const QRect &rect, quint32 raw)
+{
+    xcb_connection_t *c = connection();
+    if (!m_fillSet || m_fillRaw != raw) {
+        xcb_change_gc(c, m_gc, XCB_GC_FOREGROUND, &raw);
+        m_fillRaw = raw;
+        m_fillSet = true;
+    }
+    const xcb_rectangle_t r{static_cast<int16_t>(m_serverAt.x() + rect.x()),
+                            static_cast<int16_t>(m_serverAt.y() + rect.y()),
+                            static_cast<uint16_t>(rect.width()),
+                            static_cast<uint16_t>(rect.height())};
+    xcb_poly_fill_rectangle(c, m_window, m_gc, 1, &r);
+}
+
+const DirectPresenter::ServerImage *DirectPresenter::serverCopy(const QImage &image)
+{
+    auto it = m_serverImages.find(image.cacheKey());
+    if (it == m_serverImages.end()) {
+        xcb_connection_t *c = connection();
+        const bool keyed = image.format() != QImage::Format_RGB32;
+        const uint8_t depth = keyed ? 32 : 24;
+        ServerImage kept;
+        kept.pixmap = xcb_generate_id(c);
+        xcb_create_pixmap(c, depth, kept.pixmap, m_window, static_cast<uint16_t>(image.width()),
+                          static_cast<uint16_t>(image.height()));
+        if (keyed && !m_argbGc) {
+            m_argbGc = xcb_generate_id(c);
+            const uint32_t noExposures = 0;
+            xcb_create_gc(c, m_argbGc, kept.pixmap, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        }
+        const size_t rowBytes = static_cast<size_t>(image.width()) * 4;
+        const int rowsPerRequest = std::max(1, static_cast<int>(m_maxBytes / rowBytes));
+        for (int top = 0; top < image.height(); top += rowsPerRequest) {
+            const int rows = std::min(rowsPerRequest, image.height() - top);
+            const uchar *data = image.constScanLine(top);
+            if (image.bytesPerLine() != static_cast<qsizetype>(rowBytes)) {
+                m_scratch.resize(static_cast<size_t>(image.width()) * static_cast<size_t>(rows));
+                for (int y = 0; y < rows; ++y)
+                    std::memcpy(reinterpret_cast<uchar *>(m_scratch.data()) + y * rowBytes,
+                                image.constScanLine(top + y), rowBytes);
+                data = reinterpret_cast<const uchar *>(m_scratch.data());
+            }
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, kept.pixmap, keyed ? m_argbGc : m_gc,
+                          static_cast<uint16_t>(image.width()), static_cast<uint16_t>(rows), 0,
+                          static_cast<int16_t>(top), 0, depth,
+                          static_cast<uint32_t>(rowBytes * static_cast<size_t>(rows)), data);
+        }
+        if (keyed) {
+            kept.picture = xcb_generate_id(c);
+            xcb_render_create_picture(c, kept.picture, kept.pixmap, m_argbFormat, 0, nullptr);
+        }
+        it = m_serverImages.emplace(image.cacheKey(), kept).first;
+    }
+    it->second.lastUse = m_serverFrames;
+    return &it->second;
+}
+
+void DirectPresenter::serverImage(const QImage &image, const QRect &source, QPoint to)
+{
+    const QRect part = source & image.rect();
+    if (part.isEmpty()) return;
+    to += part.topLeft() - source.topLeft() + m_serverAt;
+    const ServerImage *kept = serverCopy(image);
+    xcb_connection_t *c = connection();
+    if (!kept->picture) {
+        xcb_copy_area(c, kept->pixmap, m_window, m_gc, static_cast<int16_t>(part.x()),
+                      static_cast<int16_t>(part.y()), static_cast<int16_t>(to.x()),
+                      static_cast<int16_t>(to.y()), static_cast<uint16_t>(part.width()),
+                      static_cast<uint16_t>(part.height()));
+        return;
+    }
+    xcb_render_composite(c, XCB_RENDER_PICT_OP_OVER, kept->picture, XCB_NONE, m_windowPicture,
+                         static_cast<int16_t>(part.x()), static_cast<int16_t>(part.y()), 0, 0,
+                         static_cast<int16_t>(to.x()), static_cast<int16_t>(to.y()),
+                         static_cast<uint16_t>(part.width()), static_cast<uint16_t>(part.height()));
+}
+
+bool DirectPresenter::presentKept(const QImage &image, const QRect &rect)
+{
+    std::vector<QRect> here;
+    QRegion toQt;
+    if (!beginServerDrawing({rect & image.rect()}, here, toQt)) return false;
+    for (const QRect &r : here)
+        serverImage(image, r, r.topLeft());
+    endServerDrawing();
+    if (!toQt.isEmpty()) m_widget->update(toQt);
+    return true;
+}
+
+void DirectPresenter::endServerDrawing()
+{
+    // Pictures not drawn for a while are dropped from the server.
+    constexpr quint64 kKeptFrames = 300;
+    if (m_serverFrames % kKeptFrames == 0) freeServerImages(false);
+    xcb_flush(connection());
+}
+
+void DirectPresenter::freeServerImages(bool all)
+{
+    xcb_connection_t *c = connection();
+    for (auto it = m_serverImages.begin(); it != m_serverImages.end();) {
+        if (!all && it->second.lastUse + 300 > m_serverFrames) {
+            ++it;
+            continue;
+        }
+        if (c) {
+            if (it->second.picture) xcb_render_free_picture(c, it->second.picture);
+            xcb_free_pixmap(c, it->second.pixmap);
+        }
+        it = m_serverImages.erase(it);
+    }
+}
