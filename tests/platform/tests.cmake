@@ -4,7 +4,10 @@ qrax_test(test_wavstream LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_wavst
 qrax_test(test_volumecontrol LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_volumecontrol.cpp)
 qrax_test(test_mediaplayer LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_mediaplayer.cpp)
 qrax_test(test_mediamodule LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_mediamodule.cpp)
-qrax_test(test_nonregularfiles LINK qrax_data ${CMAKE_CURRENT_LIST_DIR}/test_nonregularfiles.cpp)
+# Every reader of the platform layer and the data layer, on files that are
+# not regular files.
+qrax_test(test_nonregularfiles LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_nonregularfiles.cpp)
+target_link_libraries(test_nonregularfiles PRIVATE qrax_data)
 qrax_test(test_shell LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_shell.cpp)
 qrax_test(test_discimage LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_discimage.cpp)
 target_compile_definitions(test_discimage PRIVATE QRAX_IMAGES="${QRAX_IMAGES}"
@@ -16,7 +19,8 @@ target_compile_definitions(test_damagedimages PRIVATE QRAX_IMAGES="${QRAX_IMAGES
   QRAX_SAMPLE_DISC="${QRAX_SAMPLE_DISC}")
 add_dependencies(test_damagedimages disc_images)
 qrax_test(test_sectorsource LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_sectorsource.cpp)
-qrax_test(test_imagereaders LINK qrax_data ${CMAKE_CURRENT_LIST_DIR}/test_imagereaders.cpp)
+qrax_test(test_imagereaders LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_imagereaders.cpp)
+target_link_libraries(test_imagereaders PRIVATE qrax_data)
 target_compile_definitions(test_imagereaders PRIVATE QRAX_IMAGES="${QRAX_IMAGES}"
   QRAX_SAMPLE_DISC="${QRAX_SAMPLE_DISC}")
 add_dependencies(test_imagereaders disc_images)
