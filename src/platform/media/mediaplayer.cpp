@@ -26,11 +26,7 @@ public:
             const MediaModuleEntry *module = LoadMediaModule();
             if (!module) throw QraxError(NoMediaPlayerText());
             m_real = module->createPlayer();
-            m_real->OnError = [this](const QString &text) {
-                if (!OnError) return;
-                const auto handler = OnError;
-                handler(text);
-            };
+            m_real->OnError = [this](const QString &text) { deliverFailure(text); };
             if (m_display) m_real->setDisplay(m_display);
         }
         m_real->open(name);

@@ -58,6 +58,16 @@ public:
     // A failure found after open returned, with the media layer's text. The
     // device is already closed when it runs.
     std::function<void(const QString &)> OnError;
+
+protected:
+    // Runs OnError, if set, from a copy: the handler may replace it or end
+    // the player.
+    void deliverFailure(const QString &text) const
+    {
+        if (!OnError) return;
+        const auto handler = OnError;
+        handler(text);
+    }
 };
 
 using MediaPlayerFactory = std::function<std::unique_ptr<MediaPlayer>()>;

@@ -664,10 +664,7 @@ void GstMediaPlayer::reportFailure(quint64 generation)
     if (generation != m_generation) return;
     const QString text = m_failure;
     closeDevice();
-    if (OnError) {
-        const auto handler = OnError;
-        handler(text);
-    }
+    deliverFailure(text);
 }
 
 void GstMediaPlayer::closeDevice()
