@@ -6,6 +6,7 @@
 #include "platform/media/mediaplayer.h"
 
 #include "platform/base/errors.h"
+#include "platform/media/installedfactory.h"
 #include "platform/media/mediamodule.h"
 
 #include <QPointer>
@@ -67,17 +68,12 @@ private:
     std::unique_ptr<MediaPlayer> m_real;
 };
 
-MediaPlayerFactory &installedFactory()
-{
-    static MediaPlayerFactory factory;
-    return factory;
-}
-
 } // namespace
 
 std::unique_ptr<MediaPlayer> CreateMediaPlayer()
 {
-    if (installedFactory()) return installedFactory()();
+    if (const MediaPlayerFactory &factory = InstalledFactory<MediaPlayerFactory>())
+        return factory();
     return std::make_unique<ModuleMediaPlayer>();
 }
 
@@ -103,7 +99,5 @@ bool MediaSoundOutput()
 
 MediaPlayerFactory SetMediaPlayerFactory(MediaPlayerFactory factory)
 {
-    MediaPlayerFactory old = std::move(installedFactory());
-    installedFactory() = std::move(factory);
-    return old;
+    return InstallFactory(std::move(factory));
 }
