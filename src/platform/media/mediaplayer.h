@@ -2,7 +2,7 @@
 // The video player of the feature page: opens one video file at a time, plays,
 // pauses, steps and stops it, and paints its frames into a display widget.
 // Logic code uses only this interface; the real player runs on GStreamer in
-// the media module, loaded by the first open (platform/mediamodule.h), tests
+// the media module, loaded by the first open (platform/media/mediamodule.h), tests
 // install a recording player with SetMediaPlayerFactory.
 //
 // Errors are raised as QraxError: "No MCI device open" from play, stop,
