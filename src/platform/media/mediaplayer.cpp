@@ -6,6 +6,7 @@
 #include "platform/media/mediaplayer.h"
 
 #include "platform/base/errors.h"
+#include "platform/media/installedfactory.h"
 #include "platform/media/mediamodule.h"
 
 #include <QPointer>
@@ -26,11 +27,7 @@ public:
             const MediaModuleEntry *module = LoadMediaModule();
             if (!module) throw QraxError(NoMediaPlayerText());
             m_real = module->createPlayer();
-            m_real->OnError = [this](const QString &text) {
-                if (!OnError) return;
-                const auto handler = OnError;
-                handler(text);
-            };
+            m_real->OnError = [this](const QString &text) { deliverFailure(text); };
             if (m_display) m_real->setDisplay(m_display);
         }
         m_real->open(name);
@@ -71,17 +68,12 @@ private:
     std::unique_ptr<MediaPlayer> m_real;
 };
 
-MediaPlayerFactory &installedFactory()
-{
-    static MediaPlayerFactory factory;
-    return factory;
-}
-
 } // namespace
 
 std::unique_ptr<MediaPlayer> CreateMediaPlayer()
 {
-    if (installedFactory()) return installedFactory()();
+    if (const MediaPlayerFactory &factory = InstalledFactory<MediaPlayerFactory>())
+        return factory();
     return std::make_unique<ModuleMediaPlayer>();
 }
 
@@ -107,7 +99,5 @@ bool MediaSoundOutput()
 
 MediaPlayerFactory SetMediaPlayerFactory(MediaPlayerFactory factory)
 {
-    MediaPlayerFactory old = std::move(installedFactory());
-    installedFactory() = std::move(factory);
-    return old;
+    return InstallFactory(std::move(factory));
 }

@@ -2,7 +2,7 @@
 // The video player of the feature page: opens one video file at a time, plays,
 // pauses, steps and stops it, and paints its frames into a display widget.
 // Logic code uses only this interface; the real player runs on GStreamer in
-// the media module, loaded by the first open (platform/mediamodule.h), tests
+// the media module, loaded by the first open (platform/media/mediamodule.h), tests
 // install a recording player with SetMediaPlayerFactory.
 //
 // Errors are raised as QraxError: "No MCI device open" from play, stop,
@@ -58,6 +58,16 @@ public:
     // A failure found after open returned, with the media layer's text. The
     // device is already closed when it runs.
     std::function<void(const QString &)> OnError;
+
+protected:
+    // Runs OnError, if set, from a copy: the handler may replace it or end
+    // the player.
+    void deliverFailure(const QString &text) const
+    {
+        if (!OnError) return;
+        const auto handler = OnError;
+        handler(text);
+    }
 };
 
 using MediaPlayerFactory = std::function<std::unique_ptr<MediaPlayer>()>;

@@ -4,6 +4,7 @@
 // everything on to it. Until then it is a closed device that keeps the
 // output format for the real one.
 #include "platform/media/sound.h"
+#include "platform/media/installedfactory.h"
 #include "platform/media/mediamodule.h"
 
 #include <utility>
@@ -54,23 +55,16 @@ private:
     std::unique_ptr<SoundDevice> m_real;
 };
 
-SoundDeviceFactory &installedFactory()
-{
-    static SoundDeviceFactory factory;
-    return factory;
-}
-
 } // namespace
 
 std::unique_ptr<SoundDevice> CreateSoundDevice()
 {
-    if (installedFactory()) return installedFactory()();
+    if (const SoundDeviceFactory &factory = InstalledFactory<SoundDeviceFactory>())
+        return factory();
     return std::make_unique<ModuleSoundDevice>();
 }
 
 SoundDeviceFactory SetSoundDeviceFactory(SoundDeviceFactory factory)
 {
-    SoundDeviceFactory old = std::move(installedFactory());
-    installedFactory() = std::move(factory);
-    return old;
+    return InstallFactory(std::move(factory));
 }

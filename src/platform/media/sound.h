@@ -2,7 +2,7 @@
 // The sound layer of the background music: a sound device opened on demand
 // and streaming players of PCM WAV files on it. Logic code uses only these
 // interfaces; the real device plays through Qt Multimedia in the media
-// module, loaded by its first open (platform/mediamodule.h), tests install a
+// module, loaded by its first open (platform/media/mediamodule.h), tests install a
 // recording device with SetSoundDeviceFactory.
 #include "platform/formats/pcmformat.h"
 

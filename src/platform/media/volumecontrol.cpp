@@ -4,6 +4,7 @@
 // is picked up on the next call. Without a mixer each call retries the open,
 // which fails in about a millisecond.
 #include "platform/media/volumecontrol.h"
+#include "platform/media/installedfactory.h"
 
 #include <alsa/asoundlib.h>
 
@@ -176,12 +177,6 @@ private:
     snd_mixer_t *m_mixer = nullptr;
 };
 
-VolumeControlFactory &installedFactory()
-{
-    static VolumeControlFactory factory;
-    return factory;
-}
-
 } // namespace
 
 std::unique_ptr<VolumeControl> CreateAlsaVolumeControl(const QByteArray &card)
@@ -205,13 +200,12 @@ QStringList AlsaPlaybackElements(const QByteArray &card)
 
 std::unique_ptr<VolumeControl> CreateVolumeControl()
 {
-    if (installedFactory()) return installedFactory()();
+    if (const VolumeControlFactory &factory = InstalledFactory<VolumeControlFactory>())
+        return factory();
     return CreateAlsaVolumeControl();
 }
 
 VolumeControlFactory SetVolumeControlFactory(VolumeControlFactory factory)
 {
-    VolumeControlFactory old = std::move(installedFactory());
-    installedFactory() = std::move(factory);
-    return old;
+    return InstallFactory(std::move(factory));
 }
