@@ -14,42 +14,49 @@
 
 namespace {
 
+// A line the entry count does not take as a key line though it looks like
+// one ("*" and digits, white space around it allowed): why it does not.
+void checkUncountedKey(Findings &findings, const QString &file, int i, const QByteArray &line,
+                       int lineCount)
+{
+    const QByteArray bare = trimmedRight(line).trimmed();
+    if (bare.size() < 2 || bare[0] != '*') return;
+    for (qsizetype c = 1; c < bare.size(); ++c)
+        if (bare[c] < '0' || bare[c] > '9') return;
+    if (bare != line)
+        findings.warning(
+            file, i + 1,
+            QStringLiteral("%1 has white space around it: it is no entry key").arg(q(line)));
+    else if (bare[1] == '0' && bare.size() > 2)
+        findings.warning(
+            file, i + 1,
+            QStringLiteral("%1 has a leading zero: it is no entry key (write %2)")
+                .arg(q(line), q(BannerEntryKey(static_cast<int>(bare.mid(1).toLongLong())))));
+    else // the number as written: it may be too large for any integer
+        findings.warning(file, i + 1,
+                         QStringLiteral("entry %1 is not counted: the front-end counts entries "
+                                        "only up to the file's line count (%2)")
+                             .arg(QLatin1String(bare.mid(1)))
+                             .arg(lineCount));
+}
+
 // Entry key lines the front-end does not count, and repeated ones.
 void checkBannerKeyLines(Findings &findings, const ControlList &list, const QString &file)
 {
-    QHash<qint64, int> first;
+    QHash<int, int> first;
     for (int i = 0; i < list.LineCount(); ++i) {
         const QByteArray line = list.LineAt(i);
-        const QByteArray bare = trimmedRight(line).trimmed();
-        if (bare.size() < 2 || bare[0] != '*') continue;
-        bool digits = true;
-        for (qsizetype c = 1; c < bare.size(); ++c)
-            digits = digits && bare[c] >= '0' && bare[c] <= '9';
-        if (!digits) continue;
-        const qint64 n = bare.mid(1).toLongLong();
-        if (bare != line) {
-            findings.warning(
-                file, i + 1,
-                QStringLiteral("%1 has white space around it: it is no entry key").arg(q(line)));
-        } else if (bare[1] == '0' && bare.size() > 2) {
-            findings.warning(file, i + 1,
-                             QStringLiteral("%1 has a leading zero: it is no entry key (write %2)")
-                                 .arg(q(line), q(BannerEntryKey(static_cast<int>(n)))));
-        } else if (n > list.LineCount()) {
-            findings.warning(file, i + 1,
-                             QStringLiteral("entry %1 is not counted: the front-end counts "
-                                            "entries only up to the file's line count (%2)")
-                                 .arg(n)
-                                 .arg(list.LineCount()));
-        } else if (first.contains(n)) {
+        const std::optional<int> n = BannerEntryOfLine(line, list.LineCount());
+        if (!n)
+            checkUncountedKey(findings, file, i, line, list.LineCount());
+        else if (first.contains(*n))
             findings.warning(
                 file, i + 1,
                 QStringLiteral("%1 repeats line %2; the front-end reads only the first")
                     .arg(q(line))
-                    .arg(first[n] + 1));
-        } else {
-            first.insert(n, i);
-        }
+                    .arg(first[*n] + 1));
+        else
+            first.insert(*n, i);
     }
 }
 
