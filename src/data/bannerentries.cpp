@@ -2,30 +2,35 @@
 
 #include "data/random.h"
 
+#include <algorithm>
+
 QByteArray BannerEntryKey(int n)
 {
     return '*' + QByteArray::number(n);
 }
 
-// One pass over the lines: a key line is "*" and a decimal number without
-// leading zeros, and only digits and the asterisk occur in it, so letter case
-// plays no part.
+// A key line has only digits and the asterisk in it, so letter case plays
+// no part; at most ten digits keep the number in range.
+std::optional<int> BannerEntryOfLine(const QByteArray &line, int lineCount)
+{
+    if (line.size() < 2 || line.size() > 11 || line[0] != '*') return std::nullopt;
+    if (line[1] == '0' && line.size() > 2) return std::nullopt;
+    qint64 n = 0;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (line[i] < '0' || line[i] > '9') return std::nullopt;
+        n = n * 10 + (line[i] - '0');
+    }
+    if (n > lineCount) return std::nullopt;
+    return static_cast<int>(n);
+}
+
 int HighestBannerEntry(const ControlList &list, int count)
 {
-    const qint64 limit = list.LineCount();
-    qint64 highest = -1;
-    for (const QByteArray &line : list.lines()) {
-        if (line.size() < 2 || line.size() > 11 || line[0] != '*') continue;
-        if (line[1] == '0' && line.size() > 2) continue;
-        qint64 n = 0;
-        bool digits = true;
-        for (qsizetype i = 1; i < line.size() && digits; ++i) {
-            digits = line[i] >= '0' && line[i] <= '9';
-            n = n * 10 + (line[i] - '0');
-        }
-        if (digits && n <= limit && n > highest) highest = n;
-    }
-    return highest >= 0 ? static_cast<int>(highest) : count;
+    int highest = -1;
+    for (const QByteArray &line : list.lines())
+        if (const std::optional<int> n = BannerEntryOfLine(line, list.LineCount()))
+            highest = std::max(highest, *n);
+    return highest >= 0 ? highest : count;
 }
 
 int PickBannerEntry(int &count)
@@ -38,6 +43,14 @@ int PickBannerEntry(int &count)
         count = 1;
     }
     return entry;
+}
+
+QList<int> PickableBannerEntries(int count)
+{
+    QList<int> entries;
+    for (int e = 1; e <= std::max(1, count - 1); ++e)
+        entries << e;
+    return entries;
 }
 
 BannerEntry ReadBannerEntry(const ControlList &list, int n)

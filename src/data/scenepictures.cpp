@@ -82,6 +82,24 @@ std::optional<QRgb> KeyColourOf(const QByteArray &value)
     return NamedColour(value).value_or(qRgb(0, 0, 0));
 }
 
+bool KeyFallsBackToBlack(const QByteArray &value)
+{
+    return value != "opaque" && !NamedColour(value);
+}
+
+PictureKey NormalSpriteKey(const QByteArray &value)
+{
+    const std::optional<QRgb> colour = KeyColourOf(value);
+    if (!colour) return {false, std::nullopt};
+    return {std::nullopt, colour};
+}
+
+PictureKey SpriteKey(const QByteArray &value)
+{
+    const std::optional<QRgb> colour = KeyColourOf(value);
+    return {colour.has_value(), colour};
+}
+
 std::optional<QRgb> NamedColour(const QByteArray &name)
 {
     static const struct {

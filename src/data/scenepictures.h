@@ -44,5 +44,23 @@ QStringList ScenePictureFiles(int featureCount, bool useGrid);
 // The key colour a "*xpr" or "*bgxpr" value names: one of the eighteen colour
 // names, black for any other text, none for "opaque" (no key at all).
 std::optional<QRgb> KeyColourOf(const QByteArray &value);
+// True for a value that is neither "opaque" nor one of the colour names: it
+// keys black.
+bool KeyFallsBackToBlack(const QByteArray &value);
+
+// What a "*xpr" or "*bgxpr" value does to a picture's key: whether the key
+// colour is drawn see-through, and the key colour; none where the picture
+// keeps what it had.
+struct PictureKey {
+    std::optional<bool> transparent;
+    std::optional<QRgb> colour;
+};
+// Feature n's normal sprite picture ("*xpr" n): "opaque" switches the key
+// off, any other value only sets the key colour.
+PictureKey NormalSpriteKey(const QByteArray &value);
+// Feature n's highlighted sprite picture ("*xpr" n) and background sprite n
+// ("*bgxpr" n): "opaque" switches the key off, any other value switches it
+// on, in its colour.
+PictureKey SpriteKey(const QByteArray &value);
 // The colour of one of the eighteen colour names; none for any other text.
 std::optional<QRgb> NamedColour(const QByteArray &name);

@@ -31,12 +31,17 @@ void Settings::LoadSettingsFrom(const QString &file, bool &MusicOff)
 {
     cfig.ClearLines();
     cfig.LoadLines(file);
-    MusicOff = cfig.ValueOf(kCdMusic) != "yes";
-    UseGrid = cfig.ValueOf(kUseGrid) == "yes";
+    MusicOff = !SwitchedOn(cfig.ValueOf(kCdMusic));
+    UseGrid = SwitchedOn(cfig.ValueOf(kUseGrid));
 
     controlbox.ClearLines();
     controlbox.LoadLines(QLatin1String(kControlFile));
     FeatureCount = FeatureCountOf(controlbox);
+}
+
+bool SwitchedOn(const QByteArray &value)
+{
+    return value == "yes";
 }
 
 int FeatureCountOf(const ControlList &controlbox)

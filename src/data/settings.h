@@ -16,6 +16,10 @@ QStringList SettingsOverrideFiles();
 // else the disc's "Engine\Control\Default.txt".
 QString SettingsFile();
 
+// A switch of the settings file ("*CDMUSIC", "*USEGRID") is on when its value
+// is "yes", exactly: letter case and white space count.
+bool SwitchedOn(const QByteArray &value);
+
 // FeatureCount from the disc control file's "*spritecount": a number, clamped
 // to 0 .. kMaxFeatures. Raises what reading or parsing the value raises.
 int FeatureCountOf(const ControlList &controlbox);

@@ -4,15 +4,20 @@
 #include "data/random.h"
 #include "data/viewsize.h"
 
+bool RandomPlacement(const QByteArray &method)
+{
+    return method == "-1";
+}
+
 QList<QPoint> PlaceSprites(int count, const QByteArray &xmethod, const QByteArray &ymethod,
                            const EntrySize &normalPicture)
 {
     QList<QPoint> positions{QPoint(0, 90)};
     for (int i = 1; i <= count; ++i) {
-        const int gap = xmethod == "-1" ? 5 * RandomBelow(5) : StrToInt(xmethod);
+        const int gap = RandomPlacement(xmethod) ? 5 * RandomBelow(5) : StrToInt(xmethod);
         const int x = positions[i - 1].x() + normalPicture(i - 1).width() + 20 + gap;
         int y;
-        if (ymethod == "-1") {
+        if (RandomPlacement(ymethod)) {
             y = RandomBelow(120);
             y += RandomBelow(120);
             y += RandomBelow(50);
@@ -37,7 +42,7 @@ std::array<QPoint, 3> PlaceBgSprites(const QByteArray &bgymethod, const EntrySiz
             x = 2 * bgPicture(n - 1).width() + positions[n - 1].x() + 20;
             x += 5 * RandomBelow(15);
         }
-        int y = bgymethod == "-1" ? RandomBelow(350) + 80 : StrToInt(bgymethod);
+        int y = RandomPlacement(bgymethod) ? RandomBelow(350) + 80 : StrToInt(bgymethod);
         if (bgPicture(n).height() + y >= kViewHeight - 50) y = RandomBelow(100) + 80;
         positions[static_cast<size_t>(n)] = QPoint(x, y);
     }

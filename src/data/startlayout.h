@@ -13,6 +13,10 @@
 // Size of an image-list entry by index (an entry without a picture is 0x0).
 using EntrySize = std::function<QSize(int)>;
 
+// A placement method ("*xmethod", "*ymethod", "*bgymethod") of "-1" places
+// at random; any other value is a number.
+bool RandomPlacement(const QByteArray &method);
+
 // The feature sprites' start positions: the leader at 0,90, then one pass per
 // feature and one past the last (its draws are made, its result dropped).
 // Returns max(count, 1) positions. xmethod and ymethod are "-1" (random) or a
@@ -28,3 +32,10 @@ std::array<QPoint, 3> PlaceBgSprites(const QByteArray &bgymethod, const EntrySiz
 // rest between -351 and -348: only a page window or title banner picture
 // narrower than 348 px gets wholly off the view.
 inline constexpr int kPageSlideOutEnd = -347;
+// How far the page slides out at least, and whether a picture of `width`
+// px gets wholly off the view that way.
+inline constexpr int kPageSlideOutRoom = 1 - kPageSlideOutEnd;
+inline constexpr bool SlidesWhollyOut(int width)
+{
+    return width < kPageSlideOutRoom;
+}

@@ -16,23 +16,23 @@
 
 namespace {
 
-// Key rule of "*xpr" n for a normal sprite picture: "opaque" switches the
-// key off, a colour name only changes the key colour.
-void applyNormalKey(PictureItem &entry, const QByteArray &value)
+// Sets an entry's key as a "*xpr" or "*bgxpr" value says.
+void setKey(PictureItem &entry, const PictureKey &key)
 {
-    if (const std::optional<QRgb> colour = KeyColourOf(value))
-        entry.keyColour = *colour;
-    else
-        entry.transparent = false;
+    if (key.transparent) entry.transparent = *key.transparent;
+    if (key.colour) entry.keyColour = *key.colour;
 }
 
-// Key rule for highlighted sprite pictures and background sprites: a colour
-// name also switches the key on.
+// Key rule of "*xpr" n for a normal sprite picture.
+void applyNormalKey(PictureItem &entry, const QByteArray &value)
+{
+    setKey(entry, NormalSpriteKey(value));
+}
+
+// Key rule for highlighted sprite pictures and background sprites.
 void applyKey(PictureItem &entry, const QByteArray &value)
 {
-    const std::optional<QRgb> colour = KeyColourOf(value);
-    entry.transparent = colour.has_value();
-    if (colour) entry.keyColour = *colour;
+    setKey(entry, SpriteKey(value));
 }
 
 // Size of an entry; entries past the list's end have no picture.
