@@ -155,6 +155,8 @@ struct Device {
     // source's streaming thread (and a seek from the event loop) reads it.
     std::unique_ptr<QIODevice> stream;
     QMutex streamLock;
+    // SetMediaLoadsNeverFinish when it opened: its load is never taken.
+    bool neverLoads = false;
 
     ~Device()
     {
@@ -405,6 +407,7 @@ void GstMediaPlayer::open(const QString &name)
     device->sink = GST_ELEMENT(gst_object_ref_sink(sink));
     device->bus = gst_element_get_bus(pipeline);
     device->stream = std::move(stream);
+    device->neverLoads = Host().loadsNeverFinish();
 
     // 32-bit pixels in QImage's RGB32 order; the newest frame only, dropped
     // when the next one comes before it was shown.
@@ -586,7 +589,8 @@ void GstMediaPlayer::handle(GstMessage *message)
         break;
     }
     case GST_MESSAGE_ASYNC_DONE:
-        if (GST_MESSAGE_SRC(message) == GST_OBJECT(m_device->pipeline) && !m_loaded && !m_failed)
+        if (GST_MESSAGE_SRC(message) == GST_OBJECT(m_device->pipeline) && !m_loaded &&
+            !m_failed && !m_device->neverLoads)
             loaded();
         break;
     case GST_MESSAGE_DURATION_CHANGED:
