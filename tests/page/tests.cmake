@@ -9,7 +9,7 @@ add_executable(test_video_audio ${CMAKE_CURRENT_LIST_DIR}/test_video_audio.cpp)
 # It asks Qt Multimedia itself whether a sound server is there, so it has
 # Qt Multimedia's compile definitions and cannot share the tests'
 # precompiled header.
-target_link_libraries(test_video_audio PRIVATE qrax_core Qt6::Multimedia Qt6::Test)
+target_link_libraries(test_video_audio PRIVATE qrax_core Qt6::Multimedia qrax_qttest)
 # One short video in each format of the period's discs, made by ffmpeg.
 set(period_videos ${CMAKE_BINARY_DIR}/period-videos)
 add_custom_command(OUTPUT ${period_videos}/svq1_u8.mov
