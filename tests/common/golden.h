@@ -1,6 +1,7 @@
 #pragma once
 // Pixel tests against committed pictures under tests/<folder>/golden/. With
 // QRAX_UPDATE_GOLDEN=1 the picture is written instead of compared.
+#include "common/testpaths.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -11,7 +12,7 @@
 // differing pixel is named. Use through QCOMPARE-like calls in a test slot.
 inline void compareGolden(const QImage &image, const QString &folder, const QString &name)
 {
-    const QString file = QStringLiteral(QRAX_SOURCE_DIR "/tests/") + folder +
+    const QString file = TestPath("QRAX_SOURCE_DIR") + QStringLiteral("/tests/") + folder +
                          QStringLiteral("/golden/") + name + QStringLiteral(".png");
     const QImage actual = image.convertToFormat(QImage::Format_RGB32);
     if (qEnvironmentVariableIntValue("QRAX_UPDATE_GOLDEN") == 1) {

@@ -1,6 +1,7 @@
 #include "app/windowset.h"
 #include "common/recordingshell.h"
 #include "common/stripfixture.h"
+#include "common/testpaths.h"
 #include "data/launchergeometry.h"
 #include "data/launchlist.h"
 #include "page/launcher.h"
@@ -599,7 +600,7 @@ void TestLauncher::sampleDiscLaunchLists()
     // Every button of the sample disc works: each name has a target, and a
     // target that is no web address is a file under Exes/ (qdemo is built
     // into the disc), a program when it is no document.
-    const QString disc = QStringLiteral(QRAX_SOURCE_DIR "/disc/");
+    const QString disc = TestPath("QRAX_SOURCE_DIR") + QStringLiteral("/disc/");
     int lists = 0;
     for (int n = 0;
          QFileInfo::exists(disc + QStringLiteral("Database/Control/featur%1.txt").arg(n)); ++n) {

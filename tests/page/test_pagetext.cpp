@@ -1,4 +1,5 @@
 #include "common/stripfixture.h"
+#include "common/testpaths.h"
 #include "page/pagetext.h"
 #include "platform/base/errors.h"
 
@@ -236,7 +237,7 @@ void TestPageText::valueOnTheLastLine()
 void TestPageText::sampleDiscFeatures()
 {
     MainFormFixture form;
-    const QString disc = QStringLiteral(QRAX_SOURCE_DIR "/disc");
+    const QString disc = TestPath("QRAX_SOURCE_DIR") + QStringLiteral("/disc");
     QDir::setCurrent(disc);
     DiscPath::clearCache();
     int features = 0;

@@ -6,6 +6,7 @@
 #include "common/fakemediaplayer.h"
 #include "common/fakesound.h"
 #include "common/stripfixture.h"
+#include "common/testpaths.h"
 #include "sound/playform.h"
 
 #include <QProcess>
@@ -692,7 +693,7 @@ void TestVideo::sampleDiscVideos_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<bool>("plays");
-    const QString root = QStringLiteral(QRAX_SAMPLE_DISC);
+    const QString root = TestPath("QRAX_SAMPLE_DISC");
     int named = 0;
     for (int n = 0;; ++n) {
         const QString file = root + QStringLiteral("/Database/Control/featur%1.txt").arg(n);
@@ -716,7 +717,7 @@ void TestVideo::sampleDiscVideos()
     QFETCH(bool, plays);
     RecordingReporter reporter;
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(QStringLiteral(QRAX_SAMPLE_DISC));
+    QDir::setCurrent(TestPath("QRAX_SAMPLE_DISC"));
     DiscPath::clearCache();
     auto restore = qScopeGuard([&] {
         QDir::setCurrent(previous);

@@ -8,6 +8,7 @@
 // is skipped.
 #include "app/mainform.h"
 #include "app/windowset.h"
+#include "common/testpaths.h"
 #include "common/testutil.h"
 #include "platform/media/mediaplayer.h"
 #include "sound/playform.h"
@@ -102,7 +103,7 @@ void TestVideoAudio::musicMakesWayForTheVideo()
     QTemporaryDir scratch;
     const QString wav = scratch.filePath("monitor.wav");
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(QStringLiteral(QRAX_SAMPLE_DISC));
+    QDir::setCurrent(TestPath("QRAX_SAMPLE_DISC"));
     DiscPath::clearCache();
     auto restore = qScopeGuard([&] {
         QDir::setCurrent(previous);
@@ -197,7 +198,7 @@ void TestVideoAudio::periodFormatsPlayWithPictureAndSound()
     QFETCH(QString, file);
     QFETCH(QSize, size);
     const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(QStringLiteral(QRAX_PERIOD_VIDEOS)));
+    QVERIFY(QDir::setCurrent(TestPath("QRAX_PERIOD_VIDEOS")));
     DiscPath::clearCache();
     auto restore = qScopeGuard([&] {
         QDir::setCurrent(previous);

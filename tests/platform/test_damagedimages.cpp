@@ -2,6 +2,7 @@
 // Images that are not read say why (and which tool converts them); damaged
 // images never crash or hang the reader: what the damage touches is missing
 // or fails to read, the rest reads as before.
+#include "common/testpaths.h"
 #include "platform/disc/discfilesystem.h"
 
 #include <QtEndian>
@@ -11,8 +12,8 @@
 #include <unistd.h>
 
 namespace {
-const QString kImages = QStringLiteral(QRAX_IMAGES);
-const QString kSampleDisc = QStringLiteral(QRAX_SAMPLE_DISC);
+const QString kImages = TestPath("QRAX_IMAGES");
+const QString kSampleDisc = TestPath("QRAX_SAMPLE_DISC");
 
 QByteArray fileBytes(const QString &path)
 {

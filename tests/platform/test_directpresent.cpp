@@ -2,6 +2,7 @@
 // Pixels put straight into a window on a real X server, read back from the
 // server: not a unit test; tests/e2e/test_direct_present.py runs it under a
 // private Xvfb.
+#include "common/testpaths.h"
 #include "platform/present/directpresent.h"
 #include "platform/disc/discpath.h"
 #include "platform/draw/drawsurface.h"
@@ -226,7 +227,7 @@ void TestDirectPresent::viewFramesReachTheScreen()
 // one shown when it holds.
 void TestDirectPresent::bannerFramesReachTheScreen()
 {
-    QVERIFY(DiscPath::useDisc(QStringLiteral(QRAX_SAMPLE_DISC)).isEmpty());
+    QVERIFY(DiscPath::useDisc(TestPath("QRAX_SAMPLE_DISC")).isEmpty());
     QWidget window;
     window.resize(300, 100);
     auto *banner = new GifBanner(&window);

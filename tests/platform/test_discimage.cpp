@@ -3,14 +3,15 @@
 // kind of image made of it at build time (xorriso with Joliet and Rock Ridge,
 // genisoimage with 8.3 names only, raw sectors with cue sheets and alone).
 // Every file is compared with the folder the image was made from.
+#include "common/testpaths.h"
 #include "platform/disc/discfilesystem.h"
 #include "platform/disc/discpath.h"
 
 #include <QtTest>
 
 namespace {
-const QString kImages = QStringLiteral(QRAX_IMAGES);
-const QString kSampleDisc = QStringLiteral(QRAX_SAMPLE_DISC);
+const QString kImages = TestPath("QRAX_IMAGES");
+const QString kSampleDisc = TestPath("QRAX_SAMPLE_DISC");
 
 std::unique_ptr<DiscFileSystem> openDisc(const QString &name)
 {

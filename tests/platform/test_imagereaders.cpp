@@ -3,6 +3,7 @@
 // reader (control lists, bitmaps, GIF banners, WAV music, videos, the
 // programs the launcher starts) takes its bytes from the image, and gets
 // the same as from the folder the image was made of.
+#include "common/testpaths.h"
 #include "common/testutil.h"
 #include "data/controllist.h"
 #include "data/discfiles.h"
@@ -18,8 +19,8 @@
 #include <QtTest>
 
 namespace {
-const QString kImages = QStringLiteral(QRAX_IMAGES);
-const QString kSampleDisc = QStringLiteral(QRAX_SAMPLE_DISC);
+const QString kImages = TestPath("QRAX_IMAGES");
+const QString kSampleDisc = TestPath("QRAX_SAMPLE_DISC");
 
 // Makes an image the disc while it lives; the folder it was made of is at
 // hand for comparisons.

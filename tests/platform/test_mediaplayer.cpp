@@ -442,10 +442,14 @@ void TestMediaPlayer::truncatedVideoFailsOnce()
 
 void TestMediaPlayer::mediaThatDoesNotLoadInTimeFailsOnce()
 {
-    // No backend loads a file within a millisecond: this stands for one that
-    // never finishes loading.
-    const int wait = SetMediaLoadWait(1);
-    auto restore = qScopeGuard([wait] { SetMediaLoadWait(wait); });
+    // A file that never finishes loading, however long GStreamer takes with
+    // it or the test with its events.
+    const int wait = SetMediaLoadWait(200);
+    const bool never = SetMediaLoadsNeverFinish(true);
+    auto restore = qScopeGuard([wait, never] {
+        SetMediaLoadWait(wait);
+        SetMediaLoadsNeverFinish(never);
+    });
     auto panel = makeVideoPanel();
     std::unique_ptr<MediaPlayer> player = CreateMediaPlayer();
     player->setDisplay(panel.get());
@@ -461,7 +465,8 @@ void TestMediaPlayer::mediaThatDoesNotLoadInTimeFailsOnce()
     QTRY_COMPARE(failures.size(), 1);
     QCOMPARE(failures.front(), QStringLiteral("The video could not be loaded."));
     QCOMPARE(modeSeen, Mode::NotOpen);
-    // The backend's late load reaches nobody: no second report, no picture.
+    // Whatever GStreamer finishes after the failure reaches nobody: no
+    // second report, no picture.
     QTest::qWait(500);
     QCOMPARE(failures.size(), 1);
     QCOMPARE(player->length(), 0);

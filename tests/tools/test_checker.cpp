@@ -5,6 +5,7 @@
 // exit codes.
 #include "app/mainform.h"
 #include "checker.h"
+#include "common/testpaths.h"
 #include "common/testutil.h"
 #include "data/random.h"
 #include "makedisc/gifwriter.h"
@@ -651,7 +652,7 @@ void TestChecker::listMatchesFrontEnd()
 // other warning fails.
 void TestChecker::sampleDisc()
 {
-    const QString sample = QStringLiteral(QRAX_SAMPLE_DISC);
+    const QString sample = TestPath("QRAX_SAMPLE_DISC");
     if (!QFileInfo::exists(sample + QStringLiteral("/Engine"))) QSKIP("sample disc not built");
     const QString previous = QDir::currentPath();
     QDir::setCurrent(sample);
@@ -707,9 +708,9 @@ void TestChecker::sameFindingsOnTheImages()
         QDir::setCurrent(previous);
         return lines;
     };
-    const QStringList folder = check(QStringLiteral(QRAX_SAMPLE_DISC));
+    const QStringList folder = check(TestPath("QRAX_SAMPLE_DISC"));
     QVERIFY(folder.size() > 10);
-    QCOMPARE(check(QStringLiteral(QRAX_IMAGES "/") + image), folder);
+    QCOMPARE(check(TestPath("QRAX_IMAGES") + QStringLiteral("/") + image), folder);
 }
 
 void TestChecker::commandLine_data()
@@ -761,7 +762,7 @@ void TestChecker::commandLine()
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(QRAX_CHECK), options << folder);
+    process.start(TestPath("QRAX_CHECK"), options << folder);
     QVERIFY(process.waitForFinished(30000));
     const QString output =
         QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());

@@ -4,6 +4,4 @@ qrax_test(test_checker LINK qrax_checker ${CMAKE_CURRENT_LIST_DIR}/test_checker.
 # front-end itself does on the same disc.
 target_link_libraries(test_checker PRIVATE qrax_core)
 target_include_directories(test_checker PRIVATE ${PROJECT_SOURCE_DIR}/tools)
-target_compile_definitions(test_checker PRIVATE QRAX_CHECK="$<TARGET_FILE:qrax-check>"
-  QRAX_SAMPLE_DISC="${QRAX_SAMPLE_DISC}" QRAX_IMAGES="${QRAX_IMAGES}")
 add_dependencies(test_checker qrax-check disc_images)

@@ -19,6 +19,7 @@ const MediaModuleHost g_host{
     [](const QString &name) { return DiscPath::open(name); },
     &MediaLoadWait,
     &MediaSoundOutput,
+    &MediaLoadsNeverFinish,
 };
 
 const MediaModuleEntry *g_module = nullptr;

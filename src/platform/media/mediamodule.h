@@ -46,9 +46,11 @@ struct MediaModuleHost {
     // DiscPath::localFile and DiscPath::open on the program's disc.
     QString (*localFile)(const QString &name);
     std::unique_ptr<QIODevice> (*open)(const QString &name);
-    // SetMediaLoadWait and SetMediaSoundOutput, read when a video opens.
+    // SetMediaLoadWait, SetMediaSoundOutput and SetMediaLoadsNeverFinish,
+    // read when a video opens.
     int (*loadWait)();
     bool (*soundOutput)();
+    bool (*loadsNeverFinish)();
 };
 
 // What the module gives.
@@ -59,7 +61,7 @@ struct MediaModuleEntry {
 
 // The module's one exported function: null when the module was built against
 // another version of this table.
-inline constexpr int kMediaModuleVersion = 1;
+inline constexpr int kMediaModuleVersion = 2;
 inline constexpr char kMediaModuleSymbol[] = "qrax_media_module";
 using MediaModuleFunction = const MediaModuleEntry *(*)(int version, const MediaModuleHost *host);
 
@@ -80,3 +82,4 @@ QString SetMediaModuleFile(const QString &path);
 // The settings the module reads through the table.
 int MediaLoadWait();
 bool MediaSoundOutput();
+bool MediaLoadsNeverFinish();

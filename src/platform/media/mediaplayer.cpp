@@ -16,6 +16,7 @@
 namespace {
 
 int g_loadWait = 5000;
+bool g_loadsNeverFinish = false;
 bool g_soundOutput = true;
 
 class ModuleMediaPlayer : public MediaPlayer {
@@ -82,6 +83,11 @@ int SetMediaLoadWait(int milliseconds)
     return std::exchange(g_loadWait, milliseconds);
 }
 
+bool SetMediaLoadsNeverFinish(bool on)
+{
+    return std::exchange(g_loadsNeverFinish, on);
+}
+
 bool SetMediaSoundOutput(bool on)
 {
     return std::exchange(g_soundOutput, on);
@@ -90,6 +96,11 @@ bool SetMediaSoundOutput(bool on)
 int MediaLoadWait()
 {
     return g_loadWait;
+}
+
+bool MediaLoadsNeverFinish()
+{
+    return g_loadsNeverFinish;
 }
 
 bool MediaSoundOutput()

@@ -78,6 +78,12 @@ using MediaPlayerFactory = std::function<std::unique_ptr<MediaPlayer>()>;
 // tests shorten it. Returns the old value.
 int SetMediaLoadWait(int milliseconds);
 
+// For tests: while on, the real player never takes a video as loaded, as if
+// it never finished loading (GStreamer still loads it), so that the load wait
+// ends every open with its failure, however fast the machine. Read when a
+// video opens. Off by default; returns the old setting.
+bool SetMediaLoadsNeverFinish(bool on);
+
 // Whether the real player plays a video's sound on the desktop's sound output
 // (the default) or shows the pictures alone, silently; read each time a video
 // opens. Returns the old setting.

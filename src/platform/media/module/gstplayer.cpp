@@ -159,6 +159,8 @@ private:
     // The stream has played to its end since the last seek.
     bool m_ended = false;
     bool m_failed = false;
+    // SetMediaLoadsNeverFinish when it opened: its load is never taken.
+    bool m_neverLoads = false;
     QString m_failure;
     std::vector<Op> m_pending;
     qint64 m_length = 0;
@@ -179,6 +181,7 @@ void GstMediaPlayer::open(const QString &name)
 {
     closeDevice();
     m_fileName = name;
+    m_neverLoads = Host().loadsNeverFinish();
     m_pipeline = makePipeline(name);
     m_mode = Mode::Stopped;
     if (!m_pipeline->pause()) failToStart();
@@ -309,7 +312,7 @@ void GstMediaPlayer::handle(const PipelineEvent &event)
     switch (event.kind) {
     case PipelineEvent::Kind::Failed: fail(event.text); break;
     case PipelineEvent::Kind::StateReached:
-        if (!m_loaded && !m_failed) loaded();
+        if (!m_loaded && !m_failed && !m_neverLoads) loaded();
         break;
     case PipelineEvent::Kind::LengthChanged:
         if (m_loaded) readLength();
