@@ -7,35 +7,48 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QTimer>
+#include <QObject>
 #include <array>
 
-class TMainForm;
+class Catalogue;
+class DrawSurface;
+class PageText;
+class PageTimers;
+class Scene;
 
+// Choosing an entry loads its feature file into the page and hands the page
+// change to the page timers, telling them of every change of the selection.
 class TabStrip {
 public:
-    explicit TabStrip(TMainForm &form);
-    // Wires the strip's presses and clicks and the tabber timer.
-    void connectControls();
+    TabStrip(Scene &scene, const Catalogue &catalogue, PageText &page, PageTimers &timers);
+    // Draws on the strip's view and wires its presses and clicks.
+    void connectControls(DrawSurface *DXDraw1);
 
     void RedrawTabStrip();
     void ResetRowMap();
     void DXDraw1MouseDown(Qt::MouseButton button, int x, int y);
     void DXDraw1Click();
     void SelectRow(const QByteArray &name);
-    void tabberTimer();
 
     ControlList screenlist{ControlList::Strict};
     QByteArray SectionOpen = "00000";
     int TabPressY = 0;
     QByteArray SelectedEntry;
     int SelectedFeature = 0;
-    int PendingLauncher = -1;
-    QTimer tabber;
 
 private:
     // Writes the section's entries at their line tops.
     void drawSectionText(int section, const QList<int> &tops);
 
-    TMainForm &m_form;
+    // What the strip's drawing reaches: the scene's pictures, the catalogue's
+    // lines and the strip's view.
+    struct Drawing {
+        Scene &scene;
+        const Catalogue &catalogue;
+        DrawSurface *DXDraw1 = nullptr;
+    } m_form;
+    PageText &m_page;
+    PageTimers &m_timers;
+    // The context of the view's connections.
+    QObject m_connections;
 };
