@@ -1,8 +1,8 @@
 #pragma once
 // The main window: owns all run-time state of the front-end, one object per
-// subsystem, each holding its state and its handlers in its own folder
-// (render/, page/, sound/, banners/ ...). This file holds the window's own
-// handlers: start-up, activation, shut-down and the two labels.
+// subsystem, each holding its state and its handlers in the folder of its
+// role (scene/, page/, strip/, loop/, sound/, banners/). This file holds the
+// window's own handlers: start-up, activation, shut-down and the two labels.
 //
 // How it is wired: no subsystem knows the window. Each takes the siblings it
 // uses by reference in its constructor (declared below in an order where
@@ -18,20 +18,20 @@
 #include "banners/banners.h"
 #include "data/catalogue.h"
 #include "data/settings.h"
+#include "loop/frameloop.h"
+#include "loop/pointerinput.h"
 #include "page/launcher.h"
 #include "page/pagetext.h"
-#include "page/pointerinput.h"
+#include "page/pagetimers.h"
 #include "page/video.h"
 #include "platform/draw/clicks.h"
 #include "platform/draw/drawsurface.h"
 #include "platform/draw/frametimer.h"
 #include "platform/draw/gifbanner.h"
-#include "render/frameflags.h"
-#include "render/frameloop.h"
-#include "render/pagetimers.h"
-#include "render/scene.h"
-#include "render/tabstrip.h"
+#include "scene/frameflags.h"
+#include "scene/scene.h"
 #include "sound/music.h"
+#include "strip/tabstrip.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -5,7 +5,7 @@
 #include "dialogs/credits.h"
 #include "dialogs/dialogpictures.h"
 #include "platform/desktop/errorreporter.h"
-#include "render/scene.h"
+#include "scene/scene.h"
 #include "sound/music.h"
 
 #include <QScreen>

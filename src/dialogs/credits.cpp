@@ -1,6 +1,6 @@
 #include "dialogs/credits.h"
 
-#include "app/links.h"
+#include "banners/links.h"
 #include "data/discfiles.h"
 #include "dialogs/config.h"
 #include "dialogs/dialogpictures.h"

@@ -14,9 +14,9 @@
 #include "platform/draw/pictures.h"
 #include "platform/draw/windowplace.h"
 #include "platform/formats/bitmaps.h"
-#include "render/frameflags.h"
-#include "render/pagelayout.h"
-#include "render/scene.h"
+#include "scene/frameflags.h"
+#include "scene/pagelayout.h"
+#include "scene/scene.h"
 
 #include <QCloseEvent>
 #include <QPainter>

@@ -6,8 +6,8 @@
 #include "platform/desktop/errorreporter.h"
 #include "platform/disc/discpath.h"
 #include "platform/draw/clicks.h"
-#include "render/pagelayout.h"
-#include "render/scene.h"
+#include "scene/pagelayout.h"
+#include "scene/scene.h"
 
 Video::Video(Scene &scene, PageText &page) : m_scene(scene), m_page(page) {}
 

@@ -1,16 +1,16 @@
-#include "page/pointerinput.h"
+#include "loop/pointerinput.h"
 
 #include "data/discfiles.h"
 #include "page/launcher.h"
 #include "page/pagetext.h"
+#include "page/pagetimers.h"
 #include "page/video.h"
 #include "platform/desktop/errorreporter.h"
 #include "platform/disc/discpath.h"
 #include "platform/draw/drawsurface.h"
-#include "render/frameflags.h"
-#include "render/pagelayout.h"
-#include "render/pagetimers.h"
-#include "render/scene.h"
+#include "scene/frameflags.h"
+#include "scene/pagelayout.h"
+#include "scene/scene.h"
 
 PointerInput::PointerInput(Scene &scene, FrameFlags &frame, PageText &page, PageTimers &timers,
                            Video &video, Launcher &launcher)

@@ -1,4 +1,4 @@
-#include "render/pagetimers.h"
+#include "page/pagetimers.h"
 
 #include "data/catalogue.h"
 #include "data/discfiles.h"
@@ -7,9 +7,9 @@
 #include "page/pagetext.h"
 #include "page/video.h"
 #include "platform/base/timers.h"
-#include "render/frameflags.h"
-#include "render/pagelayout.h"
-#include "render/scene.h"
+#include "scene/frameflags.h"
+#include "scene/pagelayout.h"
+#include "scene/scene.h"
 
 PageTimers::PageTimers(Scene &scene, FrameFlags &frame, Catalogue &catalogue, PageText &page,
                        Video &video, Launcher &launcher)

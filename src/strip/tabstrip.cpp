@@ -1,16 +1,16 @@
-#include "render/tabstrip.h"
+#include "strip/tabstrip.h"
 
 #include "data/catalogue.h"
 #include "data/discfiles.h"
 #include "page/pagetext.h"
+#include "page/pagetimers.h"
 #include "platform/base/text.h"
 #include "platform/base/timers.h"
 #include "platform/disc/discpath.h"
 #include "platform/draw/drawsurface.h"
 #include "platform/draw/surfacetext.h"
-#include "render/pagelayout.h"
-#include "render/pagetimers.h"
-#include "render/scene.h"
+#include "scene/pagelayout.h"
+#include "scene/scene.h"
 
 namespace {
 constexpr int kHeaderX = -2;

@@ -5,7 +5,7 @@
 #include "data/viewsize.h"
 #include "platform/draw/pictures.h"
 #include "platform/formats/bitmaps.h"
-#include "render/sceneitem.h"
+#include "scene/sceneitem.h"
 
 #include <QImage>
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Scene set-up: every picture of the main view and the tab strip is loaded
 // once here, keyed, prepared, and every scene item gets its start position.
-#include "render/scene.h"
+#include "scene/scene.h"
 
 #include "banners/banners.h"
 #include "data/featurekeys.h"
@@ -10,7 +10,7 @@
 #include "data/startlayout.h"
 #include "platform/base/errors.h"
 #include "platform/formats/bitmaps.h"
-#include "render/pagelayout.h"
+#include "scene/pagelayout.h"
 
 #include <QLabel>
 #include <QPixmap>

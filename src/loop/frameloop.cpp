@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The frame loop of the main view: steering, hover, sprite and page motion,
 // drawing back to front, and the pointer handlers that feed it.
-#include "render/frameloop.h"
+#include "loop/frameloop.h"
 
 #include "data/settings.h"
 #include "data/startlayout.h"
 #include "page/pagetext.h"
+#include "page/pagetimers.h"
 #include "page/video.h"
 #include "platform/base/timers.h"
 #include "platform/draw/drawsurface.h"
 #include "platform/draw/frametimer.h"
-#include "render/frameflags.h"
-#include "render/pagelayout.h"
-#include "render/pagetimers.h"
-#include "render/scene.h"
-#include "render/tabstrip.h"
+#include "scene/frameflags.h"
+#include "scene/pagelayout.h"
+#include "scene/scene.h"
+#include "strip/tabstrip.h"
 
 #include <QApplication>
 #include <QEvent>
