@@ -4,8 +4,8 @@
 #include "app/windowset.h"
 #include "dialogs/config.h"
 #include "dialogs/credits.h"
-#include "platform/desktop/errorreporter.h"
 #include "platform/base/timers.h"
+#include "platform/desktop/errorreporter.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -24,11 +24,13 @@ TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), w
     setMouseTracking(true);
 
     createControls();
-    strip.connectControls();
+    scene.connectControls(leftbar, botbar);
+    strip.connectControls(DXDraw1);
     banners.createControls(this, DXDraw1);
-    frameLoop.connectControls();
+    frameLoop.connectControls({this, leftbar, botbar, DXDraw, DXDraw1, &DXTimer});
     video.connectControls();
-    pointer.connectControls();
+    launcher.connectControls(DXDraw, &DXTimer);
+    pointer.connectControls(DXDraw);
     // The main view's surface is ready before the creation handler runs.
     DXDrawInitialize();
     FormCreate();
@@ -85,7 +87,7 @@ void TMainForm::FormCreate()
         catalogue.BuildCatalogue(settings.FeatureCount);
         strip.ResetRowMap();
         frame.TabStripDirty = true;
-        scene.LoadScene();
+        scene.LoadScene(windows ? windows->scenePictures.get() : nullptr);
         // Views are RGB32: the 256-colour table of the feature pictures has
         // nothing to do here.
         frame.LeaderHomeY = scene.Sprites[0].Y;
@@ -107,7 +109,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::FormActivate()
 {
-    if (launcher.LauncherShown && windows && windows->maps->isVisible()) windows->maps->close();
+    if (launcher.LauncherShown && launcher.windowVisible()) launcher.closeWindow();
 }
 
 void TMainForm::changeEvent(QEvent *event)

@@ -1,25 +1,37 @@
 #pragma once
 // The main window: owns all run-time state of the front-end, one object per
-// subsystem, each holding its state and its handlers in its own folder
-// (render/, page/, sound/, banners/ ...). This file holds the window's own
-// handlers: start-up, activation, shut-down and the two labels.
+// subsystem, each holding its state and its handlers in the folder of its
+// role (scene/, page/, strip/, loop/, sound/, banners/). This file holds the
+// window's own handlers: start-up, activation, shut-down and the two labels.
+//
+// How it is wired: no subsystem knows the window. Each takes the siblings it
+// uses by reference in its constructor (declared below in an order where
+// each comes after those it calls, so it is also destroyed before them), and
+// the window's controls, once made, through its connectControls. Calls go
+// one way: pointer input -> page timers -> launcher -> video -> page text
+// -> scene, and the frame loop and the tab strip call the page timers.
+// What goes back the other way is a signal: the video announces its start,
+// stop, failure and the click on its panel (VideoEvents), which the page
+// timers, the frame loop and the music follow. The windows made after this
+// one (the launcher window, the sound host) are handed to the launcher and
+// the music by WindowSet, which makes them.
 #include "banners/banners.h"
 #include "data/catalogue.h"
 #include "data/settings.h"
+#include "loop/frameloop.h"
+#include "loop/pointerinput.h"
 #include "page/launcher.h"
 #include "page/pagetext.h"
-#include "page/pointerinput.h"
+#include "page/pagetimers.h"
 #include "page/video.h"
 #include "platform/draw/clicks.h"
 #include "platform/draw/drawsurface.h"
 #include "platform/draw/frametimer.h"
 #include "platform/draw/gifbanner.h"
-#include "render/frameflags.h"
-#include "render/frameloop.h"
-#include "render/pagetimers.h"
-#include "render/scene.h"
-#include "render/tabstrip.h"
+#include "scene/frameflags.h"
+#include "scene/scene.h"
 #include "sound/music.h"
+#include "strip/tabstrip.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -60,17 +72,17 @@ public:
     // The subsystems, by the part of the program they run.
     Settings settings;
     Catalogue catalogue;
-    Scene scene{*this};
-    FrameFlags frame;
-    FrameLoop frameLoop{*this};
-    TabStrip strip{*this};
-    PageTimers pageTimers{*this};
-    PageText page{scene, frame};
-    Launcher launcher{*this};
-    Video video{*this};
-    PointerInput pointer{*this};
-    Music music{windows, video.events};
     Banners banners;
+    Scene scene{settings, banners};
+    FrameFlags frame;
+    PageText page{scene, frame};
+    Video video{scene, page};
+    Launcher launcher{scene, frame, page, video};
+    PageTimers pageTimers{scene, frame, catalogue, page, video, launcher};
+    TabStrip strip{scene, catalogue, page, pageTimers};
+    FrameLoop frameLoop{scene, frame, settings, page, pageTimers, video, strip};
+    PointerInput pointer{scene, frame, page, pageTimers, video, launcher};
+    Music music{video.events};
 
 protected:
     void closeEvent(QCloseEvent *event) override;

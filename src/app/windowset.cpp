@@ -53,15 +53,18 @@ void WindowSet::create(bool showWindows)
         main->show();
     }
 
-    credits = new Tcredits(this);
+    credits = new Tcredits;
     creationOrder << QStringLiteral("Tcredits");
-    config = new Tconfig(this);
+    config = new Tconfig(main->settings, main->music, main->scene);
     creationOrder << QStringLiteral("Tconfig");
-    tom = new Ttom(this);
+    tom = new Ttom(config);
+    config->setMusicCredits(tom);
     creationOrder << QStringLiteral("Ttom");
-    maps = new Tmaps(this);
+    maps = new Tmaps(main->launcher);
+    main->launcher.setWindow(maps);
     creationOrder << QStringLiteral("Tmaps");
     playform = new Tplayform;
+    main->music.setHost(playform);
     creationOrder << QStringLiteral("Tplayform");
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,

@@ -1,10 +1,10 @@
 #include "banners/banners.h"
 
-#include "app/links.h"
+#include "banners/links.h"
 #include "banners/opentarget.h"
 #include "data/discfiles.h"
-#include "platform/draw/gifbanner.h"
 #include "platform/base/text.h"
+#include "platform/draw/gifbanner.h"
 
 void Banners::createControls(QWidget *window, QWidget *strip)
 {

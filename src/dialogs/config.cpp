@@ -1,16 +1,18 @@
 #include "dialogs/config.h"
 
-#include "app/mainform.h"
-#include "app/windowset.h"
 #include "data/discfiles.h"
+#include "data/settings.h"
 #include "dialogs/credits.h"
 #include "dialogs/dialogpictures.h"
 #include "platform/desktop/errorreporter.h"
+#include "scene/scene.h"
+#include "sound/music.h"
 
 #include <QScreen>
 #include <QShowEvent>
 
-Tconfig::Tconfig(WindowSet *windows) : vc1(CreateVolumeControl()), m_windows(windows)
+Tconfig::Tconfig(Settings &settings, Music &music, Scene &scene)
+    : vc1(CreateVolumeControl()), m_settings(settings), m_music(music), m_scene(scene)
 {
     setWindowTitle(QStringLiteral("Halvorn Disc Settings"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -96,9 +98,9 @@ void Tconfig::createControls()
             [this] { RunGuarded([this] { Slider1Click(); }); });
 }
 
-TMainForm &Tconfig::form() const
+void Tconfig::setMusicCredits(Ttom *tom)
 {
-    return *m_windows->main;
+    m_tom = tom;
 }
 
 void Tconfig::showEvent(QShowEvent *event)
@@ -115,18 +117,18 @@ void Tconfig::FormShow()
 {
     // A changed value raises Slider1Change, which writes it back.
     Slider1->setValue(vc1->volume(VolumeControl::WaveOut));
-    CheckBox2->setChecked(form().settings.cfig.ValueOf("*USEGRID") != "yes");
+    CheckBox2->setChecked(m_settings.cfig.ValueOf("*USEGRID") != "yes");
 }
 
 void Tconfig::RadioButton3Click()
 {
-    form().music.StopMusic();
-    form().music.MusicOff = true;
+    m_music.StopMusic();
+    m_music.MusicOff = true;
 }
 
 void Tconfig::rb2Click()
 {
-    Music &music = form().music;
+    Music &music = m_music;
     music.MusicOff = false;
     music.MusicTrack = MusicTrackName(2);
     music.StartMusic();
@@ -134,7 +136,7 @@ void Tconfig::rb2Click()
 
 void Tconfig::rb1Click()
 {
-    Music &music = form().music;
+    Music &music = m_music;
     music.MusicOff = false;
     music.MusicTrack = MusicTrackName(1);
     music.StartMusic();
@@ -142,7 +144,7 @@ void Tconfig::rb1Click()
 
 void Tconfig::Button1Click()
 {
-    m_windows->tom->show();
+    m_tom->show();
 }
 
 void Tconfig::Slider1Change()
@@ -157,14 +159,14 @@ void Tconfig::Slider1Click()
 
 void Tconfig::CheckBox2Click()
 {
-    Settings &settings = form().settings;
+    Settings &settings = m_settings;
     if (CheckBox2->isChecked()) {
         settings.UseGrid = false;
         settings.cfig.SetValue("*USEGRID", "no");
     } else {
         settings.UseGrid = true;
         // A run that started without the grid has no grid picture yet.
-        form().scene.loadGridIfPresent();
+        m_scene.loadGridIfPresent();
         settings.cfig.SetValue("*USEGRID", "yes");
     }
 }

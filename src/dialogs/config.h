@@ -14,8 +14,10 @@
 #include <QWidget>
 #include <memory>
 
-class WindowSet;
-class TMainForm;
+class Music;
+class Scene;
+class Settings;
+class Ttom;
 
 // A slider that also reports clicks: a left press and a left release over
 // the slider, after the slider has taken the release in (so its value is
@@ -46,8 +48,12 @@ private:
 class Tconfig : public QWidget {
     Q_OBJECT
 public:
-    explicit Tconfig(WindowSet *windows);
+    // The settings it changes, the music it switches and the scene whose
+    // grid it loads.
+    Tconfig(Settings &settings, Music &music, Scene &scene);
     ~Tconfig() override;
+    // The music credits window Button1 shows (made after this one).
+    void setMusicCredits(Ttom *tom);
 
     // Each time the window becomes visible: the slider takes the wave-out
     // volume, CheckBox2 the opposite of "*USEGRID".
@@ -80,6 +86,8 @@ protected:
 
 private:
     void createControls();
-    TMainForm &form() const;
-    WindowSet *m_windows;
+    Settings &m_settings;
+    Music &m_music;
+    Scene &m_scene;
+    Ttom *m_tom = nullptr;
 };

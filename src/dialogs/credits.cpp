@@ -1,13 +1,12 @@
 #include "dialogs/credits.h"
 
-#include "app/links.h"
-#include "app/windowset.h"
+#include "banners/links.h"
 #include "data/discfiles.h"
 #include "dialogs/config.h"
 #include "dialogs/dialogpictures.h"
 #include "platform/desktop/errorreporter.h"
-#include "platform/draw/pictures.h"
 #include "platform/desktop/shell.h"
+#include "platform/draw/pictures.h"
 #include "platform/formats/bitmaps.h"
 
 #include <QCloseEvent>
@@ -27,7 +26,7 @@ void centre(QWidget *window, QSize size)
 
 } // namespace
 
-Tcredits::Tcredits(WindowSet *windows) : m_windows(windows)
+Tcredits::Tcredits()
 {
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -114,7 +113,7 @@ void Tcredits::closeEvent(QCloseEvent *event)
     FormClose();
 }
 
-Ttom::Ttom(WindowSet *windows) : m_windows(windows)
+Ttom::Ttom(Tconfig *config) : m_config(config)
 {
     setWindowTitle(QStringLiteral("Music by %1.").arg(QString::fromLatin1(kComposer)));
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
@@ -148,7 +147,7 @@ void Ttom::Image2Click()
 void Ttom::FormClose()
 {
     hide();
-    if (m_windows && m_windows->config) m_windows->config->hide();
+    if (m_config) m_config->hide();
 }
 
 void Ttom::closeEvent(QCloseEvent *event)

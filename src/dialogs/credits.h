@@ -7,7 +7,7 @@
 
 #include "platform/draw/clicks.h"
 
-class WindowSet;
+class Tconfig;
 
 // The composer named in the music credits window's caption and picture.
 inline constexpr const char *kComposer = "Tomas Lindqvist";
@@ -31,7 +31,7 @@ protected:
 class Tcredits : public QWidget {
     Q_OBJECT
 public:
-    explicit Tcredits(WindowSet *windows);
+    Tcredits();
 
     // Loads "Engine\Images\credits.bmp" over the built-in credits picture;
     // a failure is reported and the built-in picture stays.
@@ -59,15 +59,13 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
-
-private:
-    WindowSet *m_windows;
 };
 
 class Ttom : public QWidget {
     Q_OBJECT
 public:
-    explicit Ttom(WindowSet *windows);
+    // The settings dialog, hidden with this window (none in tests).
+    explicit Ttom(Tconfig *config);
 
     // The credits link.
     void Image2Click();
@@ -86,6 +84,6 @@ protected:
 
 private:
     void fitOuterSize();
-    WindowSet *m_windows;
+    Tconfig *m_config;
     bool m_outerSizeSet = false;
 };

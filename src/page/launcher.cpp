@@ -1,19 +1,22 @@
 #include "page/launcher.h"
 
-#include "app/mainform.h"
-#include "app/windowset.h"
 #include "banners/opentarget.h"
 #include "data/discfiles.h"
 #include "data/launchergeometry.h"
 #include "data/launchlist.h"
-#include "platform/draw/drawsurface.h"
-#include "platform/desktop/errorreporter.h"
-#include "platform/draw/pictures.h"
+#include "page/pagetext.h"
+#include "page/video.h"
 #include "platform/base/text.h"
 #include "platform/base/timers.h"
+#include "platform/desktop/errorreporter.h"
+#include "platform/draw/drawsurface.h"
+#include "platform/draw/frametimer.h"
+#include "platform/draw/pictures.h"
 #include "platform/draw/windowplace.h"
 #include "platform/formats/bitmaps.h"
-#include "render/pagelayout.h"
+#include "scene/frameflags.h"
+#include "scene/pagelayout.h"
+#include "scene/scene.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -77,17 +80,33 @@ QFont speedCaptionFont()
 // ---------------------------------------------------------------------------
 // Launcher
 
-Launcher::Launcher(TMainForm &form) : m_form(form)
+Launcher::Launcher(Scene &scene, FrameFlags &frame, PageText &page, Video &video)
+    : m_scene(scene), m_frame(frame), m_page(page), m_video(video)
 {
-    mapztimer.setInterval(100);
-    mapztimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&mapztimer, &QTimer::timeout, &mapztimer, [this] { mapztimerTimer(); });
+    const auto setUp = [this](QTimer &timer, int interval, void (Launcher::*handler)()) {
+        timer.setInterval(interval);
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this, handler] { (this->*handler)(); });
+    };
+    setUp(mapztimer, 100, &Launcher::mapztimerTimer);
+    setUp(tabber, 400, &Launcher::tabberTimer);
+}
+
+void Launcher::connectControls(DrawSurface *DXDraw, FrameTimer *DXTimer)
+{
+    m_view = DXDraw;
+    m_frameTimer = DXTimer;
+}
+
+void Launcher::setWindow(Tmaps *maps)
+{
+    m_maps = maps;
 }
 
 void Launcher::RunAction(int n)
 {
-    const PageText &page = m_form.page;
-    m_form.frame.HoverTarget = n;
+    const PageText &page = m_page;
+    m_frame.HoverTarget = n;
     switch (n) {
     case 0: requestLauncher("demos", page.DemoPath); break;
     case 1: requestLauncher("patches", page.PatchesPath); break;
@@ -98,12 +117,12 @@ void Launcher::RunAction(int n)
     // The two video actions play in the page's video panel; a video already
     // playing is stopped by the start itself.
     case 4:
-        m_form.page.LoadPageText("interviews");
-        m_form.video.StartVideo(page.InterviewMoviePath);
+        m_page.LoadPageText("interviews");
+        m_video.StartVideo(page.InterviewMoviePath);
         break;
     case 6:
-        m_form.page.LoadPageText("av");
-        m_form.video.StartVideo(page.AVMoviePath);
+        m_page.LoadPageText("av");
+        m_video.StartVideo(page.AVMoviePath);
         break;
 
     case 7: OpenTarget(page.FeatureURL); break;
@@ -113,36 +132,75 @@ void Launcher::RunAction(int n)
 
 void Launcher::requestLauncher(const QByteArray &mode, const QByteArray &launchList)
 {
-    m_form.video.StopVideo();
-    m_form.page.LoadPageText(mode);
+    m_video.StopVideo();
+    m_page.LoadPageText(mode);
     commafy.ClearLines();
     for (const QByteArray &item : SplitLaunchList(launchList))
         commafy.AddLine(item);
-    if (Tmaps *maps = m_form.windows ? m_form.windows->maps : nullptr)
-        SplitNamesAndTargets(commafy.lines(), maps->ListBox1, maps->ListBox2);
+    if (m_maps) SplitNamesAndTargets(commafy.lines(), m_maps->ListBox1, m_maps->ListBox2);
     EnableTimer(mapztimer);
 }
 
 void Launcher::mapztimerTimer()
 {
-    Scene &s = m_form.scene;
+    Scene &s = m_scene;
     // The page does not stand open yet: ask again next time.
     if (s.PagePanel.X < kPageOpenX) return;
     mapztimer.stop();
-    Tmaps *maps = m_form.windows ? m_form.windows->maps : nullptr;
-    if (!maps) return;
-    m_form.DXTimer.setEnabled(false);
+    if (!m_maps) return;
+    m_frameTimer->setEnabled(false);
 
-    maps->LaunchPicture->setPicture(s.FeaturePicture.Picture ? s.FeaturePicture.Picture->picture
-                                                             : QImage());
-    // Over where the frame loop draws the feature picture: 8 px right of and
-    // 7 px below its position in the main view. Shown as the active window,
+    m_maps->LaunchPicture->setPicture(s.FeaturePicture.Picture ? s.FeaturePicture.Picture->picture
+                                                               : QImage());
+    // Over where the frame loop draws the feature picture. Shown as the
+    // active window,
     // as a window that opens is: a press back on the main window then
     // activates it, and that closes the launcher.
-    ShowOverSurface(maps, m_form.DXDraw,
-                    QRect(s.FeaturePicture.X + 8, s.FeaturePicture.Y + 7, s.FeaturePicture.width(),
+    ShowOverSurface(m_maps, m_view,
+                    QRect(s.FeaturePicture.X + kFeaturePictureDX,
+                          s.FeaturePicture.Y + kFeaturePictureDY, s.FeaturePicture.width(),
                           s.FeaturePicture.height()));
-    maps->activateWindow();
+    m_maps->activateWindow();
+}
+
+void Launcher::runActionSoon(int n)
+{
+    PendingLauncher = n;
+    EnableTimer(tabber);
+}
+
+void Launcher::tabberTimer()
+{
+    tabber.stop();
+    RunAction(PendingLauncher);
+    PendingLauncher = -1;
+}
+
+void Launcher::windowShown()
+{
+    LauncherShown = true;
+    m_frame.HoverTarget = -1;
+    m_frame.HoverSprite = -1;
+}
+
+void Launcher::windowClosed()
+{
+    m_frameTimer->setEnabled(true);
+}
+
+void Launcher::setLaunchScroll(int scroll)
+{
+    LaunchScroll = scroll;
+}
+
+bool Launcher::windowVisible() const
+{
+    return m_maps && m_maps->isVisible();
+}
+
+void Launcher::closeWindow()
+{
+    m_maps->close();
 }
 
 // ---------------------------------------------------------------------------
@@ -236,7 +294,7 @@ void PictureControl::paintEvent(QPaintEvent *)
 // ---------------------------------------------------------------------------
 // Tmaps
 
-Tmaps::Tmaps(WindowSet *windows) : m_windows(windows)
+Tmaps::Tmaps(Launcher &launcher) : m_launcher(launcher)
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAutoFillBackground(true);
@@ -317,18 +375,14 @@ void Tmaps::closeEvent(QCloseEvent *event)
 
 void Tmaps::FormShow()
 {
-    TMainForm &main = *m_windows->main;
-    main.launcher.LauncherShown = true;
-    // The frame loop is stopped: nothing stays under the pointer.
-    main.frame.HoverTarget = -1;
-    main.frame.HoverSprite = -1;
+    m_launcher.windowShown();
     ResetLaunchButtons();
     EnableTimer(Timer1);
 }
 
 void Tmaps::FormClose()
 {
-    m_windows->main->DXTimer.setEnabled(true);
+    m_launcher.windowClosed();
 }
 
 void Tmaps::Timer1Timer()
@@ -357,13 +411,13 @@ void Tmaps::ResetLaunchButtons()
 
 void Tmaps::ScrollBar1Change()
 {
-    m_windows->main->launcher.LaunchScroll = -kScrollStep * ScrollBar1->value();
+    m_launcher.setLaunchScroll(-kScrollStep * ScrollBar1->value());
     PlaceLaunchButtons();
 }
 
 void Tmaps::PlaceLaunchButtons()
 {
-    const int scroll = m_windows->main->launcher.LaunchScroll;
+    const int scroll = m_launcher.LaunchScroll;
     for (int k = 1; k <= kButtons; ++k)
         launch(k)->move(kButtonLeft, ScrolledTop(k, scroll));
 }

@@ -12,14 +12,25 @@
 #include <QWidget>
 #include <array>
 
-class TMainForm;
-class WindowSet;
+class DrawSurface;
+class FrameTimer;
+class PageText;
+class Scene;
+class Tmaps;
+class Video;
+struct FrameFlags;
 
-// The page actions and the timer that shows the launcher window once the
-// page stands open.
+// The page actions and the launcher's state: the action a tab strip entry
+// asked for (run by tabber once its page has opened), the timer that shows
+// the launcher window once the page stands open, and what the window tells
+// it. The launcher window reports to it; nothing else writes its state.
 class Launcher {
 public:
-    explicit Launcher(TMainForm &form);
+    Launcher(Scene &scene, FrameFlags &frame, PageText &page, Video &video);
+    // The main view the window is laid over and the frame timer it stops
+    // while shown; the window itself (made after the main window).
+    void connectControls(DrawSurface *DXDraw, FrameTimer *DXTimer);
+    void setWindow(Tmaps *maps);
 
     // Action n of the page: 0 demo, 1 patches, 2 utilities, 3 maps and
     // 5 strategy show their text and request the launcher for their launch
@@ -29,20 +40,43 @@ public:
     // Every 100 ms while requested: once the page stands open, stops the
     // frame timer and shows the launcher over the feature picture.
     void mapztimerTimer();
+    // Action n runs at tabber's next tick (a tab strip entry's page opening).
+    void runActionSoon(int n);
+    // Runs the pending action once.
+    void tabberTimer();
+
+    // What the launcher window reports: it was shown (the frame loop is
+    // stopped: nothing stays under the pointer), closed (the frame timer runs
+    // again), and its buttons scrolled.
+    void windowShown();
+    void windowClosed();
+    void setLaunchScroll(int scroll);
+    // The window is on the screen; closes it.
+    bool windowVisible() const;
+    void closeWindow();
 
     // The action's launch list split into words: names and targets in turn.
     ControlList commafy{ControlList::Strict};
     bool LauncherShown = false;
     // Vertical shift of the scrolled buttons: -2 x the scroll bar position.
     int LaunchScroll = 0;
+    // The action tabber runs, -1 for none.
+    int PendingLauncher = -1;
     QTimer mapztimer;
+    QTimer tabber;
 
 private:
     // Shows the action's text, splits its launch list into commafy, then
     // names and targets into the launcher's lists, and requests the window.
     void requestLauncher(const QByteArray &mode, const QByteArray &launchList);
 
-    TMainForm &m_form;
+    Scene &m_scene;
+    FrameFlags &m_frame;
+    PageText &m_page;
+    Video &m_video;
+    DrawSurface *m_view = nullptr;
+    FrameTimer *m_frameTimer = nullptr;
+    Tmaps *m_maps = nullptr;
 };
 
 // A flat button of the launcher: no face of its own (the window shows
@@ -94,7 +128,8 @@ private:
 class Tmaps : public QWidget {
     Q_OBJECT
 public:
-    explicit Tmaps(WindowSet *windows);
+    // The launcher is told when the window shows, closes and scrolls.
+    explicit Tmaps(Launcher &launcher);
 
     void FormCreate();
     void FormShow();
@@ -128,6 +163,6 @@ private:
     // of bounds" and leaves the window open.
     void launchClick(int k);
 
-    WindowSet *m_windows;
+    Launcher &m_launcher;
     std::array<FlatButton *, LauncherGeometry::kButtons> m_launch{};
 };

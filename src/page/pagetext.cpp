@@ -2,12 +2,12 @@
 
 #include "data/discfiles.h"
 #include "data/featurekeys.h"
+#include "platform/base/text.h"
 #include "platform/disc/discpath.h"
 #include "platform/draw/pictures.h"
-#include "platform/base/text.h"
 #include "platform/formats/bitmaps.h"
-#include "render/frameflags.h"
-#include "render/scene.h"
+#include "scene/frameflags.h"
+#include "scene/scene.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,13 +1,15 @@
 #include "page/video.h"
 
-#include "app/mainform.h"
 #include "data/discfiles.h"
-#include "platform/disc/discpath.h"
-#include "platform/desktop/errorreporter.h"
+#include "page/pagetext.h"
 #include "platform/base/text.h"
-#include "render/pagelayout.h"
+#include "platform/desktop/errorreporter.h"
+#include "platform/disc/discpath.h"
+#include "platform/draw/clicks.h"
+#include "scene/pagelayout.h"
+#include "scene/scene.h"
 
-Video::Video(TMainForm &form) : m_form(form) {}
+Video::Video(Scene &scene, PageText &page) : m_scene(scene), m_page(page) {}
 
 Video::~Video() = default;
 
@@ -67,7 +69,7 @@ void Video::StartVideo(const QByteArray &name)
     videopanel->move(kVideoPanelX, videopanel->y());
     videopanel->show();
 
-    Scene &scene = m_form.scene;
+    Scene &scene = m_scene;
     m_playXBefore = scene.PlayControl.X;
     m_pauseXBefore = scene.PauseControl.X;
     scene.PlayControl.X = kHiddenX;
@@ -77,15 +79,20 @@ void Video::StartVideo(const QByteArray &name)
 void Video::StopVideo()
 {
     if (!m_playing) return;
-    MediaPlayer1->stop();
-    videopanel->hide();
-    videopanel->move(kVideoPanelParkedX, videopanel->y());
+    stopAndParkPanel();
     markStopped();
-    Scene &scene = m_form.scene;
+    Scene &scene = m_scene;
     scene.PauseControl.X = kHiddenX;
     scene.PlayControl.X = scene.PagePanel.X + kPlayOffset;
     MediaPlayer1->close();
     videopanel->update();
+}
+
+void Video::stopAndParkPanel()
+{
+    MediaPlayer1->stop();
+    videopanel->hide();
+    videopanel->move(kVideoPanelParkedX, videopanel->y());
 }
 
 void Video::parkPanel()
@@ -128,13 +135,13 @@ void Video::closeForExit()
 void Video::videopanelClick()
 {
     // The video and its page go together; the panel keeps its place.
-    m_form.pageTimers.dismissPage();
+    emit events.panelClicked();
 }
 
 void Video::playPressed()
 {
-    Scene &scene = m_form.scene;
-    const QByteArray &movie = m_form.page.FeatureMovie;
+    Scene &scene = m_scene;
+    const QByteArray &movie = m_page.FeatureMovie;
     if (movie != kNone && scene.FeaturePicture.X >= kPageOpenX && !m_playing) {
         StartVideo(movie);
     } else if (m_playing) {
@@ -146,7 +153,7 @@ void Video::playPressed()
 
 void Video::pausePressed()
 {
-    Scene &scene = m_form.scene;
+    Scene &scene = m_scene;
     scene.PauseControl.X = kHiddenX;
     scene.RewControl.X = scene.PagePanel.X + kRewOffset;
     scene.PlayControl.X = scene.PagePanel.X + kPlayOffset;
@@ -157,21 +164,19 @@ void Video::pausePressed()
 void Video::rewPressed()
 {
     if (!m_playing) return;
-    MediaPlayer1->stop();
-    videopanel->hide();
-    videopanel->move(kVideoPanelParkedX, videopanel->y());
+    stopAndParkPanel();
     StopVideo();
     // Pause stays shown although nothing plays; pressing it shows play.
-    Scene &scene = m_form.scene;
+    Scene &scene = m_scene;
     scene.PlayControl.X = kHiddenX;
     scene.PauseControl.X = scene.PagePanel.X + kPauseOffset;
-    m_form.page.LoadPageText("init");
+    m_page.LoadPageText("init");
 }
 
 void Video::ffwPressed()
 {
     if (!m_playing) return;
-    Scene &scene = m_form.scene;
+    Scene &scene = m_scene;
     scene.PauseControl.X = scene.PagePanel.X + kPauseOffset;
     scene.RewControl.X = scene.PagePanel.X + kRewOffset;
     scene.PlayControl.X = kHiddenX;
@@ -186,7 +191,7 @@ void Video::videoFailed(const QString &text)
     // were before the start.
     markFailed();
     videopanel->hide();
-    Scene &scene = m_form.scene;
+    Scene &scene = m_scene;
     scene.PlayControl.X = m_playXBefore;
     scene.PauseControl.X = m_pauseXBefore;
     ReportError(text);

@@ -11,8 +11,9 @@
 #include <memory>
 
 class ClickLabel;
+class PageText;
 class QWidget;
-class TMainForm;
+class Scene;
 
 // What happens to the feature video, for those who make way for it.
 class VideoEvents : public QObject {
@@ -24,13 +25,15 @@ signals:
     void stopped();
     // The video last started could not be opened, or failed once open.
     void failed();
+    // A click on the panel: the video and its page go together.
+    void panelClicked();
 };
 
-// It keeps the window: its controls are the scene's, and rew and the panel's
-// click reach the page's text and its timers.
+// Its controls are the scene's, and rew reloads the page's text; the panel's
+// click is announced through `events` (the page timers dismiss the page).
 class Video {
 public:
-    explicit Video(TMainForm &form);
+    Video(Scene &scene, PageText &page);
     ~Video();
     Video(const Video &) = delete;
     Video &operator=(const Video &) = delete;
@@ -80,6 +83,8 @@ public:
     ClickLabel *videopanel = nullptr;
 
 private:
+    // Stops the player, hides the panel and parks it out of the view.
+    void stopAndParkPanel();
     // Clears VideoPlaying, announcing the stop when it was set.
     void markStopped();
     // Clears VideoPlaying and announces the failure.
@@ -87,7 +92,8 @@ private:
     // A failure the player found after open: handled like a refused open.
     void videoFailed(const QString &text);
 
-    TMainForm &m_form;
+    Scene &m_scene;
+    PageText &m_page;
     bool m_playing = false;
     // What the last StartVideo changed, to undo when its video fails late.
     int m_playXBefore = 0;

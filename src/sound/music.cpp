@@ -1,13 +1,12 @@
 #include "sound/music.h"
 
-#include "app/windowset.h"
 #include "data/discfiles.h"
 #include "page/video.h"
 #include "platform/base/text.h"
 #include "platform/base/timers.h"
 #include "sound/playform.h"
 
-Music::Music(WindowSet *windows, VideoEvents &videoEvents) : m_windows(windows)
+Music::Music(VideoEvents &videoEvents)
 {
     for (QTimer *timer : {&musicstarter, &soundey}) {
         timer->setInterval(1000);
@@ -21,9 +20,14 @@ Music::Music(WindowSet *windows, VideoEvents &videoEvents) : m_windows(windows)
     QObject::connect(&videoEvents, &VideoEvents::failed, &soundey, [this] { videoFailed(); });
 }
 
+void Music::setHost(Tplayform *host)
+{
+    m_host = host;
+}
+
 void Music::StartMusic()
 {
-    Tplayform *host = m_windows ? m_windows->playform : nullptr;
+    Tplayform *host = m_host;
     if (!host) return;
     // Reopening frees the stream in the slot; its position is not saved.
     if (!host->DXSound->open()) return;
@@ -41,7 +45,7 @@ void Music::StartMusic()
 
 void Music::StopMusic()
 {
-    Tplayform *host = m_windows ? m_windows->playform : nullptr;
+    Tplayform *host = m_host;
     SoundStream *stream = host ? host->stream.get() : nullptr;
     if (!stream || !stream->isPlaying()) return;
     if (!stream->stop()) return;

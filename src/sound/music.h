@@ -6,15 +6,16 @@
 #include <QByteArray>
 #include <QTimer>
 
+class Tplayform;
 class VideoEvents;
-class WindowSet;
 
 class Music {
 public:
-    // The music plays on the window set's sound host, which is made after the
-    // main window (none in tests that build the main window alone); it makes
-    // way for the videos the events announce.
-    Music(WindowSet *windows, VideoEvents &videoEvents);
+    // The music makes way for the videos the events announce.
+    explicit Music(VideoEvents &videoEvents);
+    // The sound host the music plays on, made after the main window (none in
+    // tests that build the main window alone: no music plays).
+    void setHost(Tplayform *host);
 
     void StartMusic();
     void StopMusic();
@@ -38,7 +39,7 @@ private:
     // off.
     void videoFailed();
 
-    WindowSet *m_windows;
+    Tplayform *m_host = nullptr;
     bool m_videoPlaying = false;
     bool m_startedSoundey = false;
 };

@@ -1,5 +1,5 @@
-#include "app/links.h"
 #include "app/mainform.h"
+#include "banners/links.h"
 #include "common/recordingshell.h"
 #include "common/testutil.h"
 #include "data/random.h"

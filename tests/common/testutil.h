@@ -4,19 +4,24 @@
 #include "data/discfiles.h"
 #include "data/scenepictures.h"
 #include "data/settings.h"
-#include "platform/disc/discpath.h"
-#include "platform/desktop/errorreporter.h"
 #include "platform/base/errors.h"
+#include "platform/desktop/errorreporter.h"
+#include "platform/disc/discpath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class FixtureDisc {
 public:
@@ -149,4 +154,56 @@ inline QString raisedBy(const std::function<void()> &operation)
         return e.message();
     }
     return {};
+}
+
+// Makes a special file of a kind ("fifo", "folder", else a dangling symbolic
+// link) at a disc name, in place of what stood there.
+inline void makeSpecial(const FixtureDisc &disc, const QString &name, const QString &kind)
+{
+    const QString real = disc.path() + QLatin1Char('/') + name;
+    QDir().mkpath(QFileInfo(real).absolutePath());
+    QFile::remove(real);
+    const QByteArray path = QFile::encodeName(real);
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(::mkfifo(path.constData(), 0644) == 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(real));
+    else
+        QVERIFY(::symlink("nowhere/at/all", path.constData()) == 0);
+    DiscPath::clearCache();
+}
+
+// Runs in a folder as the working folder (the disc read from it) until it
+// goes; the folder before comes back then.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const QString &folder) : m_previous(QDir::currentPath())
+    {
+        m_entered = QDir::setCurrent(folder);
+        DiscPath::clearCache();
+    }
+    ~WorkingFolder()
+    {
+        QDir::setCurrent(m_previous);
+        DiscPath::clearCache();
+    }
+    WorkingFolder(const WorkingFolder &) = delete;
+    WorkingFolder &operator=(const WorkingFolder &) = delete;
+    bool entered() const { return m_entered; }
+
+private:
+    QString m_previous;
+    bool m_entered = false;
+};
+
+// Asks a process to end, and kills it when it has not ended within 5 s; true
+// when it ended when asked (or was not running).
+inline bool stopProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning) return true;
+    process.terminate();
+    if (process.waitForFinished(5000)) return true;
+    process.kill();
+    process.waitForFinished(5000);
+    return false;
 }

@@ -1,4 +1,4 @@
-#include "app/links.h"
+#include "banners/links.h"
 #include "dialogrig.h"
 #include "dialogs/dialogpictures.h"
 

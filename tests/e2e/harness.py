@@ -70,6 +70,27 @@ def read_ppm(path):
     return w, h, data[pos:pos + w * h * 3]
 
 
+# The page's text box in the main window's client area: x, y, width, height.
+TEXT_BOX = (121, 359, 519, 81)
+
+
+def text_box_shown(screen, origin):
+    """True when the text box (client area at origin on screen) shows its dark
+    grey with white text on it."""
+    w, _, px = screen
+    ox, oy = origin
+    x0, y0, tw, th = TEXT_BOX
+    grey = white = 0
+    for y in range(oy + y0, oy + y0 + th):
+        for x in range(ox + x0, ox + x0 + tw, 2):
+            p = px[(y * w + x) * 3:(y * w + x) * 3 + 3]
+            if p == b"\x4a\x4a\x4a":
+                grey += 1
+            elif min(p) > 200:
+                white += 1
+    return grey > tw * th // 4 and white > 50
+
+
 def find_picture(screen, picture, area):
     """Top-left corner (root coordinates) of picture inside area of screen, or None."""
     sw, _, spx = screen

@@ -6,11 +6,10 @@ import os
 import time
 import unittest
 
-from harness import E2ETest, SPLASH, MAIN, find_picture, read_ppm, wait_for
+from harness import E2ETest, SPLASH, MAIN, find_picture, read_ppm, text_box_shown, wait_for
 
 STRIP = (0, 80)        # tab strip in the main window's client area
 VIEW = (121, 0)        # main view
-TEXT_BOX = (121, 359, 519, 81)
 
 
 class StripTest(E2ETest):
@@ -58,17 +57,7 @@ class StripTest(E2ETest):
 
         # The text box across the bottom of the view carries text.
         def text_shown():
-            w, _, px = read_ppm(self.x.screenshot(shots % 3))
-            x0, y0, tw, th = TEXT_BOX
-            grey = white = 0
-            for y in range(oy + y0, oy + y0 + th):
-                for x in range(ox + x0, ox + x0 + tw, 2):
-                    p = px[(y * w + x) * 3:(y * w + x) * 3 + 3]
-                    if p == b"\x4a\x4a\x4a":
-                        grey += 1
-                    elif min(p) > 200:
-                        white += 1
-            return grey > tw * th // 4 and white > 50
+            return text_box_shown(read_ppm(self.x.screenshot(shots % 3)), (ox, oy))
         self.assertTrue(wait_for(text_shown, 5, 0.2), "no text box with text")
         self.assertTrue(self.app.running())
 

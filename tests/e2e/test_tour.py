@@ -25,7 +25,8 @@ import time
 import unittest
 
 from harness import (ERROR_BOX, FIRST_VIDEO_TIMEOUT, MAIN, SPLASH, WHITE, SoundServer, find_picture,
-                     key_free_run, read_ppm, recent_sound, recorded_calls, screen_row, set_writable, snapshot, wait_for)
+                     key_free_run, read_ppm, recent_sound, recorded_calls, screen_row, set_writable, snapshot,
+                     text_box_shown, wait_for)
 from test_banners import SLOT_SIZE, SLOTS
 from test_dialogs import (CONFIG_LABEL, CREDITS, CREDITS_LABEL, MUSIC_CREDITS, MUSIC_CREDITS_BUTTON,
                           MUSIC_OFF, PICTURE, REMOVE_BACKGROUND, SECRET, SETTINGS, SOMBER,
@@ -49,7 +50,6 @@ LIBRARY_CACHES = (".cache/gstreamer-1.0", ".cache/mesa_shader_cache", ".cache/qt
 
 SECTIONS = ("Demos", "Utilities", "Previews", "Strategies", "Xtras")
 STRIP_HEIGHT = 357
-TEXT_BOX = (121, 359, 519, 81)
 ACTION_KEYS = (b"*Demo Path", b"*Patches Path", b"*Tools Path", b"*MapsGif",
                b"*InterviewMoviePath", b"*StrategyGif", b"*AVMoviePath", b"*FeatureURL")
 
@@ -281,18 +281,7 @@ class TourTest(PointerCase):
         self.move(*REST)
 
     def text_box_shown(self):
-        w, _, px = read_ppm(self.shot())
-        x0, y0, tw, th = TEXT_BOX
-        ox, oy = self.client(0, 0)
-        grey = white = 0
-        for y in range(oy + y0, oy + y0 + th):
-            for x in range(ox + x0, ox + x0 + tw, 2):
-                p = px[(y * w + x) * 3:(y * w + x) * 3 + 3]
-                if p == b"\x4a\x4a\x4a":
-                    grey += 1
-                elif min(p) > 200:
-                    white += 1
-        return grey > tw * th // 4 and white > 50
+        return text_box_shown(read_ppm(self.shot()), self.client(0, 0))
 
     def page_at_rest(self, n):
         """Waits for feature n's page to stand open; returns its x in the view."""

@@ -716,13 +716,7 @@ void TestVideo::sampleDiscVideos()
     QFETCH(QByteArray, name);
     QFETCH(bool, plays);
     RecordingReporter reporter;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(TestPath("QRAX_SAMPLE_DISC"));
-    DiscPath::clearCache();
-    auto restore = qScopeGuard([&] {
-        QDir::setCurrent(previous);
-        DiscPath::clearCache();
-    });
+    const WorkingFolder disc(TestPath("QRAX_SAMPLE_DISC"));
     QVERIFY2(DiscPath::fileExists("Database\\Video\\" + QString::fromLatin1(name)),
              name.constData());
     TMainForm form(nullptr);

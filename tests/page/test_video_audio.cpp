@@ -59,15 +59,7 @@ public:
     bool started() { return m_parec.waitForStarted(); }
     // Seconds into the recording, from the data it holds now.
     double now() const { return double(QFileInfo(m_wav).size() - 44) / kBytesPerSecond; }
-    bool stop()
-    {
-        if (m_parec.state() == QProcess::NotRunning) return true;
-        m_parec.terminate();
-        if (m_parec.waitForFinished(5000)) return true;
-        m_parec.kill();
-        m_parec.waitForFinished(5000);
-        return false;
-    }
+    bool stop() { return stopProcess(m_parec); }
 
 private:
     QString m_wav;
@@ -102,13 +94,7 @@ void TestVideoAudio::musicMakesWayForTheVideo()
 
     QTemporaryDir scratch;
     const QString wav = scratch.filePath("monitor.wav");
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(TestPath("QRAX_SAMPLE_DISC"));
-    DiscPath::clearCache();
-    auto restore = qScopeGuard([&] {
-        QDir::setCurrent(previous);
-        DiscPath::clearCache();
-    });
+    const WorkingFolder disc(TestPath("QRAX_SAMPLE_DISC"));
 
     RecordingReporter reporter;
     WindowSet windows;
@@ -125,10 +111,7 @@ void TestVideoAudio::musicMakesWayForTheVideo()
                 {"--latency-msec=20", "-d", "@DEFAULT_MONITOR@", "--format=s16le", "--rate=44100",
                  "--channels=1", "--file-format=wav", wav});
     QVERIFY(parec.waitForStarted());
-    auto stopRecording = qScopeGuard([&] {
-        parec.terminate();
-        if (!parec.waitForFinished(5000)) parec.kill();
-    });
+    auto stopRecording = qScopeGuard([&] { stopProcess(parec); });
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(wav).size() > kBytesPerSecond / 5, 10000);
     // Seconds into the recording, from the data it holds now.
     QElapsedTimer clock;
@@ -162,8 +145,7 @@ void TestVideoAudio::musicMakesWayForTheVideo()
     QVERIFY(musicPlaying());
     QTest::qWait(2000);
     stopRecording.dismiss();
-    parec.terminate();
-    QVERIFY(parec.waitForFinished(5000));
+    QVERIFY(stopProcess(parec));
     QVERIFY(reporter.messages.isEmpty());
 
     const double before = rms(wav, kMusicBand, actionAt - 1.2, 1.0);
@@ -197,13 +179,8 @@ void TestVideoAudio::periodFormatsPlayWithPictureAndSound()
     requireSoundServer();
     QFETCH(QString, file);
     QFETCH(QSize, size);
-    const QString previous = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(TestPath("QRAX_PERIOD_VIDEOS")));
-    DiscPath::clearCache();
-    auto restore = qScopeGuard([&] {
-        QDir::setCurrent(previous);
-        DiscPath::clearCache();
-    });
+    const WorkingFolder videos(TestPath("QRAX_PERIOD_VIDEOS"));
+    QVERIFY(videos.entered());
     QVERIFY2(QFileInfo::exists(file), qPrintable(file));
 
     const std::unique_ptr<QWidget> panel = makeVideoPanel();

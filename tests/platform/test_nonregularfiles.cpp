@@ -6,9 +6,9 @@
 #include "data/controllist.h"
 #include "platform/base/errors.h"
 #include "platform/draw/gifbanner.h"
-#include "platform/media/mediaplayer.h"
 #include "platform/formats/bitmaps.h"
 #include "platform/formats/wavstream.h"
+#include "platform/media/mediaplayer.h"
 
 #include <QtTest>
 #include <csignal>
@@ -16,21 +16,6 @@
 #include <unistd.h>
 
 namespace {
-// Makes a special file of a kind at a disc name.
-void makeSpecial(const FixtureDisc &disc, const QString &name, const QString &kind)
-{
-    const QString real = disc.path() + QLatin1Char('/') + name;
-    QDir().mkpath(QFileInfo(real).absolutePath());
-    const QByteArray path = QFile::encodeName(real);
-    if (kind == QLatin1String("fifo"))
-        QVERIFY(::mkfifo(path.constData(), 0644) == 0);
-    else if (kind == QLatin1String("folder"))
-        QVERIFY(QDir().mkpath(real));
-    else
-        QVERIFY(::symlink("nowhere/at/all", path.constData()) == 0);
-    DiscPath::clearCache();
-}
-
 // What a reader did: its error text, or "" when it returned quietly.
 QString errorOf(const std::function<void()> &read)
 {

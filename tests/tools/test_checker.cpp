@@ -469,20 +469,6 @@ QStringList reported(const DiscChecker &checker)
     return lines;
 }
 
-void makeSpecial(const FixtureDisc &disc, const QString &name, const QString &kind)
-{
-    const QString real = disc.path() + QLatin1Char('/') + name;
-    QFile::remove(real);
-    const QByteArray path = QFile::encodeName(real);
-    if (kind == QLatin1String("fifo"))
-        QVERIFY(::mkfifo(path.constData(), 0644) == 0);
-    else if (kind == QLatin1String("folder"))
-        QVERIFY(QDir().mkpath(real));
-    else
-        QVERIFY(::symlink("nowhere/at/all", path.constData()) == 0);
-    DiscPath::clearCache();
-}
-
 } // namespace
 
 class TestChecker : public QObject {

@@ -65,7 +65,7 @@ void TestPageTimers::timersStartStopped()
     MainFormFixture form;
     const std::pair<QTimer *, int> timers[] = {{&form->pageTimers.bouncer, 500},
                                                {&form->pageTimers.bouncer2, 200},
-                                               {&form->strip.tabber, 400},
+                                               {&form->launcher.tabber, 400},
                                                {&form->pageTimers.decellerator, 100},
                                                {&form->pageTimers.texter, 1}};
     for (const auto &[timer, interval] : timers) {
@@ -94,14 +94,14 @@ void TestPageTimers::pageChangeFromTheStrip()
     QCOMPARE(form->page.ActionFlags, QByteArray("111111111"));
     QVERIFY(!form->frame.OpenedFromSprite);
     QCOMPARE(form->page.textbox2->toPlainText(), QStringLiteral("demo text"));
-    QCOMPARE(form->strip.PendingLauncher, 0);
-    QVERIFY(form->strip.tabber.isActive());
+    QCOMPARE(form->launcher.PendingLauncher, 0);
+    QVERIFY(form->launcher.tabber.isActive());
 
     form->page.textbox2->setPlainText(QStringLiteral("other"));
-    form->strip.tabberTimer();
-    QVERIFY(!form->strip.tabber.isActive());
+    form->launcher.tabberTimer();
+    QVERIFY(!form->launcher.tabber.isActive());
     QCOMPARE(form->frame.HoverTarget, 0);
-    QCOMPARE(form->strip.PendingLauncher, -1);
+    QCOMPARE(form->launcher.PendingLauncher, -1);
     QCOMPARE(form->page.textbox2->toPlainText(), QStringLiteral("demo text"));
 }
 
@@ -179,7 +179,7 @@ void TestPageTimers::pageChangeFromASprite()
     QVERIFY(!form->frame.PageClosing);
     QCOMPARE(form->page.ActionFlags, QByteArray("001000001"));
     QCOMPARE(form->page.textbox2->toPlainText(), QStringLiteral("description"));
-    QVERIFY(!form->strip.tabber.isActive());
+    QVERIFY(!form->launcher.tabber.isActive());
 
     // With the page standing open, the change slides it out first.
     form->scene.PagePanel.X = 30;
@@ -234,8 +234,7 @@ void TestPageTimers::kindLetters()
     QFETCH(bool, spriteAfter);
     MainFormFixture form(fixtureFeatures());
     form->page.fbox.LoadLines(QStringLiteral("Database/Control/featur%1.txt").arg(feature));
-    form->strip.SelectedFeature = feature;
-    form->strip.SelectedEntry = entry;
+    form->pageTimers.tabSelectionChanged(entry, feature);
     form->frame.OpenedFromSprite = fromSprite;
     form->page.textbox2->setPlainText(QStringLiteral("before"));
     form->pageTimers.bouncer.start();
@@ -244,8 +243,8 @@ void TestPageTimers::kindLetters()
     QVERIFY(!form->pageTimers.bouncer.isActive());
     QVERIFY(form->frame.PageOpen);
     QCOMPARE(form->page.textbox2->toPlainText(), text);
-    QCOMPARE(form->strip.PendingLauncher, pending);
-    QCOMPARE(form->strip.tabber.isActive(), pending != -1);
+    QCOMPARE(form->launcher.PendingLauncher, pending);
+    QCOMPARE(form->launcher.tabber.isActive(), pending != -1);
     QCOMPARE(form->frame.OpenedFromSprite, spriteAfter);
     QVERIFY(form.reporter.messages.isEmpty());
 }

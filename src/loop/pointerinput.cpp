@@ -1,17 +1,27 @@
-#include "page/pointerinput.h"
+#include "loop/pointerinput.h"
 
-#include "app/mainform.h"
-#include "app/windowset.h"
 #include "data/discfiles.h"
-#include "platform/disc/discpath.h"
+#include "page/launcher.h"
+#include "page/pagetext.h"
+#include "page/pagetimers.h"
+#include "page/video.h"
 #include "platform/desktop/errorreporter.h"
-#include "render/pagelayout.h"
+#include "platform/disc/discpath.h"
+#include "platform/draw/drawsurface.h"
+#include "scene/frameflags.h"
+#include "scene/pagelayout.h"
+#include "scene/scene.h"
 
-PointerInput::PointerInput(TMainForm &form) : m_form(form) {}
-
-void PointerInput::connectControls()
+PointerInput::PointerInput(Scene &scene, FrameFlags &frame, PageText &page, PageTimers &timers,
+                           Video &video, Launcher &launcher)
+    : m_scene(scene), m_frame(frame), m_page(page), m_timers(timers), m_video(video),
+      m_launcher(launcher)
 {
-    QObject::connect(m_form.DXDraw, &DrawSurface::mousePressed, m_form.DXDraw,
+}
+
+void PointerInput::connectControls(DrawSurface *DXDraw)
+{
+    QObject::connect(DXDraw, &DrawSurface::mousePressed, DXDraw,
                      [this](Qt::MouseButton button, int x, int y) {
                          RunGuarded([&] { DXDrawMouseDown(button, x, y); });
                      });
@@ -21,10 +31,10 @@ void PointerInput::DXDrawMouseDown(Qt::MouseButton, int, int)
 {
     // The button and the position play no part: the hover state of the
     // last frame says what was pressed.
-    const FrameFlags &frame = m_form.frame;
+    const FrameFlags &frame = m_frame;
     if (frame.HoverSprite != -1) spritePress(frame.HoverSprite);
     targetPress(frame.HoverTarget);
-    if (launcherVisible()) m_form.windows->maps->close();
+    if (m_launcher.windowVisible()) m_launcher.closeWindow();
 }
 
 void PointerInput::FormKeyDown() {}
@@ -33,27 +43,27 @@ void PointerInput::FormClick() {}
 
 void PointerInput::spritePress(int n)
 {
-    Scene &scene = m_form.scene;
+    Scene &scene = m_scene;
     scene.PageBanner.Picture = scene.BannerList.at(n);
-    m_form.frame.OpenedFromSprite = true;
+    m_frame.OpenedFromSprite = true;
     const QString file = FeatureFile(n);
     // A sprite without a feature file keeps only its banner and the flag.
     if (!DiscPath::fileExists(file)) return;
-    PageText &page = m_form.page;
+    PageText &page = m_page;
     page.fbox.LoadLines(file);
     page.LoadFeaturePicture();
-    m_form.frame.SpritesAway = true;
+    m_frame.SpritesAway = true;
     // Slides an open page out, or arms bouncer2 to slide this one in once
     // no page is on screen.
-    m_form.pageTimers.BeginPageChange();
+    m_timers.BeginPageChange();
     page.LoadPageData();
 }
 
 void PointerInput::targetPress(int target)
 {
-    Video &video = m_form.video;
+    Video &video = m_video;
     if (target >= 0 && target <= 7) {
-        m_form.launcher.RunAction(target);
+        m_launcher.RunAction(target);
         return;
     }
     switch (target) {
@@ -63,21 +73,16 @@ void PointerInput::targetPress(int target)
     case kHoverFfw: video.ffwPressed(); return;
     default: break;
     }
-    if (dismisses(target)) m_form.pageTimers.dismissPage();
+    if (dismisses(target)) m_timers.dismissPage();
 }
 
 bool PointerInput::dismisses(int target) const
 {
-    if (launcherVisible()) return false;
-    const int pageX = m_form.scene.PagePanel.X;
+    if (m_launcher.windowVisible()) return false;
+    const int pageX = m_scene.PagePanel.X;
     // Empty space counts while the page stands open (its window and banner
     // are empty space too); the feature picture counts at any position.
     const bool onEmptySpace = target == -1 && pageX >= kPageOpenX;
     const bool onPicture = target == kHoverPicture;
     return (onEmptySpace || onPicture) && pageX > kPageGoneX;
-}
-
-bool PointerInput::launcherVisible() const
-{
-    return m_form.windows && m_form.windows->maps && m_form.windows->maps->isVisible();
 }

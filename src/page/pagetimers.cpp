@@ -1,12 +1,20 @@
-#include "render/pagetimers.h"
+#include "page/pagetimers.h"
 
-#include "app/mainform.h"
+#include "data/catalogue.h"
 #include "data/discfiles.h"
 #include "data/featurekeys.h"
+#include "page/launcher.h"
+#include "page/pagetext.h"
+#include "page/video.h"
 #include "platform/base/timers.h"
-#include "render/pagelayout.h"
+#include "scene/frameflags.h"
+#include "scene/pagelayout.h"
+#include "scene/scene.h"
 
-PageTimers::PageTimers(TMainForm &form) : m_form(form)
+PageTimers::PageTimers(Scene &scene, FrameFlags &frame, Catalogue &catalogue, PageText &page,
+                       Video &video, Launcher &launcher)
+    : m_scene(scene), m_frame(frame), m_catalogue(catalogue), m_page(page), m_video(video),
+      m_launcher(launcher)
 {
     const auto setUp = [this](QTimer &timer, int interval, void (PageTimers::*handler)()) {
         timer.setInterval(interval);
@@ -17,15 +25,15 @@ PageTimers::PageTimers(TMainForm &form) : m_form(form)
     setUp(bouncer2, 200, &PageTimers::bouncer2Timer);
     setUp(decellerator, 100, &PageTimers::decelleratorTimer);
     setUp(texter, 1, &PageTimers::texterTimer);
+    QObject::connect(&video.events, &VideoEvents::panelClicked, &bouncer,
+                     [this] { dismissPage(); });
 }
 
 void PageTimers::BeginPageChange()
 {
-    Scene &scene = m_form.scene;
-    FrameFlags &frame = m_form.frame;
-    if (scene.PagePanel.X >= kPageOpenX) {
-        frame.PageClosing = true;
-        frame.PageOpen = false;
+    if (m_scene.PagePanel.X >= kPageOpenX) {
+        m_frame.PageClosing = true;
+        m_frame.PageOpen = false;
     } else {
         EnableTimer(bouncer2);
     }
@@ -33,53 +41,60 @@ void PageTimers::BeginPageChange()
 
 void PageTimers::closePage()
 {
-    m_form.video.closeAndHide();
+    m_video.closeAndHide();
     BeginPageChange();
-    m_form.frame.PageTextLoaded = false;
+    m_frame.PageTextLoaded = false;
 }
 
 void PageTimers::dismissPage()
 {
     closePage();
-    m_form.page.clearText();
-    m_form.frame.SpritesAway = false;
+    m_page.clearText();
+    m_frame.SpritesAway = false;
+}
+
+void PageTimers::tabSelectionChanged(const QByteArray &entry, int feature)
+{
+    m_entry = entry;
+    m_feature = feature;
+}
+
+bool PageTimers::openOncePageGone(QTimer &timer)
+{
+    if (m_scene.PagePanel.X >= -m_scene.PagePanel.width()) return false;
+    timer.stop();
+    m_frame.SpritesAway = true;
+    return true;
 }
 
 void PageTimers::bouncer2Timer()
 {
-    Scene &scene = m_form.scene;
-    FrameFlags &frame = m_form.frame;
-    PageText &page = m_form.page;
-    if (scene.PagePanel.X >= -scene.PagePanel.width()) return;
-    bouncer2.stop();
-    frame.SpritesAway = true;
-    frame.PageOpen = true;
-    frame.PageClosing = false;
-    page.LoadPageData();
+    if (!openOncePageGone(bouncer2)) return;
+    m_frame.PageOpen = true;
+    m_frame.PageClosing = false;
+    m_page.LoadPageData();
 }
 
 void PageTimers::bouncerTimer()
 {
-    Scene &scene = m_form.scene;
-    FrameFlags &frame = m_form.frame;
-    TabStrip &strip = m_form.strip;
-    PageText &page = m_form.page;
-    if (scene.PagePanel.X >= -scene.PagePanel.width()) return;
-    bouncer.stop();
-    frame.SpritesAway = true;
-    scene.PageBanner.Picture = scene.BannerList.at(strip.SelectedFeature);
-    frame.PageOpen = true;
-    frame.PageClosing = false;
-    page.LoadPageData();
+    if (!openOncePageGone(bouncer)) return;
+    m_scene.PageBanner.Picture = m_scene.BannerList.at(m_feature);
+    m_frame.PageOpen = true;
+    m_frame.PageClosing = false;
+    m_page.LoadPageData();
+    loadEntryPage(m_entry);
+}
 
-    const QByteArray &entry = strip.SelectedEntry;
+void PageTimers::loadEntryPage(const QByteArray &entry)
+{
+    FrameFlags &frame = m_frame;
+    PageText &page = m_page;
     const char kind = entry.isEmpty() ? '\0' : entry[0];
     switch (kind) {
     case 'D':
         frame.OpenedFromSprite = false;
         page.LoadPageText("demos");
-        strip.PendingLauncher = 0;
-        EnableTimer(strip.tabber);
+        m_launcher.runActionSoon(0);
         break;
     case 'P':
         frame.OpenedFromSprite = false;
@@ -87,12 +102,11 @@ void PageTimers::bouncerTimer()
         break;
     case 'S':
         page.LoadPageText("strategy");
-        strip.PendingLauncher = 5;
-        EnableTimer(strip.tabber);
+        m_launcher.runActionSoon(5);
         break;
     case 'U': {
         frame.OpenedFromSprite = false;
-        ControlList &vahe = m_form.catalogue.vahe;
+        ControlList &vahe = m_catalogue.vahe;
         vahe.ClearLines();
         // The "Utilities" caption carries no feature number: no launcher.
         const std::optional<int> n = EntryFeatureNumber(entry);
@@ -100,12 +114,10 @@ void PageTimers::bouncerTimer()
         vahe.LoadLines(CatalogueFeatureFile(*n));
         if (vahe.ValueOf(kPatchesPath) != kNone) {
             page.LoadPageText("patches");
-            strip.PendingLauncher = 1;
-            EnableTimer(strip.tabber);
+            m_launcher.runActionSoon(1);
         } else if (vahe.ValueOf(kToolsPath) != kNone) {
             page.LoadPageText("tools");
-            strip.PendingLauncher = 2;
-            EnableTimer(strip.tabber);
+            m_launcher.runActionSoon(2);
         }
         break;
     }
@@ -121,7 +133,7 @@ void PageTimers::bouncerTimer()
 
 void PageTimers::decelleratorTimer()
 {
-    FrameFlags &frame = m_form.frame;
+    FrameFlags &frame = m_frame;
     if (frame.PointerOffView && frame.DriftSpeed > 0)
         --frame.DriftSpeed;
     else if (frame.PointerOffView && frame.DriftSpeed < 0)
@@ -133,5 +145,5 @@ void PageTimers::decelleratorTimer()
 void PageTimers::texterTimer()
 {
     texter.stop();
-    m_form.page.ShowPageText();
+    m_page.ShowPageText();
 }

@@ -1,11 +1,16 @@
-#include "render/tabstrip.h"
+#include "strip/tabstrip.h"
 
-#include "app/mainform.h"
+#include "data/catalogue.h"
 #include "data/discfiles.h"
-#include "platform/disc/discpath.h"
-#include "platform/draw/surfacetext.h"
+#include "page/pagetext.h"
+#include "page/pagetimers.h"
 #include "platform/base/text.h"
 #include "platform/base/timers.h"
+#include "platform/disc/discpath.h"
+#include "platform/draw/drawsurface.h"
+#include "platform/draw/surfacetext.h"
+#include "scene/pagelayout.h"
+#include "scene/scene.h"
 
 namespace {
 constexpr int kHeaderX = -2;
@@ -13,19 +18,18 @@ constexpr int kTextX = 15;
 constexpr int kTextPixels = 7;
 } // namespace
 
-TabStrip::TabStrip(TMainForm &form) : m_form(form)
+TabStrip::TabStrip(Scene &scene, const Catalogue &catalogue, PageText &page, PageTimers &timers)
+    : m_form{scene, catalogue}, m_page(page), m_timers(timers)
 {
-    tabber.setInterval(400);
-    tabber.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tabber, &QTimer::timeout, &tabber, [this] { tabberTimer(); });
 }
 
-void TabStrip::connectControls()
+void TabStrip::connectControls(DrawSurface *DXDraw1)
 {
+    m_form.DXDraw1 = DXDraw1;
     QObject::connect(
-        m_form.DXDraw1, &DrawSurface::mousePressed, &tabber,
+        DXDraw1, &DrawSurface::mousePressed, &m_connections,
         [this](Qt::MouseButton button, int x, int y) { DXDraw1MouseDown(button, x, y); });
-    QObject::connect(m_form.DXDraw1, &DrawSurface::clicked, &tabber, [this] { DXDraw1Click(); });
+    QObject::connect(DXDraw1, &DrawSurface::clicked, &m_connections, [this] { DXDraw1Click(); });
 }
 
 void TabStrip::ResetRowMap()
@@ -74,6 +78,7 @@ void TabStrip::SelectRow(const QByteArray &name)
     const int k = SectionOfCaption(name);
 
     SelectedEntry = name;
+    m_timers.tabSelectionChanged(SelectedEntry, SelectedFeature);
 
     if (k != 0) {
         QByteArray &open = SectionOpen;
@@ -88,15 +93,10 @@ void TabStrip::SelectRow(const QByteArray &name)
     const QString file = FeatureFile(*n);
     if (!DiscPath::fileExists(file)) return;
 
-    if (m_form.scene.PagePanel.X >= -9) m_form.pageTimers.closePage();
+    // A page still in sight goes first.
+    if (m_form.scene.PagePanel.X > kPageGoneX) m_timers.closePage();
     SelectedFeature = *n;
-    m_form.page.fbox.LoadLines(file);
-    EnableTimer(m_form.pageTimers.bouncer);
-}
-
-void TabStrip::tabberTimer()
-{
-    tabber.stop();
-    m_form.launcher.RunAction(PendingLauncher);
-    PendingLauncher = -1;
+    m_timers.tabSelectionChanged(SelectedEntry, SelectedFeature);
+    m_page.fbox.LoadLines(file);
+    EnableTimer(m_timers.bouncer);
 }

@@ -5,13 +5,39 @@
 #include <QObject>
 #include <memory>
 
-class TMainForm;
+class DrawSurface;
+class FrameTimer;
+class PageText;
+class PageTimers;
+class QLabel;
+class QWidget;
+class Scene;
+class Settings;
+class TabStrip;
+class Video;
+struct FrameFlags;
 
 class FrameLoop {
 public:
-    explicit FrameLoop(TMainForm &form);
-    // Wires the views' pointer moves and the frame timer to the handlers.
-    void connectControls();
+    // The window's controls the frame loop draws on and listens to.
+    struct Controls {
+        // The window and its two bars: pointer moves over them are moves off
+        // the main view.
+        QWidget *window = nullptr;
+        QLabel *leftbar = nullptr;
+        QLabel *botbar = nullptr;
+        // The main view and the tab strip's view.
+        DrawSurface *DXDraw = nullptr;
+        DrawSurface *DXDraw1 = nullptr;
+        FrameTimer *DXTimer = nullptr;
+    };
+
+    FrameLoop(Scene &scene, FrameFlags &frame, const Settings &settings, PageText &page,
+              PageTimers &timers, Video &video, TabStrip &strip);
+    ~FrameLoop();
+    // Wires the views' pointer moves, the frame timer, the page timers' ticks
+    // and the video's events to the handlers.
+    void connectControls(const Controls &controls);
 
     void DXTimerTimer();
     void DXDrawMouseMove(int X, int Y);
@@ -48,7 +74,20 @@ private:
     void settlePage();
     void drawStrip();
 
-    TMainForm &m_form;
+    Scene &m_scene;
+    FrameFlags &m_frame;
+    const Settings &m_settings;
+    PageText &m_page;
+    PageTimers &m_timers;
+    Video &m_video;
+    Controls m_controls;
+    // What the tab strip's drawing reaches.
+    struct StripDrawing {
+        FrameFlags &frame;
+        Scene &scene;
+        TabStrip &strip;
+        DrawSurface *DXDraw1 = nullptr;
+    } m_form;
     QByteArray m_sleptOn;
     QByteArray m_after;
     // The last frame changed nothing on the screen: only after such a frame

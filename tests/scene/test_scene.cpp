@@ -1,7 +1,7 @@
 #include "app/mainform.h"
+#include "common/scenedisc.h"
 #include "data/random.h"
 #include "data/scenepictures.h"
-#include "render/scenedisc.h"
 
 #include <QtTest>
 

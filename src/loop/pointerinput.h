@@ -6,13 +6,20 @@
 // The main window's keys and presses on its own background do nothing.
 #include <Qt>
 
-class TMainForm;
+class DrawSurface;
+class Launcher;
+class PageText;
+class PageTimers;
+class Scene;
+class Video;
+struct FrameFlags;
 
 class PointerInput {
 public:
-    explicit PointerInput(TMainForm &form);
+    PointerInput(Scene &scene, FrameFlags &frame, PageText &page, PageTimers &timers, Video &video,
+                 Launcher &launcher);
     // Wires the main view's presses to DXDrawMouseDown.
-    void connectControls();
+    void connectControls(DrawSurface *DXDraw);
 
     // Any button, any position: three steps in order, each on its own
     // condition: the sprite under the pointer opens its page, the action
@@ -30,7 +37,11 @@ private:
     void targetPress(int target);
     // True when a press with this hover target dismisses the page.
     bool dismisses(int target) const;
-    bool launcherVisible() const;
 
-    TMainForm &m_form;
+    Scene &m_scene;
+    FrameFlags &m_frame;
+    PageText &m_page;
+    PageTimers &m_timers;
+    Video &m_video;
+    Launcher &m_launcher;
 };

@@ -5,22 +5,29 @@
 #include "data/viewsize.h"
 #include "platform/draw/pictures.h"
 #include "platform/formats/bitmaps.h"
-#include "render/sceneitem.h"
+#include "scene/sceneitem.h"
 
 #include <QImage>
 #include <array>
 #include <memory>
 #include <optional>
 
-class TMainForm;
+class Banners;
+class QLabel;
 
 class Scene {
 public:
-    explicit Scene(TMainForm &form);
+    // The pictures are those the settings name; the banners are set up in
+    // the scene's loading (they draw from the same random sequence).
+    Scene(const Settings &settings, Banners &banners);
+    // The window's two bars, whose pictures the scene loads.
+    void connectControls(QLabel *leftbar, QLabel *botbar);
 
     // Loads every picture of the views, keys and prepares them, sets up the
-    // banners and places every item. Raises the first error.
-    void LoadScene();
+    // banners and places every item. Raises the first error. The pictures
+    // come from `started` when given (StartPrefetch's, begun before the
+    // window was made), else from a prefetch of its own.
+    void LoadScene(BitmapPrefetch *started = nullptr);
     // Starts decoding the pictures LoadScene will load, as the disc's
     // settings name them; null when the settings cannot be read (the
     // loading stops before the scene then).
@@ -66,7 +73,12 @@ private:
     void placePage();
     PictureItem &loadEntry(::ImageList &list, int index, const QString &file);
     QImage loadBitmap(const QString &file);
+    // The grid picture, as the view copies it.
+    QImage gridPicture();
 
-    TMainForm &m_form;
+    const Settings &m_settings;
+    Banners &m_banners;
+    QLabel *m_leftbar = nullptr;
+    QLabel *m_botbar = nullptr;
     BitmapPrefetch *m_prefetch = nullptr;
 };

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Scene set-up: every picture of the main view and the tab strip is loaded
 // once here, keyed, prepared, and every scene item gets its start position.
-#include "app/mainform.h"
-#include "app/windowset.h"
+#include "scene/scene.h"
+
+#include "banners/banners.h"
 #include "data/featurekeys.h"
 #include "data/random.h"
 #include "data/scenepictures.h"
 #include "data/startlayout.h"
 #include "platform/base/errors.h"
 #include "platform/formats/bitmaps.h"
-#include "render/pagelayout.h"
+#include "scene/pagelayout.h"
 
+#include <QLabel>
 #include <QPixmap>
 #include <QScopeGuard>
 
@@ -78,7 +80,7 @@ std::unique_ptr<BitmapPrefetch> Scene::StartPrefetch()
         ScenePictureFiles(settings.FeatureCount, settings.UseGrid));
 }
 
-Scene::Scene(TMainForm &form) : m_form(form)
+Scene::Scene(const Settings &settings, Banners &banners) : m_settings(settings), m_banners(banners)
 {
     // Normal sprite pictures 0-4 and 9 start without a key.
     for (int i : {0, 1, 2, 3, 4, 9})
@@ -88,19 +90,30 @@ Scene::Scene(TMainForm &form) : m_form(form)
     Imagelist3.item(11).keyColour = qRgb(0, 0, 0);
 }
 
+void Scene::connectControls(QLabel *leftbar, QLabel *botbar)
+{
+    m_leftbar = leftbar;
+    m_botbar = botbar;
+}
+
+QImage Scene::gridPicture()
+{
+    return loadBitmap(QLatin1String(kGridFile)).convertToFormat(QImage::Format_RGB32);
+}
+
 void Scene::loadGridIfPresent()
 {
     if (!GridSurface.isNull()) return;
     try {
-        GridSurface = LoadBitmap(QLatin1String(kGridFile)).convertToFormat(QImage::Format_RGB32);
+        GridSurface = gridPicture();
     } catch (const QraxError &) {
         GridSurface = QImage();
     }
 }
 
-void Scene::LoadScene()
+void Scene::LoadScene(BitmapPrefetch *started)
 {
-    const Settings &settings = m_form.settings;
+    const Settings &settings = m_settings;
     const int count = settings.FeatureCount;
     // The placement methods are read as texts; a bad number is raised where
     // it is used.
@@ -112,7 +125,7 @@ void Scene::LoadScene()
     // take them (started with the window set when there is one); each step
     // still meets its errors in its turn.
     std::unique_ptr<BitmapPrefetch> own;
-    m_prefetch = m_form.windows ? m_form.windows->scenePictures.get() : nullptr;
+    m_prefetch = started;
     if (!m_prefetch) {
         own = std::make_unique<BitmapPrefetch>(ScenePictureFiles(count, settings.UseGrid));
         m_prefetch = own.get();
@@ -128,7 +141,7 @@ void Scene::LoadScene()
     loadBackgroundSprites();
     loadActionPictures(count);
     // The banners draw from the same random sequence, so they come here.
-    m_form.banners.LoadBanners();
+    m_banners.LoadBanners();
     placeBackgroundSprites(bgymethod);
     placeActionButtons();
     placePage();
@@ -137,7 +150,7 @@ void Scene::LoadScene()
 void Scene::loadBars()
 {
     // The bars are drawn on the screen's pixels as the views draw theirs.
-    QLabel *bars[] = {m_form.botbar, m_form.leftbar};
+    QLabel *bars[] = {m_botbar, m_leftbar};
     const char *files[] = {kBottomBarFile, kLeftBarFile};
     for (int i = 0; i < 2; ++i)
         bars[i]->setPixmap(QPixmap::fromImage(
@@ -148,14 +161,13 @@ void Scene::loadBackgrounds(bool useGrid)
 {
     // Kept as RGB32, so that a frame only copies them.
     GridSurface = QImage();
-    if (useGrid)
-        GridSurface = loadBitmap(QLatin1String(kGridFile)).convertToFormat(QImage::Format_RGB32);
+    if (useGrid) GridSurface = gridPicture();
     TabBackSurface = loadBitmap(QLatin1String(kFrameBarFile)).convertToFormat(QImage::Format_RGB32);
 }
 
 void Scene::loadSpritePictures(int count)
 {
-    const ControlList &keys = m_form.settings.controlbox;
+    const ControlList &keys = m_settings.controlbox;
     for (int n = 0; n < count; ++n) {
         PictureItem &entry = loadEntry(ImageList, n, SpritePictureFile(n));
         applyNormalKey(entry, keys.ValueOf(XprKey(n)));
@@ -227,7 +239,7 @@ void Scene::loadBackgroundSprites()
 {
     for (int n = 0; n < 3; ++n) {
         PictureItem &entry = loadEntry(BGSpriteList, n, BackgroundSpriteFile(n));
-        applyKey(entry, m_form.settings.controlbox.ValueOf(BgXprKey(n)));
+        applyKey(entry, m_settings.controlbox.ValueOf(BgXprKey(n)));
         entry.systemMemory = true;
         entry.prepare();
         BgSprites[n].Picture = BGSpriteList.at(n);

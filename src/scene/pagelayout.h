@@ -2,13 +2,21 @@
 // Where the feature page and its controls stand in the main view: the values
 // that the frame loop, the presses on the view, the video controls and the
 // launcher share.
-#include "render/sceneitem.h"
+#include "scene/sceneitem.h"
 
 // The page counts as standing open once its window's X is at least this; the
 // feature picture counts as in place from the same X.
 inline constexpr int kPageOpenX = 30;
+// The page's text is loaded once its window has come this far.
+inline constexpr int kPageTextX = 33;
+// The page's banner slides in until its X reaches this.
+inline constexpr int kBannerOpenX = 35;
 // A page left of this X has wholly gone.
 inline constexpr int kPageGoneX = -10;
+// The feature picture is drawn this far right of and below its item (the
+// launcher window is laid over it there).
+inline constexpr int kFeaturePictureDX = 8;
+inline constexpr int kFeaturePictureDY = 7;
 // An item parked out of sight.
 inline constexpr int kHiddenX = -100;
 // Where the video panel is parked while no video is shown, and where it stands

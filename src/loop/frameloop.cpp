@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The frame loop of the main view: steering, hover, sprite and page motion,
 // drawing back to front, and the pointer handlers that feed it.
-#include "render/frameloop.h"
+#include "loop/frameloop.h"
 
-#include "app/mainform.h"
+#include "data/settings.h"
 #include "data/startlayout.h"
+#include "page/pagetext.h"
+#include "page/pagetimers.h"
+#include "page/video.h"
 #include "platform/base/timers.h"
-#include "render/pagelayout.h"
+#include "platform/draw/drawsurface.h"
+#include "platform/draw/frametimer.h"
+#include "scene/frameflags.h"
+#include "scene/pagelayout.h"
+#include "scene/scene.h"
+#include "strip/tabstrip.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 
 namespace {
 
@@ -19,8 +28,6 @@ constexpr int kSpeedDivisor = 15;
 constexpr int kFlightStep = 40;
 constexpr int kSlideStep = 4;
 constexpr int kLeaderGap = 40;
-// The page's text is loaded once its window has come this far.
-constexpr int kPageTextX = 33;
 
 // Strictly inside an item's rectangle.
 bool inside(const SceneItem &item, int px, int py)
@@ -39,17 +46,17 @@ void gapRule(SceneItem &first, const SceneItem &second)
 // form itself, the left and bottom bars and the tab strip.
 class PointerWatch : public QObject {
 public:
-    explicit PointerWatch(TMainForm *form) : QObject(form), m_form(form) {}
+    PointerWatch(FrameLoop *loop, QObject *parent) : QObject(parent), m_loop(loop) {}
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseMove) m_form->frameLoop.FormMouseMove();
+        if (event->type() == QEvent::MouseMove) m_loop->FormMouseMove();
         return false;
     }
 
 private:
-    TMainForm *m_form;
+    FrameLoop *m_loop;
 };
 
 // Input anywhere in the program (a dialog's grid switch, a key, a click on a
@@ -57,7 +64,7 @@ private:
 // frame timer.
 class InputWatch : public QObject {
 public:
-    explicit InputWatch(TMainForm *form) : m_form(form) {}
+    explicit InputWatch(FrameLoop *loop) : m_loop(loop) {}
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -72,14 +79,14 @@ protected:
         case QEvent::KeyRelease:
         case QEvent::Show:
         case QEvent::Hide:
-        case QEvent::WindowStateChange: m_form->frameLoop.wake(); break;
+        case QEvent::WindowStateChange: m_loop->wake(); break;
         default: break;
         }
         return false;
     }
 
 private:
-    TMainForm *m_form;
+    FrameLoop *m_loop;
 };
 
 // Wraps a row of items round once it has left the view on either side:
@@ -106,46 +113,55 @@ template <size_t N> bool wrapRow(std::array<SceneItem, N> &row, int count)
 
 } // namespace
 
-FrameLoop::FrameLoop(TMainForm &form) : m_form(form) {}
-
-void FrameLoop::connectControls()
+FrameLoop::FrameLoop(Scene &scene, FrameFlags &frame, const Settings &settings, PageText &page,
+                     PageTimers &timers, Video &video, TabStrip &strip)
+    : m_scene(scene), m_frame(frame), m_settings(settings), m_page(page), m_timers(timers),
+      m_video(video), m_form{frame, scene, strip}
 {
-    TMainForm &f = m_form;
-    QObject::connect(f.DXDraw, &DrawSurface::mouseMoved, &f,
-                     [this](int x, int y) { DXDrawMouseMove(x, y); });
-    auto *watch = new PointerWatch(&f);
-    f.installEventFilter(watch);
-    f.leftbar->installEventFilter(watch);
-    f.botbar->installEventFilter(watch);
-    f.DXDraw1->installEventFilter(watch);
-    QObject::connect(&f.DXTimer, &FrameTimer::tick, &f, [this] { DXTimerTimer(); });
+}
 
-    m_inputWatch = std::make_unique<InputWatch>(&f);
+FrameLoop::~FrameLoop() = default;
+
+void FrameLoop::connectControls(const Controls &controls)
+{
+    m_controls = controls;
+    m_form.DXDraw1 = controls.DXDraw1;
+    QWidget *window = controls.window;
+    QObject::connect(controls.DXDraw, &DrawSurface::mouseMoved, window,
+                     [this](int x, int y) { DXDrawMouseMove(x, y); });
+    auto *watch = new PointerWatch(this, window);
+    window->installEventFilter(watch);
+    controls.leftbar->installEventFilter(watch);
+    controls.botbar->installEventFilter(watch);
+    controls.DXDraw1->installEventFilter(watch);
+    QObject::connect(controls.DXTimer, &FrameTimer::tick, window, [this] { DXTimerTimer(); });
+
+    m_inputWatch = std::make_unique<InputWatch>(this);
     qApp->installEventFilter(m_inputWatch.get());
-    PageTimers &timers = f.pageTimers;
-    for (QTimer *timer : {&timers.bouncer, &timers.bouncer2, &timers.decellerator, &timers.texter})
-        QObject::connect(timer, &QTimer::timeout, &f, [this] { wakeIfChanged(); });
-    const VideoEvents &events = f.video.events;
+    for (QTimer *timer :
+         {&m_timers.bouncer, &m_timers.bouncer2, &m_timers.decellerator, &m_timers.texter})
+        QObject::connect(timer, &QTimer::timeout, window, [this] { wakeIfChanged(); });
+    const VideoEvents &events = m_video.events;
     for (auto signal : {&VideoEvents::started, &VideoEvents::stopped, &VideoEvents::failed})
-        QObject::connect(&events, signal, &f, [this] { wake(); });
+        QObject::connect(&events, signal, window, [this] { wake(); });
 }
 
 void FrameLoop::wake()
 {
-    m_form.DXTimer.wake();
+    m_controls.DXTimer->wake();
 }
 
 void FrameLoop::wakeIfChanged()
 {
-    if (!m_form.DXTimer.isAsleep()) return;
+    if (!m_controls.DXTimer->isAsleep()) return;
     stateKey(m_after);
     if (m_after != m_sleptOn) wake();
 }
 
 void FrameLoop::stateKey(QByteArray &key) const
 {
-    const Scene &s = m_form.scene;
-    const FrameFlags &f = m_form.frame;
+    const Scene &s = m_scene;
+    const FrameFlags &f = m_frame;
     key.resize(0);
     const auto put = [&key](qint64 value) {
         key.append(reinterpret_cast<const char *>(&value), sizeof value);
@@ -162,14 +178,14 @@ void FrameLoop::stateKey(QByteArray &key) const
           int(f.PageClosing), int(f.PageTextLoaded), int(f.OpenedFromSprite),
           int(f.VideoControlsOn), int(f.TabStripDirty)})
         put(value);
-    const int count = m_form.settings.FeatureCount;
+    const int count = m_settings.FeatureCount;
     put(count);
-    put(m_form.settings.UseGrid);
+    put(m_settings.UseGrid);
     put(s.GridSurface.cacheKey());
-    put(m_form.page.textShown());
-    put(m_form.video.panelShown());
-    put(m_form.DXDraw->isVisible());
-    key.append(m_form.page.ActionFlags);
+    put(m_page.textShown());
+    put(m_video.panelShown());
+    put(m_controls.DXDraw->isVisible());
+    key.append(m_page.ActionFlags);
     for (int n = 0; n < count; ++n)
         item(s.Sprites[n]);
     for (const auto *row : {&s.ActionButtons, &s.ActionCaptions})
@@ -186,14 +202,14 @@ void FrameLoop::stateKey(QByteArray &key) const
 bool FrameLoop::timersMove() const
 {
     // The decellerator only changes the drift speed while it is not 0.
-    const PageTimers &t = m_form.pageTimers;
+    const PageTimers &t = m_timers;
     return t.bouncer.isActive() || t.bouncer2.isActive() || t.texter.isActive() ||
-           (t.decellerator.isActive() && m_form.frame.DriftSpeed != 0);
+           (t.decellerator.isActive() && m_frame.DriftSpeed != 0);
 }
 
 void FrameLoop::DXDrawMouseMove(int X, int Y)
 {
-    FrameFlags &f = m_form.frame;
+    FrameFlags &f = m_frame;
     f.PointerOffView = false;
     f.PointerX = X;
     f.PointerY = Y;
@@ -202,13 +218,13 @@ void FrameLoop::DXDrawMouseMove(int X, int Y)
 
 void FrameLoop::FormMouseMove()
 {
-    m_form.frame.PointerOffView = true;
+    m_frame.PointerOffView = true;
     wake();
 }
 
 void FrameLoop::PlaceVideoControls()
 {
-    Scene &s = m_form.scene;
+    Scene &s = m_scene;
     s.PauseControl.X = kHiddenX;
     s.PlayControl.X = s.PagePanel.X + kPlayOffset;
     s.RewControl.X = s.PagePanel.X + kRewOffset;
@@ -220,7 +236,7 @@ void FrameLoop::PlaceVideoControls()
 void FrameLoop::DXTimerTimer()
 {
     // Nothing at all while either view cannot be drawn.
-    if (!m_form.DXDraw->canDraw() || !m_form.DXDraw1->canDraw()) return;
+    if (!m_controls.DXDraw->canDraw() || !m_controls.DXDraw1->canDraw()) return;
     // A frame after one that changed the screen is not taken for a fixed
     // point (at worst the timer sleeps one frame later), so a moving view
     // makes no keys. The key before the frame is kept in m_sleptOn: it is
@@ -229,7 +245,7 @@ void FrameLoop::DXTimerTimer()
     if (mayRest) stateKey(m_sleptOn);
     steer();
     findHover();
-    for (int n = 0; n < m_form.settings.FeatureCount; ++n) {
+    for (int n = 0; n < m_settings.FeatureCount; ++n) {
         moveSprite(n);
         highlightSprite(n);
         // The page moves one step per sprite.
@@ -237,32 +253,32 @@ void FrameLoop::DXTimerTimer()
     }
     drawView();
     settlePage();
-    const bool stripDrawn = m_form.frame.TabStripDirty;
+    const bool stripDrawn = m_frame.TabStripDirty;
     drawStrip();
-    m_lastFrameStill = !stripDrawn && !m_form.DXDraw->lastChanged();
-    if (!mayRest || m_form.frame.TabStripDirty || timersMove()) return;
+    m_lastFrameStill = !stripDrawn && !m_controls.DXDraw->lastChanged();
+    if (!mayRest || m_frame.TabStripDirty || timersMove()) return;
     stateKey(m_after);
-    if (m_after == m_sleptOn) m_form.DXTimer.sleep();
+    if (m_after == m_sleptOn) m_controls.DXTimer->sleep();
 }
 
 void FrameLoop::steer()
 {
     // The drift speed follows the pointer over the view; off the view it
     // decays.
-    FrameFlags &f = m_form.frame;
+    FrameFlags &f = m_frame;
     if (!f.PointerOffView) {
-        m_form.pageTimers.decellerator.stop();
+        m_timers.decellerator.stop();
         f.DriftSpeed = (f.PointerX - W / 2) / kSpeedDivisor;
     } else {
-        EnableTimer(m_form.pageTimers.decellerator);
+        EnableTimer(m_timers.decellerator);
     }
 }
 
 void FrameLoop::findHover()
 {
     // From last frame's positions; a later hit overrides an earlier one.
-    const Scene &s = m_form.scene;
-    FrameFlags &f = m_form.frame;
+    const Scene &s = m_scene;
+    FrameFlags &f = m_frame;
     const int px = f.PointerX, py = f.PointerY;
     f.HoverSprite = -1;
     f.HoverTarget = kHoverNothing;
@@ -284,8 +300,8 @@ void FrameLoop::moveSprite(int n)
 {
     // Every test sees the values changed earlier in the same pass, the
     // leader's own step included.
-    Scene &s = m_form.scene;
-    FrameFlags &f = m_form.frame;
+    Scene &s = m_scene;
+    FrameFlags &f = m_frame;
     SceneItem &sprite = s.Sprites[n];
     const SceneItem &leader = s.Sprites[0];
     auto &bg = s.BgSprites;
@@ -299,7 +315,7 @@ void FrameLoop::moveSprite(int n)
         if (n <= 2) bg[n].Y -= kFlightStep;
     } else {
         // Drift, wrapping the row round when it has left the view.
-        if (!wrapRow(s.Sprites, m_form.settings.FeatureCount)) sprite.X += f.DriftSpeed;
+        if (!wrapRow(s.Sprites, m_settings.FeatureCount)) sprite.X += f.DriftSpeed;
         // The background row wraps on its own and drifts at a third.
         if (!wrapRow(bg, 3) && n <= 2) bg[n].X += f.DriftSpeed / 3;
     }
@@ -307,8 +323,8 @@ void FrameLoop::moveSprite(int n)
 
 void FrameLoop::highlightSprite(int n)
 {
-    Scene &s = m_form.scene;
-    FrameFlags &f = m_form.frame;
+    Scene &s = m_scene;
+    FrameFlags &f = m_frame;
     SceneItem &sprite = s.Sprites[n];
     if (inside(sprite, f.PointerX, f.PointerY)) {
         f.HoverSprite = n;
@@ -321,8 +337,8 @@ void FrameLoop::highlightSprite(int n)
 
 void FrameLoop::slidePage()
 {
-    Scene &s = m_form.scene;
-    FrameFlags &f = m_form.frame;
+    Scene &s = m_scene;
+    FrameFlags &f = m_frame;
     const bool spritesGone = f.SpritesAway && s.Sprites[0].Y >= H;
     if ((!f.PageOpen && s.PagePanel.X >= kPageOpenX) || f.PageClosing) {
         // Out: the controls hide, the page slides left until it is out of
@@ -334,7 +350,7 @@ void FrameLoop::slidePage()
             s.FeaturePicture.X -= kSlideStep;
             s.PageBanner.X -= kSlideStep;
         }
-        m_form.video.parkPanel();
+        m_video.parkPanel();
     }
     if (f.PageOpen && s.PagePanel.X < kPageOpenX && spritesGone) {
         // In, once the sprites have flown out.
@@ -347,15 +363,15 @@ void FrameLoop::slidePage()
         f.PageClosing = false;
         s.PageBanner.X = -50 - s.PageBanner.width();
     }
-    if (f.PageOpen && s.PageBanner.X < 35 && spritesGone) s.PageBanner.X += kSlideStep;
+    if (f.PageOpen && s.PageBanner.X < kBannerOpenX && spritesGone) s.PageBanner.X += kSlideStep;
 }
 
 void FrameLoop::drawView()
 {
     // Back to front: background, action buttons, sprites, the page.
-    Scene &s = m_form.scene;
-    DrawSurface &view = *m_form.DXDraw;
-    const bool grid = m_form.settings.UseGrid;
+    Scene &s = m_scene;
+    DrawSurface &view = *m_controls.DXDraw;
+    const bool grid = m_settings.UseGrid;
     // Without a grid picture (none on the disc, or the grid switched on
     // later) the plain fill keeps the view from smearing.
     if (grid && !s.GridSurface.isNull())
@@ -365,8 +381,8 @@ void FrameLoop::drawView()
     if (grid)
         for (const SceneItem &b : s.BgSprites)
             view.draw(b.Picture, b.X, b.Y);
-    if (s.PageBanner.X > 0 && !m_form.frame.SpriteHovered) drawActionButtons();
-    for (int n = 0; n < m_form.settings.FeatureCount; ++n)
+    if (s.PageBanner.X > 0 && !m_frame.SpriteHovered) drawActionButtons();
+    for (int n = 0; n < m_settings.FeatureCount; ++n)
         view.draw(s.Sprites[n].Picture, s.Sprites[n].X, s.Sprites[n].Y);
     loadArrivedPageText();
     drawPage();
@@ -377,9 +393,9 @@ void FrameLoop::drawActionButtons()
 {
     // The offered actions stack down from y 40; the hovered one shows its
     // caption left of it; markers stand above the first and below the last.
-    Scene &s = m_form.scene;
-    DrawSurface &view = *m_form.DXDraw;
-    const QByteArray &flags = m_form.page.ActionFlags;
+    Scene &s = m_scene;
+    DrawSurface &view = *m_controls.DXDraw;
+    const QByteArray &flags = m_page.ActionFlags;
     int y = 40, first = -1, last = 0;
     for (int i = 0; i < 8; ++i) {
         SceneItem &button = s.ActionButtons[i];
@@ -389,7 +405,7 @@ void FrameLoop::drawActionButtons()
             if (i > last) last = i;
             if (first == -1) first = i;
             view.draw(button.Picture, button.X, y);
-            if (i == m_form.frame.HoverTarget)
+            if (i == m_frame.HoverTarget)
                 view.draw(caption.Picture, caption.X - 8 - caption.width(),
                           y - 5 + button.height() / 2);
             y += button.height();
@@ -414,26 +430,25 @@ void FrameLoop::loadArrivedPageText()
 {
     // The page has arrived: its text is loaded once. The flag is set first,
     // so a load that fails is reported once, not on every frame after.
-    FrameFlags &f = m_form.frame;
-    if (f.PageTextLoaded || m_form.scene.PagePanel.X < kPageTextX || m_form.video.panelShown())
-        return;
+    FrameFlags &f = m_frame;
+    if (f.PageTextLoaded || m_scene.PagePanel.X < kPageTextX || m_video.panelShown()) return;
     PlaceVideoControls();
     f.PageTextLoaded = true;
-    m_form.page.LoadPageText(f.OpenedFromSprite ? QByteArrayLiteral("init")
-                                                : QByteArrayLiteral("fimage"));
+    m_page.LoadPageText(f.OpenedFromSprite ? QByteArrayLiteral("init")
+                                           : QByteArrayLiteral("fimage"));
 }
 
 void FrameLoop::drawPage()
 {
-    const Scene &s = m_form.scene;
-    DrawSurface &view = *m_form.DXDraw;
+    const Scene &s = m_scene;
+    DrawSurface &view = *m_controls.DXDraw;
     view.draw(s.PagePanel.Picture, s.PagePanel.X, s.PagePanel.Y);
-    // The feature picture stands 8 px right of and 7 px below its item.
-    view.draw(s.FeaturePicture.Picture, s.FeaturePicture.X + 8, s.FeaturePicture.Y + 7);
+    view.draw(s.FeaturePicture.Picture, s.FeaturePicture.X + kFeaturePictureDX,
+              s.FeaturePicture.Y + kFeaturePictureDY);
     if (s.PagePanel.X > -s.PagePanel.width())
         view.draw(s.PageBanner.Picture, s.PageBanner.X, s.PageBanner.Y);
     view.draw(s.ControlBar.Picture, s.ControlBar.X, s.ControlBar.Y);
-    if (!m_form.frame.VideoControlsOn) return;
+    if (!m_frame.VideoControlsOn) return;
     for (const SceneItem *control : {&s.PauseControl, &s.PlayControl, &s.RewControl, &s.FfwControl})
         view.draw(control->Picture, control->X, control->Y);
 }
@@ -441,9 +456,9 @@ void FrameLoop::drawPage()
 void FrameLoop::settlePage()
 {
     // Once the page is at rest: the text box and the video controls.
-    const Scene &s = m_form.scene;
-    if (s.PagePanel.X < kPageOpenX || !m_form.DXDraw->isVisible()) return;
-    if (!m_form.page.textShown()) EnableTimer(m_form.pageTimers.texter);
+    const Scene &s = m_scene;
+    if (s.PagePanel.X < kPageOpenX || !m_controls.DXDraw->isVisible()) return;
+    if (!m_page.textShown()) EnableTimer(m_timers.texter);
     if (s.PauseControl.X < 0 && s.PlayControl.X < 0) PlaceVideoControls();
 }
 

@@ -172,7 +172,7 @@ void TestTabStrip::pixels()
     form->strip.SectionOpen = open;
     form->strip.RedrawTabStrip();
     compareGolden(
-        form->DXDraw1->backBuffer(), QStringLiteral("render"),
+        form->DXDraw1->backBuffer(), QStringLiteral("strip"),
         QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
     // The presented frame is the drawn one.
     QCOMPARE(form->DXDraw1->frontBuffer(), form->DXDraw1->backBuffer());

@@ -1,8 +1,8 @@
 #include "app/mainform.h"
 #include "common/golden.h"
+#include "common/scenedisc.h"
 #include "data/random.h"
-#include "render/pagelayout.h"
-#include "render/scenedisc.h"
+#include "scene/pagelayout.h"
 
 #include <QtTest>
 #include <memory>
@@ -600,7 +600,7 @@ void TestFrameLoop::goldenGrid()
     s.Sprites[2].Y = 108;
     scene.frames(1);
     QCOMPARE(s.Sprites[2].Picture, s.ImageList1.at(2));
-    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("render"),
+    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("loop"),
                   QStringLiteral("scene-grid"));
 }
 
@@ -612,7 +612,7 @@ void TestFrameLoop::goldenPlain()
     FrameRig scene(o);
     scene.pointer(100, 400);
     scene.frames(2);
-    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("render"),
+    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("loop"),
                   QStringLiteral("scene-plain"));
 }
 
@@ -632,7 +632,7 @@ void TestFrameLoop::goldenPage()
     scene.pointer(500, 40 + 3 * 24 + 5);
     scene.frames(2);
     QCOMPARE(scene.f().HoverTarget, 3);
-    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("render"),
+    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("loop"),
                   QStringLiteral("scene-page"));
 }
 

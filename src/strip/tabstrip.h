@@ -1,0 +1,54 @@
+#pragma once
+// The section tab strip: five section headers that expand into their
+// entries, a row map from strip rows to what is drawn there, and the choice
+// of an entry.
+#include "data/controllist.h"
+#include "data/striplayout.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <array>
+
+class Catalogue;
+class DrawSurface;
+class PageText;
+class PageTimers;
+class Scene;
+
+// Choosing an entry loads its feature file into the page and hands the page
+// change to the page timers, telling them of every change of the selection.
+class TabStrip {
+public:
+    TabStrip(Scene &scene, const Catalogue &catalogue, PageText &page, PageTimers &timers);
+    // Draws on the strip's view and wires its presses and clicks.
+    void connectControls(DrawSurface *DXDraw1);
+
+    void RedrawTabStrip();
+    void ResetRowMap();
+    void DXDraw1MouseDown(Qt::MouseButton button, int x, int y);
+    void DXDraw1Click();
+    void SelectRow(const QByteArray &name);
+
+    ControlList screenlist{ControlList::Strict};
+    QByteArray SectionOpen = "00000";
+    int TabPressY = 0;
+    QByteArray SelectedEntry;
+    int SelectedFeature = 0;
+
+private:
+    // Writes the section's entries at their line tops.
+    void drawSectionText(int section, const QList<int> &tops);
+
+    // What the strip's drawing reaches: the scene's pictures, the catalogue's
+    // lines and the strip's view.
+    struct Drawing {
+        Scene &scene;
+        const Catalogue &catalogue;
+        DrawSurface *DXDraw1 = nullptr;
+    } m_form;
+    PageText &m_page;
+    PageTimers &m_timers;
+    // The context of the view's connections.
+    QObject m_connections;
+};
