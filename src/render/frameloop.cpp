@@ -449,11 +449,10 @@ void FrameLoop::settlePage()
 
 void FrameLoop::drawStrip()
 {
-    // The tab strip, when marked for drawing.
+    // The tab strip, when marked for drawing: the redraw copies its
+    // background and presents it.
     FrameFlags &f = m_form.frame;
     if (!f.TabStripDirty) return;
     f.TabStripDirty = false;
-    m_form.DXDraw1->copyKeyed(m_form.scene.TabBackSurface);
     m_form.strip.RedrawTabStrip();
-    m_form.DXDraw1->present();
 }

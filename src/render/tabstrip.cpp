@@ -2,10 +2,10 @@
 
 #include "app/mainform.h"
 #include "data/discfiles.h"
-#include "platform/disc/discpath.h"
-#include "platform/draw/surfacetext.h"
 #include "platform/base/text.h"
 #include "platform/base/timers.h"
+#include "platform/disc/discpath.h"
+#include "platform/draw/surfacetext.h"
 
 namespace {
 constexpr int kHeaderX = -2;
@@ -38,8 +38,8 @@ void TabStrip::drawSectionText(int section, const QList<int> &tops)
     const ControlList &lines = m_form.catalogue.section(section);
     const QFont font = surfaceFont(kTextPixels);
     for (int j = 0; j < lines.LineCount() && j < tops.size(); ++j)
-        drawSurfaceText(m_form.DXDraw1->backBuffer(), kTextX + 2, tops[j],
-                        fromCp1252(lines.LineAt(j).mid(3)), font, qRgb(255, 255, 255));
+        m_form.DXDraw1->drawText(kTextX + 2, tops[j], fromCp1252(lines.LineAt(j).mid(3)), font,
+                                 qRgb(255, 255, 255));
 }
 
 void TabStrip::RedrawTabStrip()
