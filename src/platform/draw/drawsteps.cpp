@@ -56,19 +56,33 @@ void StepList::text(int x, int y, const QString &text, const QFont &font, QRgb c
 {
     // A cell starting right of or below the buffer leaves no pixel on it.
     if (text.isEmpty() || x > m_bounds.right() || y > m_bounds.bottom()) return;
+    auto kept = std::make_unique<StepText>(StepText{text, font, colour});
+    DrawStep op;
+    op.kind = DrawStep::Text;
+    op.at = QPoint(x, y);
+    op.text = kept.get();
+    // The same text at the same place as the last frame's step here covers
+    // the same pixels: measured once.
+    const size_t i = m_ops.size();
+    if (i < m_lastOps.size() && m_lastOps[i].kind == DrawStep::Text && m_lastOps[i].at == op.at &&
+        *m_lastOps[i].text == *kept) {
+        op.rect = m_lastOps[i].rect;
+    } else {
+        op.rect = measure(x, y, text, font, device) & m_bounds;
+        if (op.rect.isEmpty()) return;
+    }
+    m_texts.push_back(std::move(kept));
+    m_ops.push_back(std::move(op));
+}
+
+QRect StepList::measure(int x, int y, const QString &text, const QFont &font, const QImage &device)
+{
     const QFontMetrics metrics(font, &device);
     // The glyphs' box, and the cell; hinted glyphs may reach a pixel past
     // their metrics.
     const QRect cell(x, y, metrics.horizontalAdvance(text), metrics.height());
     const QRect glyphs = metrics.boundingRect(text).translated(x, y + metrics.ascent());
-    const QRect rect = (cell | glyphs).adjusted(-2, -2, 2, 2) & m_bounds;
-    if (rect.isEmpty()) return;
-    DrawStep op;
-    op.kind = DrawStep::Text;
-    op.at = QPoint(x, y);
-    op.rect = rect;
-    op.text = std::make_shared<const StepText>(StepText{text, font, colour});
-    m_ops.push_back(std::move(op));
+    return (cell | glyphs).adjusted(-2, -2, 2, 2);
 }
 
 void StepList::changes(std::vector<QRect> &changed) const
@@ -89,12 +103,29 @@ void StepList::keep()
     m_lastOps.insert(m_lastOps.end(), std::make_move_iterator(m_ops.begin()),
                      std::make_move_iterator(m_ops.end()));
     m_ops.clear();
+    m_lastTexts.insert(m_lastTexts.end(), std::make_move_iterator(m_texts.begin()),
+                       std::make_move_iterator(m_texts.end()));
+    m_texts.clear();
 }
 
 void StepList::replaceLast()
 {
     m_lastOps = std::move(m_ops);
     m_ops.clear();
+    m_lastTexts = std::move(m_texts);
+    m_texts.clear();
+}
+
+void StepList::forgetLast()
+{
+    m_lastOps.clear();
+    m_lastTexts.clear();
+}
+
+void StepList::dropCurrent()
+{
+    m_ops.clear();
+    m_texts.clear();
 }
 
 namespace {

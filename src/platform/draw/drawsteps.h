@@ -30,9 +30,9 @@ struct DrawStep {
     const PictureItem *item = nullptr;
     quint64 generation = 0; // the picture's, or the surface's cache key
     QPoint at;
-    QRect rect;                           // what it covers in the buffer
-    QRect solid;                          // Picture: the part it sets every pixel of
-    std::shared_ptr<const StepText> text; // Text
+    QRect rect;                     // what it covers in the buffer
+    QRect solid;                    // Picture: the part it sets every pixel of
+    const StepText *text = nullptr; // Text: kept by the step list
     bool sameAs(const DrawStep &other) const;
 };
 
@@ -64,13 +64,19 @@ public:
     // This frame's steps become the last frame's.
     void replaceLast();
     // The last frame's steps no longer tell what is in the buffer.
-    void forgetLast() { m_lastOps.clear(); }
+    void forgetLast();
     // This frame's steps change nothing: they are let go.
-    void dropCurrent() { m_ops.clear(); }
+    void dropCurrent();
 
 private:
+    // The pixels text drawn at x, y may set.
+    static QRect measure(int x, int y, const QString &text, const QFont &font,
+                         const QImage &device);
+
     QRect m_bounds;
     std::vector<DrawStep> m_ops, m_lastOps;
+    // The text steps' texts, this frame's and the last frame's.
+    std::vector<std::unique_ptr<StepText>> m_texts, m_lastTexts;
 };
 
 // Adds a changed rectangle, joined with each one it overlaps whose joint box
