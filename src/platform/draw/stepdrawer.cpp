@@ -85,23 +85,20 @@ void StepDrawer::draw(QImage &buffer, const std::vector<DrawStep> &ops,
             for (auto j = std::upper_bound(m_opaqueSteps.begin(), m_opaqueSteps.end(), i);
                  j != m_opaqueSteps.end() && !m_pieces.empty(); ++j)
                 if (m_solids[*j].intersects(part)) cutOut(m_pieces, m_solids[*j]);
-            for (const QRect &piece : m_pieces)
-                drawPiece(buffer, op, m_solids[i], piece);
+            for (const QRect &piece : m_pieces) {
+                switch (op.kind) {
+                case DrawStep::Fill: drawFill(buffer, op.raw, piece); break;
+                case DrawStep::Copy: drawCopy(buffer, op.surface, piece); break;
+                case DrawStep::Picture:
+                    drawPicture(buffer, op.surface, op.at, m_solids[i], piece);
+                    break;
+                case DrawStep::Text:
+                    drawSurfaceText(buffer, op.at.x(), op.at.y(), op.text->text, op.text->font,
+                                    op.text->colour, piece);
+                    break;
+                }
+            }
         }
-    }
-}
-
-void StepDrawer::drawPiece(QImage &buffer, const DrawStep &op, const QRect &solid,
-                           const QRect &piece)
-{
-    switch (op.kind) {
-    case DrawStep::Fill: drawFill(buffer, op.raw, piece); break;
-    case DrawStep::Copy: drawCopy(buffer, op.surface, piece); break;
-    case DrawStep::Picture: drawPicture(buffer, op.surface, op.at, solid, piece); break;
-    case DrawStep::Text:
-        drawSurfaceText(buffer, op.at.x(), op.at.y(), op.text->text, op.text->font, op.text->colour,
-                        piece);
-        break;
     }
 }
 

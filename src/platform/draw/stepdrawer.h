@@ -15,7 +15,6 @@ public:
 private:
     // Whether a surface holds pixels of raw value 0, which copies leave out.
     bool surfaceHasKey(const QImage &src);
-    void drawPiece(QImage &buffer, const DrawStep &op, const QRect &solid, const QRect &piece);
     void drawFill(QImage &buffer, quint32 raw, const QRect &part);
     void drawCopy(QImage &buffer, const QImage &surface, const QRect &part);
     // `solid`: the step's solid part, in buffer coordinates.
