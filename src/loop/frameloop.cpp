@@ -116,7 +116,7 @@ template <size_t N> bool wrapRow(std::array<SceneItem, N> &row, int count)
 FrameLoop::FrameLoop(Scene &scene, FrameFlags &frame, const Settings &settings, PageText &page,
                      PageTimers &timers, Video &video, TabStrip &strip)
     : m_scene(scene), m_frame(frame), m_settings(settings), m_page(page), m_timers(timers),
-      m_video(video), m_form{frame, scene, strip}
+      m_video(video), m_strip(strip)
 {
 }
 
@@ -125,7 +125,6 @@ FrameLoop::~FrameLoop() = default;
 void FrameLoop::connectControls(const Controls &controls)
 {
     m_controls = controls;
-    m_form.DXDraw1 = controls.DXDraw1;
     QWidget *window = controls.window;
     QObject::connect(controls.DXDraw, &DrawSurface::mouseMoved, window,
                      [this](int x, int y) { DXDrawMouseMove(x, y); });
@@ -464,11 +463,9 @@ void FrameLoop::settlePage()
 
 void FrameLoop::drawStrip()
 {
-    // The tab strip, when marked for drawing.
-    FrameFlags &f = m_form.frame;
-    if (!f.TabStripDirty) return;
-    f.TabStripDirty = false;
-    m_form.DXDraw1->copyKeyed(m_form.scene.TabBackSurface);
-    m_form.strip.RedrawTabStrip();
-    m_form.DXDraw1->present();
+    // The tab strip, when marked for drawing: the redraw copies its
+    // background and presents it.
+    if (!m_frame.TabStripDirty) return;
+    m_frame.TabStripDirty = false;
+    m_strip.RedrawTabStrip();
 }

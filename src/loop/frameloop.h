@@ -81,13 +81,7 @@ private:
     PageTimers &m_timers;
     Video &m_video;
     Controls m_controls;
-    // What the tab strip's drawing reaches.
-    struct StripDrawing {
-        FrameFlags &frame;
-        Scene &scene;
-        TabStrip &strip;
-        DrawSurface *DXDraw1 = nullptr;
-    } m_form;
+    TabStrip &m_strip;
     QByteArray m_sleptOn;
     QByteArray m_after;
     // The last frame changed nothing on the screen: only after such a frame

@@ -19,13 +19,13 @@ constexpr int kTextPixels = 7;
 } // namespace
 
 TabStrip::TabStrip(Scene &scene, const Catalogue &catalogue, PageText &page, PageTimers &timers)
-    : m_form{scene, catalogue}, m_page(page), m_timers(timers)
+    : m_scene(scene), m_catalogue(catalogue), m_page(page), m_timers(timers)
 {
 }
 
 void TabStrip::connectControls(DrawSurface *DXDraw1)
 {
-    m_form.DXDraw1 = DXDraw1;
+    m_DXDraw1 = DXDraw1;
     QObject::connect(
         DXDraw1, &DrawSurface::mousePressed, &m_connections,
         [this](Qt::MouseButton button, int x, int y) { DXDraw1MouseDown(button, x, y); });
@@ -39,28 +39,28 @@ void TabStrip::ResetRowMap()
 
 void TabStrip::drawSectionText(int section, const QList<int> &tops)
 {
-    const ControlList &lines = m_form.catalogue.section(section);
+    const ControlList &lines = m_catalogue.section(section);
     const QFont font = surfaceFont(kTextPixels);
     for (int j = 0; j < lines.LineCount() && j < tops.size(); ++j)
-        drawSurfaceText(m_form.DXDraw1->backBuffer(), kTextX + 2, tops[j],
-                        fromCp1252(lines.LineAt(j).mid(3)), font, qRgb(255, 255, 255));
+        m_DXDraw1->drawText(kTextX + 2, tops[j], fromCp1252(lines.LineAt(j).mid(3)), font,
+                            qRgb(255, 255, 255));
 }
 
 void TabStrip::RedrawTabStrip()
 {
-    m_form.DXDraw1->copyKeyed(m_form.scene.TabBackSurface);
-    const StripLayout layout = LayOutTabStrip(SectionOpen, m_form.catalogue);
+    m_DXDraw1->copyKeyed(m_scene.TabBackSurface);
+    const StripLayout layout = LayOutTabStrip(SectionOpen, m_catalogue);
     for (int k = 1; k <= 5; ++k) {
         const bool open = SectionOpen[k - 1] == '1';
-        SceneItem &header = m_form.scene.SectionHeaders[static_cast<size_t>(k - 1)];
+        SceneItem &header = m_scene.SectionHeaders[static_cast<size_t>(k - 1)];
         header.X = kHeaderX;
         header.Y = layout.headerY[static_cast<size_t>(k - 1)];
-        header.Picture = m_form.scene.LabelList.at(open ? k - 1 + 5 : k - 1);
-        m_form.DXDraw1->draw(header.Picture, header.X, header.Y);
+        header.Picture = m_scene.LabelList.at(open ? k - 1 + 5 : k - 1);
+        m_DXDraw1->draw(header.Picture, header.X, header.Y);
         if (open) drawSectionText(k, layout.lineTops[static_cast<size_t>(k - 1)]);
     }
     screenlist = layout.rows;
-    m_form.DXDraw1->present();
+    m_DXDraw1->present();
 }
 
 void TabStrip::DXDraw1MouseDown(Qt::MouseButton, int, int y)
@@ -94,7 +94,7 @@ void TabStrip::SelectRow(const QByteArray &name)
     if (!DiscPath::fileExists(file)) return;
 
     // A page still in sight goes first.
-    if (m_form.scene.PagePanel.X > kPageGoneX) m_timers.closePage();
+    if (m_scene.PagePanel.X > kPageGoneX) m_timers.closePage();
     SelectedFeature = *n;
     m_timers.tabSelectionChanged(SelectedEntry, SelectedFeature);
     m_page.fbox.LoadLines(file);

@@ -40,13 +40,10 @@ private:
     // Writes the section's entries at their line tops.
     void drawSectionText(int section, const QList<int> &tops);
 
-    // What the strip's drawing reaches: the scene's pictures, the catalogue's
-    // lines and the strip's view.
-    struct Drawing {
-        Scene &scene;
-        const Catalogue &catalogue;
-        DrawSurface *DXDraw1 = nullptr;
-    } m_form;
+    Scene &m_scene;
+    const Catalogue &m_catalogue;
+    // The strip's view (connectControls).
+    DrawSurface *m_DXDraw1 = nullptr;
     PageText &m_page;
     PageTimers &m_timers;
     // The context of the view's connections.

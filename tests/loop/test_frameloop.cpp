@@ -551,15 +551,15 @@ void TestFrameLoop::tabStrip()
     QVERIFY(scene.f().TabStripDirty);
     scene.frames(1);
     QVERIFY(!scene.f().TabStripDirty);
-    // The redraw presents the strip, and the frame presents it once more.
-    QCOMPARE(scene.form->DXDraw1->presentCount(), 2u);
+    // The frame presents the strip once.
+    QCOMPARE(scene.form->DXDraw1->presentCount(), 1u);
     // The strip's background went in keyed.
     QCOMPARE(scene.form->DXDraw1->frontBuffer().pixel(0, 0) & 0xFFFFFF, 0x5A5A8Cu);
     scene.frames(2);
-    QCOMPARE(scene.form->DXDraw1->presentCount(), 2u);
+    QCOMPARE(scene.form->DXDraw1->presentCount(), 1u);
     scene.f().TabStripDirty = true;
     scene.frames(1);
-    QCOMPARE(scene.form->DXDraw1->presentCount(), 4u);
+    QCOMPARE(scene.form->DXDraw1->presentCount(), 2u);
     QCOMPARE(scene.form->DXDraw->presentCount(), 4u);
 }
 

@@ -1,7 +1,8 @@
 #include "common/testutil.h"
-#include "platform/draw/drawsurface.h"
 #include "platform/base/errors.h"
+#include "platform/draw/drawsurface.h"
 #include "platform/draw/pictures.h"
+#include "platform/draw/surfacetext.h"
 #include "platform/formats/bitmaps.h"
 
 #include <QtTest>
@@ -62,6 +63,7 @@ private slots:
     void presentChanges_data();
     void presentChanges();
     void recordedFramesMatchDirectDrawing();
+    void textSteps();
     void solidRect_data();
     void solidRect();
 };
@@ -125,6 +127,52 @@ void TestDrawSurface::recordedFramesMatchDirectDrawing()
                         qPrintable(QStringLiteral("frame %1 at %2,%3").arg(frame).arg(x).arg(y)));
         shown = expected;
     }
+}
+
+// Text is a recorded step like the others: drawn in order with the pictures
+// (a picture drawn later covers it), pixel for pixel as drawn straight into
+// a buffer, and a frame that writes the same text again changes nothing;
+// one that changes it hands over every pixel that changed.
+void TestDrawSurface::textSteps()
+{
+    QWidget window;
+    auto *view = new DrawSurface(80, 40, &window);
+    window.show();
+    const PictureItem cover = makePicture(false);
+    const QFont font = surfaceFont(7);
+    QImage shown = view->frontBuffer().copy();
+    const QStringList texts = {QStringLiteral("Feature title"), QStringLiteral("Feature title"),
+                               QStringLiteral("Other gjy"), QStringLiteral("Other gjy")};
+    for (int frame = 0; frame < texts.size(); ++frame) {
+        const QPoint at(3 + frame, -2 + 4 * frame);
+        view->fill(0x203040);
+        view->drawText(at.x(), at.y(), texts[frame], font, qRgb(255, 255, 255));
+        view->draw(&cover, 40, 4);
+        view->drawText(60, 30, texts[frame], font, qRgb(255, 200, 0));
+        view->present();
+        QImage expected(80, 40, QImage::Format_RGB32);
+        expected.fill(qRgb(0x20, 0x30, 0x40));
+        drawSurfaceText(expected, at.x(), at.y(), texts[frame], font, qRgb(255, 255, 255));
+        QPainter(&expected).drawImage(40, 4, cover.picture);
+        drawSurfaceText(expected, 60, 30, texts[frame], font, qRgb(255, 200, 0));
+        QCOMPARE(view->frontBuffer(), expected);
+        QVERIFY(expected != shown);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (shown.pixel(x, y) != expected.pixel(x, y))
+                    QVERIFY2(
+                        view->lastChange().contains(QPoint(x, y)),
+                        qPrintable(QStringLiteral("frame %1 at %2,%3").arg(frame).arg(x).arg(y)));
+        shown = expected;
+    }
+    // The same steps again: nothing to hand over.
+    view->fill(0x203040);
+    view->drawText(6, 10, texts[3], font, qRgb(255, 255, 255));
+    view->draw(&cover, 40, 4);
+    view->drawText(60, 30, texts[3], font, qRgb(255, 200, 0));
+    view->present();
+    QVERIFY(!view->lastChanged());
+    QCOMPARE(view->frontBuffer(), shown);
 }
 
 // The largest rectangle of a picture without key pixels (here white).

@@ -6,28 +6,18 @@
 // once ("sharp bilinear"). Pointer positions reach the handlers as the buffer
 // pixel shown under the pointer.
 #include "platform/draw/clicks.h"
+#include "platform/draw/drawsteps.h"
+#include "platform/draw/stepdrawer.h"
+#include "platform/present/paintpresenter.h"
+#include "platform/present/surfacescale.h"
+
 #include <QImage>
 #include <QRegion>
-
 #include <QWidget>
 #include <vector>
 
 class DirectPresenter;
 class PictureItem;
-
-// How buffer pixels and device pixels correspond at a device pixel ratio: a
-// device pixel shows the buffer pixel under its centre.
-namespace SurfaceScale {
-// The buffer pixel a device pixel shows.
-int deviceToSurface(int device, qreal dpr);
-// The first device pixel that shows a buffer pixel; buffer pixel s covers
-// device pixels surfaceToDevice(s) .. surfaceToDevice(s + 1) - 1.
-int surfaceToDevice(int surface, qreal dpr);
-// The buffer pixel under a pointer position in widget (logical) coordinates.
-QPoint fromWidget(QPointF position, qreal dpr);
-// The whole factor the buffer is first repeated by.
-int wholeFactor(qreal dpr);
-} // namespace SurfaceScale
 
 class DrawSurface : public QWidget {
     Q_OBJECT
@@ -58,8 +48,8 @@ public:
     // changes nothing repaints nothing. The back buffer keeps its pixels for
     // the next frame.
     //
-    // Fills, copies and pictures are recorded and drawn here: a frame that
-    // draws the same things at the same places as the one before costs
+    // Fills, copies, pictures and text are recorded and drawn here: a frame
+    // that draws the same things at the same places as the one before costs
     // nothing more, and a frame that moves a few changes only their old and
     // new rectangles on screen.
     void present();
@@ -83,35 +73,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // One recorded drawing step.
-    struct Op {
-        enum Kind { Fill, Copy, Picture } kind = Fill;
-        quint32 raw = 0; // Fill
-        QImage surface;  // Copy, Picture: what is drawn (kept alive)
-        const PictureItem *item = nullptr;
-        quint64 generation = 0; // the picture's, or the surface's cache key
-        QPoint at;
-        QRect rect;  // what it covers in the buffer
-        QRect solid; // Picture: the part it sets every pixel of
-        bool sameAs(const Op &other) const;
-    };
-    // Draws the recorded steps into the back buffer inside `clip`; they
-    // become the last frame's.
+    // Where frames go now: straight to the X server or through Qt's painting.
+    Presenter &presenter();
+    // Draws this frame's steps into the back buffer inside `clip`; they
+    // join the last frame's.
     void flush(const std::vector<QRect> &clip);
-    void drawSteps(const std::vector<Op> &ops, const std::vector<QRect> &clip);
     // Has the X server draw the frame's changed part from its steps; false
     // when the frame cannot be drawn that way.
     bool drawOnServer();
     // Draws into the back buffer what the server drew and it has not.
     void syncBuffer();
-    // Whether a surface holds pixels of raw value 0, which copies leave out.
-    bool surfaceHasKey(const QImage &src);
-    // The part of the buffer a step sets every pixel of (empty: none).
-    QRect solidPart(const Op &op);
-    void drawFill(quint32 raw, const QRect &part);
-    void drawCopy(const QImage &surface, const QRect &part);
-    // `solid`: the step's solid part, in buffer coordinates.
-    void drawPicture(const QImage &img, QPoint at, const QRect &solid, const QRect &part);
+    // Hands the changed part of the back buffer to the presenter.
+    void show();
     // Before the back buffer is written directly: keeps the presented frame
     // and draws the recorded steps.
     void beginDirect();
@@ -120,7 +93,8 @@ private:
     void compareRows();
     QPoint surfacePoint(const QMouseEvent *event) const;
 
-    std::vector<Op> m_ops, m_lastOps;
+    StepList m_steps;
+    StepDrawer m_drawer;
     // The back buffer was written outside the recorded steps this frame.
     bool m_direct = true;
     bool m_lastDirect = false;
@@ -128,7 +102,8 @@ private:
     QImage m_buffer;
     // The presented frame while the back buffer is written directly.
     QImage m_front;
-    DirectPresenter *m_presenter;
+    DirectPresenter *m_serverPresenter;
+    PaintPresenter m_painted;
     // The back buffer lives in memory the X server reads from.
     bool m_sharedBuffer = false;
     // What the last present changed, as rectangles that may overlap.
@@ -139,17 +114,6 @@ private:
     std::vector<QRect> m_serverRects;
     QRegion m_serverCovered;
     std::vector<QRect> m_whole;
-    // Scratch of flush(): the steps' solid parts, the indices of the steps
-    // with one, the pieces of a step left to draw.
-    std::vector<QRect> m_solids;
-    std::vector<size_t> m_opaqueSteps;
-    std::vector<QRect> m_pieces;
-    // The front buffer repeated by the next whole factor, for fractional scales;
-    // rebuilt when a new frame is presented.
-    QImage m_upscaled;
-    bool m_upscaledStale = true;
     ClickTracker m_click;
     quint64 m_presents = 0;
-    qint64 m_keyScanKey = 0;
-    bool m_keyScanHasKey = true;
 };

@@ -1,14 +1,15 @@
 #include "platform/draw/gifbanner.h"
 
-#include "platform/present/directpresent.h"
 #include "platform/disc/discpath.h"
+#include "platform/present/directpresent.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
 
-GifBanner::GifBanner(QWidget *parent) : QWidget(parent), m_presenter(new DirectPresenter(this))
+GifBanner::GifBanner(QWidget *parent)
+    : QWidget(parent), m_serverPresenter(new DirectPresenter(this)), m_painted(this)
 {
     // While another program is in front the banners hold their frame and
     // cost nothing; they go on where they were when the program is back.
@@ -83,12 +84,12 @@ void GifBanner::onFrameChanged()
     if (!m_painting || !m_movie || m_movie->currentPixmap().isNull()) return;
     updateOpaque();
     const Frame &frame = stretchedFrame();
-    if (frame.opaque && devicePixelRatioF() == 1.0) {
-        if (!m_presenter->presentKept(frame.image, rect()))
-            m_presenter->present(frame.image, rect());
-    } else {
+    if (!frame.opaque) {
         update();
+        return;
     }
+    Presenter &to = choosePresenter(this, *m_serverPresenter, m_painted);
+    if (!to.presentKept(frame.image, rect())) to.present(frame.image, {rect()});
 }
 
 void GifBanner::updateOpaque()

@@ -3,6 +3,7 @@
 // animated by QMovie. A control whose painting is off, or that holds no
 // picture, shows what lies behind it and still reports clicks.
 #include "platform/draw/clicks.h"
+#include "platform/present/paintpresenter.h"
 
 #include <QHash>
 #include <QImage>
@@ -61,8 +62,9 @@ private:
     // Shows the movie's new frame.
     void onFrameChanged();
 
-    // Shows opaque frames without a paint event.
-    DirectPresenter *m_presenter;
+    // Shows opaque frames without a paint event where it can.
+    DirectPresenter *m_serverPresenter;
+    PaintPresenter m_painted;
     QMovie *m_movie = nullptr;
     // Frames stretched to the control, by frame number, at m_framesSize.
     QHash<int, Frame> m_frames;

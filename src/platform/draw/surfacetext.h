@@ -8,6 +8,7 @@
 // DejaVu Sans at a pixel size, drawn without antialiasing.
 QFont surfaceFont(int pixelSize);
 // Writes text with the top-left corner of its cell at x, y; only the glyph
-// pixels change, everything outside the buffer is clipped.
+// pixels change, everything outside the buffer (and outside `clip`, when
+// given) is clipped.
 void drawSurfaceText(QImage &buffer, int x, int y, const QString &text, const QFont &font,
-                     QRgb colour);
+                     QRgb colour, const QRect &clip = QRect());

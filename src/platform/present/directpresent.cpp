@@ -44,12 +44,23 @@ bool takesRgb32(xcb_connection_t *c, uint8_t depth, xcb_visualid_t visual)
     return false;
 }
 
+// A graphics context for drawables like `drawable` that sends no exposure
+// events.
+xcb_gcontext_t createGc(xcb_connection_t *c, xcb_drawable_t drawable)
+{
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    const uint32_t noExposures = 0;
+    xcb_create_gc(c, gc, drawable, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    return gc;
+}
+
+// Pictures kept on the server and not drawn for this many frames are
+// dropped from it.
+constexpr quint64 kKeptFrames = 300;
+
 } // namespace
 
-DirectPresenter::DirectPresenter(QWidget *widget) : QObject(widget), m_widget(widget)
-{
-    m_supported = enabledByDefault() && QGuiApplication::platformName() == QLatin1String("xcb");
-}
+DirectPresenter::DirectPresenter(QWidget *widget) : QObject(widget), m_widget(widget) {}
 
 DirectPresenter::~DirectPresenter()
 {
@@ -61,12 +72,6 @@ DirectPresenter::~DirectPresenter()
     releaseContext();
     if (m_argbGc)
         if (xcb_connection_t *c = connection()) xcb_free_gc(c, m_argbGc);
-}
-
-bool DirectPresenter::enabledByDefault()
-{
-    static const bool enabled = !qEnvironmentVariableIsSet("QRAX_NO_DIRECT_PRESENT");
-    return enabled;
 }
 
 void DirectPresenter::releaseContext()
@@ -83,10 +88,9 @@ void DirectPresenter::releaseContext()
 
 bool DirectPresenter::prepare()
 {
-    if (!m_supported || !m_widget->isVisible()) return false;
+    if (!m_supported || !m_widget->isVisible() || !presentsDirectly(m_widget)) return false;
     QWidget *top = m_widget->window();
-    if (top->devicePixelRatioF() != 1.0 || top->testAttribute(Qt::WA_TranslucentBackground))
-        return false;
+    if (top->testAttribute(Qt::WA_TranslucentBackground)) return false;
     QWindow *handle = top->windowHandle();
     if (!handle) return false;
     if (handle != m_watched) {
@@ -120,9 +124,7 @@ bool DirectPresenter::prepare()
         return false;
     }
     m_window = id;
-    m_gc = xcb_generate_id(c);
-    const uint32_t noExposures = 0;
-    xcb_create_gc(c, m_gc, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    m_gc = createGc(c, id);
     uint32_t longest = xcb_get_maximum_request_length(c);
     m_maxBytes = static_cast<size_t>(longest) * 4 - 64;
     return true;
@@ -261,24 +263,8 @@ void DirectPresenter::present(const QImage &image, const std::vector<QRect> &rec
         m_lastDirect = true;
         return;
     }
-    for (const QRect &r : m_direct) {
-        const size_t rowBytes = static_cast<size_t>(r.width()) * 4;
-        const int rowsPerRequest = std::max(1, static_cast<int>(m_maxBytes / rowBytes));
-        for (int top = r.top(); top <= r.bottom(); top += rowsPerRequest) {
-            const int rows = std::min(rowsPerRequest, r.bottom() + 1 - top);
-            m_scratch.resize(static_cast<size_t>(r.width()) * static_cast<size_t>(rows));
-            auto *out = reinterpret_cast<uchar *>(m_scratch.data());
-            for (int y = 0; y < rows; ++y)
-                std::memcpy(out + static_cast<size_t>(y) * rowBytes,
-                            image.constScanLine(top + y) + static_cast<size_t>(r.left()) * 4,
-                            rowBytes);
-            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, m_gc,
-                          static_cast<uint16_t>(r.width()), static_cast<uint16_t>(rows),
-                          static_cast<int16_t>(at.x() + r.left()),
-                          static_cast<int16_t>(at.y() + top), 0, 24,
-                          static_cast<uint32_t>(rowBytes * static_cast<size_t>(rows)), out);
-        }
-    }
+    for (const QRect &r : m_direct)
+        putImage(m_window, m_gc, 24, image, r, at + r.topLeft());
     xcb_flush(c);
     m_lastDirect = true;
 }
@@ -399,28 +385,8 @@ const DirectPresenter::ServerImage *DirectPresenter::serverCopy(const QImage &im
         kept.pixmap = xcb_generate_id(c);
         xcb_create_pixmap(c, depth, kept.pixmap, m_window, static_cast<uint16_t>(image.width()),
                           static_cast<uint16_t>(image.height()));
-        if (keyed && !m_argbGc) {
-            m_argbGc = xcb_generate_id(c);
-            const uint32_t noExposures = 0;
-            xcb_create_gc(c, m_argbGc, kept.pixmap, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-        }
-        const size_t rowBytes = static_cast<size_t>(image.width()) * 4;
-        const int rowsPerRequest = std::max(1, static_cast<int>(m_maxBytes / rowBytes));
-        for (int top = 0; top < image.height(); top += rowsPerRequest) {
-            const int rows = std::min(rowsPerRequest, image.height() - top);
-            const uchar *data = image.constScanLine(top);
-            if (image.bytesPerLine() != static_cast<qsizetype>(rowBytes)) {
-                m_scratch.resize(static_cast<size_t>(image.width()) * static_cast<size_t>(rows));
-                for (int y = 0; y < rows; ++y)
-                    std::memcpy(reinterpret_cast<uchar *>(m_scratch.data()) + y * rowBytes,
-                                image.constScanLine(top + y), rowBytes);
-                data = reinterpret_cast<const uchar *>(m_scratch.data());
-            }
-            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, kept.pixmap, keyed ? m_argbGc : m_gc,
-                          static_cast<uint16_t>(image.width()), static_cast<uint16_t>(rows), 0,
-                          static_cast<int16_t>(top), 0, depth,
-                          static_cast<uint32_t>(rowBytes * static_cast<size_t>(rows)), data);
-        }
+        if (keyed && !m_argbGc) m_argbGc = createGc(c, kept.pixmap);
+        putImage(kept.pixmap, keyed ? m_argbGc : m_gc, depth, image, image.rect(), QPoint(0, 0));
         if (keyed) {
             kept.picture = xcb_generate_id(c);
             xcb_render_create_picture(c, kept.picture, kept.pixmap, m_argbFormat, 0, nullptr);
@@ -466,7 +432,6 @@ bool DirectPresenter::presentKept(const QImage &image, const QRect &rect)
 void DirectPresenter::endServerDrawing()
 {
     // Pictures not drawn for a while are dropped from the server.
-    constexpr quint64 kKeptFrames = 300;
     if (m_serverFrames % kKeptFrames == 0) freeServerImages(false);
     xcb_flush(connection());
 }
@@ -475,7 +440,7 @@ void DirectPresenter::freeServerImages(bool all)
 {
     xcb_connection_t *c = connection();
     for (auto it = m_serverImages.begin(); it != m_serverImages.end();) {
-        if (!all && it->second.lastUse + 300 > m_serverFrames) {
+        if (!all && it->second.lastUse + kKeptFrames > m_serverFrames) {
             ++it;
             continue;
         }
@@ -484,5 +449,35 @@ void DirectPresenter::freeServerImages(bool all)
             xcb_free_pixmap(c, it->second.pixmap);
         }
         it = m_serverImages.erase(it);
+    }
+}
+
+void DirectPresenter::putImage(quint32 drawable, quint32 gc, quint8 depth, const QImage &image,
+                               const QRect &source, QPoint to)
+{
+    xcb_connection_t *c = connection();
+    const size_t rowBytes = static_cast<size_t>(source.width()) * 4;
+    // Whole rows lying one after the other in the picture are sent from it;
+    // parts of rows are gathered first.
+    const bool inPlace = source.left() == 0 && source.width() == image.width() &&
+                         image.bytesPerLine() == static_cast<qsizetype>(rowBytes);
+    const int rowsPerRequest = std::max(1, static_cast<int>(m_maxBytes / rowBytes));
+    for (int top = source.top(); top <= source.bottom(); top += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, source.bottom() + 1 - top);
+        const uchar *data = image.constScanLine(top);
+        if (!inPlace) {
+            m_scratch.resize(static_cast<size_t>(source.width()) * static_cast<size_t>(rows));
+            auto *out = reinterpret_cast<uchar *>(m_scratch.data());
+            for (int y = 0; y < rows; ++y)
+                std::memcpy(out + static_cast<size_t>(y) * rowBytes,
+                            image.constScanLine(top + y) + static_cast<size_t>(source.left()) * 4,
+                            rowBytes);
+            data = out;
+        }
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc,
+                      static_cast<uint16_t>(source.width()), static_cast<uint16_t>(rows),
+                      static_cast<int16_t>(to.x()),
+                      static_cast<int16_t>(to.y() + top - source.top()), 0, depth,
+                      static_cast<uint32_t>(rowBytes * static_cast<size_t>(rows)), data);
     }
 }

@@ -6,12 +6,14 @@
 // second copy. For widgets that redraw a part of themselves many times a
 // second from a picture they keep (the views, the banners).
 //
-// The parts of the widget that other widgets cover, and every present on
-// another platform, at a scale other than 1 or before the window exists,
-// are left to Qt's painting: present() then schedules an update of them and
-// the widget's paint event draws from the same picture. When the window is
+// The parts of the widget that other widgets cover, and every present
+// where presentsDirectly() says no or before the window exists, are left to
+// Qt's painting: present() then schedules an update of them and the
+// widget's paint event draws from the same picture. When the window is
 // exposed the widget is updated whole, since the backing store has not seen
 // the pixels put directly.
+#include "platform/present/presenter.h"
+
 #include <QObject>
 #include <QRegion>
 #include <unordered_map>
@@ -21,7 +23,7 @@ class QImage;
 class QWidget;
 class QWindow;
 
-class DirectPresenter : public QObject {
+class DirectPresenter : public QObject, public Presenter {
 public:
     explicit DirectPresenter(QWidget *widget);
     ~DirectPresenter() override;
@@ -31,7 +33,7 @@ public:
     // directly is updated through Qt.
     void present(const QImage &image, const QRegion &region);
     // The same for a list of rectangles, which may overlap.
-    void present(const QImage &image, const std::vector<QRect> &rects);
+    void present(const QImage &image, const std::vector<QRect> &rects) override;
     // Whether the last present() put any pixels directly.
     bool lastWasDirect() const { return m_lastDirect; }
 
@@ -39,38 +41,23 @@ public:
     // can be had now, else a null image. present() then hands the server
     // only the rectangles to read; before such a picture is written again,
     // call waitUntilRead(). The memory goes with the last copy of the image.
-    QImage sharedCopy(const QImage &image);
+    QImage sharedCopy(const QImage &image) override;
     // Returns once the server has read what the last present() put from
     // shared memory (at once, unless that present was a moment ago).
-    void waitUntilRead();
+    void waitUntilRead() override;
     // Shared-memory presents that had to wait for the server (for
     // measurements).
     quint64 waits() const { return m_waits; }
 
-    // Drawing on the server: each picture drawn is sent once and kept
-    // there (while it is drawn now and then), so a frame sends only what to
-    // draw where. beginServerDrawing() returns false when that cannot be
-    // done now (then present the pixels instead); else it splits `rects`
-    // into `here`, to draw with the calls below, and `covered`, the part
-    // widgets stacked above cover, which it leaves to Qt's painting.
+    // Drawing on the server (see Presenter): each picture drawn is sent once
+    // and kept there while it is drawn now and then, so a frame sends only
+    // what to draw where.
     bool beginServerDrawing(const std::vector<QRect> &rects, std::vector<QRect> &here,
-                            QRegion &covered);
-    // Fills `rect` (widget coordinates) with a raw pixel value (0x00RRGGBB).
-    void serverFill(const QRect &rect, quint32 raw);
-    // Draws the part `source` of `image` with its top-left at `to` (widget
-    // coordinates). `image` is RGB32, or ARGB32 premultiplied with every
-    // pixel fully opaque or fully transparent (a transparent pixel leaves
-    // what is under it).
-    void serverImage(const QImage &image, const QRect &source, QPoint to);
-    void endServerDrawing();
-    // present() for a picture that is shown again and again unchanged (an
-    // animation's frames): the server keeps it and draws it. False when it
-    // cannot; then nothing was done.
-    bool presentKept(const QImage &image, const QRect &rect);
-
-    // Off: every present goes through Qt (the setting of the environment
-    // variable QRAX_NO_DIRECT_PRESENT, read once, turns it off for all).
-    static bool enabledByDefault();
+                            QRegion &covered) override;
+    void serverFill(const QRect &rect, quint32 raw) override;
+    void serverImage(const QImage &image, const QRect &source, QPoint to) override;
+    void endServerDrawing() override;
+    bool presentKept(const QImage &image, const QRect &rect) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -92,6 +79,10 @@ private:
         quint64 lastUse = 0;
     };
     const ServerImage *serverCopy(const QImage &image);
+    // Puts the part `source` of `image` (RGB32 or ARGB32 premultiplied) into
+    // `drawable` at `to`, in requests of at most m_maxBytes.
+    void putImage(quint32 drawable, quint32 gc, quint8 depth, const QImage &image,
+                  const QRect &source, QPoint to);
     void freeServerImages(bool all);
     // Splits rectangles into those drawn directly and the covered part.
     void splitCovered(const std::vector<QRect> &rects, const QRect &bounds, QRegion &toQt);

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/present/presenter.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QWidget>
+
+QImage Presenter::sharedCopy(const QImage &)
+{
+    return {};
+}
+
+bool Presenter::beginServerDrawing(const std::vector<QRect> &, std::vector<QRect> &here,
+                                   QRegion &covered)
+{
+    here.clear();
+    covered = QRegion();
+    return false;
+}
+
+void Presenter::serverFill(const QRect &, quint32) {}
+
+void Presenter::serverImage(const QImage &, const QRect &, QPoint) {}
+
+bool Presenter::presentKept(const QImage &, const QRect &)
+{
+    return false;
+}
+
+bool presentsDirectly(const QWidget *widget)
+{
+    static const bool x11 = !qEnvironmentVariableIsSet("QRAX_NO_DIRECT_PRESENT") &&
+                            QGuiApplication::platformName() == QLatin1String("xcb");
+    return x11 && widget->devicePixelRatioF() == 1.0;
+}
+
+Presenter &choosePresenter(const QWidget *widget, Presenter &direct, Presenter &painted)
+{
+    return presentsDirectly(widget) ? direct : painted;
+}
