@@ -193,11 +193,11 @@ void TestDiscRules::keyValues()
 void TestDiscRules::exactValues()
 {
     QVERIFY(SwitchedOn("yes"));
-    for (const QByteArray &off : {"Yes", "yes ", " yes", "no", ""})
-        QVERIFY2(!SwitchedOn(off), off.constData());
+    for (const char *off : {"Yes", "yes ", " yes", "no", ""})
+        QVERIFY2(!SwitchedOn(off), off);
     QVERIFY(RandomPlacement("-1"));
-    for (const QByteArray &fixed : {"-01", " -1", "1", ""})
-        QVERIFY2(!RandomPlacement(fixed), fixed.constData());
+    for (const char *fixed : {"-01", " -1", "1", ""})
+        QVERIFY2(!RandomPlacement(fixed), fixed);
 }
 
 // A page window or title banner picture narrower than 348 px leaves the view
