@@ -2,6 +2,7 @@
 
 #include "app/splash.h"
 #include "app/windowset.h"
+#include "data/uifont.h"
 #include "dialogs/config.h"
 #include "dialogs/credits.h"
 #include "platform/base/timers.h"
@@ -55,9 +56,7 @@ void TMainForm::createControls()
 
     const auto makeLabel = [this](const QString &text, int x) {
         auto *label = new ClickLabel(text, this);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(12);
-        label->setFont(font);
+        label->setFont(UiFont(12));
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, Qt::white);
         label->setPalette(pal);

@@ -1,5 +1,7 @@
 #include "app/splashpicture.h"
 
+#include "data/uifont.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -57,21 +59,15 @@ QImage DrawSplashPicture()
     p.setPen(Qt::NoPen);
     p.drawEllipse(QPoint(470, 250), 150, 150);
 
-    QFont title(QStringLiteral("DejaVu Sans"));
-    title.setPixelSize(96);
-    title.setBold(true);
-    p.setFont(title);
+    p.setFont(UiFont(96, true));
     p.setPen(QColor(20, 0, 30));
     p.drawText(QRect(44, 104, 420, 120), Qt::AlignLeft, QStringLiteral("QRAX"));
     p.setPen(QColor(255, 200, 60));
     p.drawText(QRect(40, 100, 420, 120), Qt::AlignLeft, QStringLiteral("QRAX"));
-    QFont sub(QStringLiteral("DejaVu Sans"));
-    sub.setPixelSize(28);
-    p.setFont(sub);
+    p.setFont(UiFont(28));
     p.setPen(QColor(240, 240, 240));
     p.drawText(QRect(44, 220, 400, 40), Qt::AlignLeft, QStringLiteral("The Disc 2.99 - Disc 2"));
-    sub.setPixelSize(16);
-    p.setFont(sub);
+    p.setFont(UiFont(16));
     p.setPen(QColor(255, 230, 200));
     p.drawText(QRect(44, 420, 560, 30), Qt::AlignLeft,
                QStringLiteral(

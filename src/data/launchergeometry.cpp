@@ -1,4 +1,5 @@
 #include "data/launchergeometry.h"
+#include "data/uifont.h"
 
 #include <algorithm>
 
@@ -23,10 +24,7 @@ bool scrollBarUsable(int names, QSize window)
 
 QFont CaptionFont()
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(kCaptionPixels);
-    font.setBold(true);
-    return font;
+    return UiFont(kCaptionPixels, true);
 }
 
 int RestTop(int k)

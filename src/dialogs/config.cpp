@@ -2,6 +2,7 @@
 
 #include "data/discfiles.h"
 #include "data/settings.h"
+#include "data/uifont.h"
 #include "dialogs/credits.h"
 #include "dialogs/dialogpictures.h"
 #include "platform/desktop/errorreporter.h"
@@ -20,8 +21,7 @@ Tconfig::Tconfig(Settings &settings, Music &music, Scene &scene)
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(374, 193);
     // The captions fit their designed sizes in a small, narrow face.
-    QFont face(QStringLiteral("DejaVu Sans"));
-    face.setPixelSize(11);
+    QFont face = UiFont(11);
     face.setStretch(QFont::Condensed);
     setFont(face);
     createControls();

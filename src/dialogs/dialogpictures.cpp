@@ -1,5 +1,6 @@
 #include "dialogs/dialogpictures.h"
 
+#include "data/uifont.h"
 #include "dialogs/credits.h"
 
 #include <QLinearGradient>
@@ -11,14 +12,6 @@
 #include <random>
 
 namespace {
-
-QFont sans(int pixels, bool bold = false)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 // Text with a one-pixel dark shadow.
 void shadowed(QPainter &p, const QRect &box, int flags, const QString &text, const QColor &colour)
@@ -81,10 +74,10 @@ QImage settingsStrip(qreal dpr)
         p.drawPath(wave);
     }
     disc(p, QPointF(50.5, 112), 34);
-    p.setFont(sans(15, true));
+    p.setFont(UiFont(15, true));
     shadowed(p, QRect(0, 152, 101, 20), Qt::AlignHCenter, QStringLiteral("QRAX"),
              QColor(255, 200, 60));
-    p.setFont(sans(9));
+    p.setFont(UiFont(9));
     shadowed(p, QRect(0, 169, 101, 14), Qt::AlignHCenter, QStringLiteral("set-up"),
              QColor(220, 220, 235));
     return img;
@@ -101,10 +94,10 @@ QImage credits(qreal dpr)
     back.setColorAt(1, QColor(64, 16, 48));
     p.fillRect(all, back);
     disc(p, QPointF(262, 196), 30);
-    p.setFont(sans(22, true));
+    p.setFont(UiFont(22, true));
     shadowed(p, QRect(12, 10, 300, 30), Qt::AlignLeft, QStringLiteral("QRAX: The Disc"),
              QColor(255, 200, 60));
-    p.setFont(sans(12));
+    p.setFont(UiFont(12));
     shadowed(p, QRect(14, 48, 170, 110), Qt::AlignLeft | Qt::TextWordWrap,
              QStringLiteral("Disc editor\nFront-end\nPictures and music\n\nThe QRAX team"),
              QColor(230, 230, 240));
@@ -113,7 +106,7 @@ QImage credits(qreal dpr)
     p.setBrush(QColor(255, 255, 255, 24));
     p.drawRoundedRect(QRectF(192.5, 56.5, 120, 32), 4, 4);
     p.drawRoundedRect(QRectF(103.5, 168.5, 81, 40), 4, 4);
-    p.setFont(sans(11, true));
+    p.setFont(UiFont(11, true));
     shadowed(p, QRect(192, 56, 121, 33), Qt::AlignCenter, QStringLiteral("Developer"),
              QColor(180, 235, 255));
     shadowed(p, QRect(103, 168, 82, 41), Qt::AlignCenter, QStringLiteral("Credits"),
@@ -135,10 +128,10 @@ QImage secretCredits(qreal dpr)
         p.drawPoint(static_cast<int>(stars() % 320), static_cast<int>(stars() % 240));
     }
     disc(p, QPointF(70, 70), 44);
-    p.setFont(sans(18, true));
+    p.setFont(UiFont(18, true));
     shadowed(p, QRect(0, 128, 320, 26), Qt::AlignHCenter, QStringLiteral("You found it!"),
              QColor(120, 255, 160));
-    p.setFont(sans(11));
+    p.setFont(UiFont(11));
     shadowed(p, QRect(20, 158, 280, 70), Qt::AlignHCenter | Qt::TextWordWrap,
              QStringLiteral("Thanks to everyone who stayed up late to burn this disc, "
                             "and to you for pressing the other button."),
@@ -169,13 +162,13 @@ QImage musicCredits(qreal dpr)
         p.setPen(QPen(QColor(235, 235, 250), 1.5));
         p.drawLine(QPointF(n[0] + 5.5, n[1]), QPointF(n[0] + 5.5, n[1] - 30));
     }
-    p.setFont(sans(26, true));
+    p.setFont(UiFont(26, true));
     shadowed(p, QRect(8, 30, 352, 40), Qt::AlignHCenter, QStringLiteral("Music"),
              QColor(255, 200, 60));
-    p.setFont(sans(16));
+    p.setFont(UiFont(16));
     shadowed(p, QRect(8, 200, 352, 30), Qt::AlignHCenter, QString::fromLatin1(kComposer),
              QColor(230, 230, 245));
-    p.setFont(sans(11));
+    p.setFont(UiFont(11));
     shadowed(p, QRect(28, 236, 312, 70), Qt::AlignHCenter | Qt::TextWordWrap,
              QStringLiteral("\"Faster weird artsy music.\"\n\"Somber arty music.\""),
              QColor(200, 205, 225));
@@ -183,7 +176,7 @@ QImage musicCredits(qreal dpr)
     p.setPen(QPen(QColor(120, 220, 255), 1));
     p.setBrush(QColor(255, 255, 255, 24));
     p.drawRoundedRect(QRectF(56.5, 336.5, 272, 80), 6, 6);
-    p.setFont(sans(14, true));
+    p.setFont(UiFont(14, true));
     shadowed(p, QRect(56, 336, 273, 81), Qt::AlignCenter, QStringLiteral("Visit the composer"),
              QColor(180, 235, 255));
     return img;

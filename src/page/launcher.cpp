@@ -4,6 +4,7 @@
 #include "data/discfiles.h"
 #include "data/launchergeometry.h"
 #include "data/launchlist.h"
+#include "data/uifont.h"
 #include "page/pagetext.h"
 #include "page/video.h"
 #include "platform/base/text.h"
@@ -70,10 +71,7 @@ QImage speedGlyph()
 // SpeedButton2's caption: the launch buttons' typeface, plain and small.
 QFont speedCaptionFont()
 {
-    QFont font = CaptionFont();
-    font.setPixelSize(11);
-    font.setBold(false);
-    return font;
+    return UiFont(11);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "data/discfiles.h"
 #include "data/featurekeys.h"
+#include "data/uifont.h"
 #include "platform/base/text.h"
 #include "platform/disc/discpath.h"
 #include "platform/draw/pictures.h"
@@ -91,9 +92,7 @@ void PageText::createTextBox(QWidget *window)
     textbox2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     textbox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     textbox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    textbox2->setFont(font);
+    textbox2->setFont(UiFont(13));
     QPalette pal = textbox2->palette();
     pal.setColor(QPalette::Base, QColor(74, 74, 74));
     pal.setColor(QPalette::Text, Qt::white);

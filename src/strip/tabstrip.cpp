@@ -2,6 +2,7 @@
 
 #include "data/catalogue.h"
 #include "data/discfiles.h"
+#include "data/uifont.h"
 #include "page/pagetext.h"
 #include "page/pagetimers.h"
 #include "platform/base/text.h"
@@ -40,7 +41,7 @@ void TabStrip::ResetRowMap()
 void TabStrip::drawSectionText(int section, const QList<int> &tops)
 {
     const ControlList &lines = m_catalogue.section(section);
-    const QFont font = surfaceFont(kTextPixels);
+    const QFont font = surfaceFont(UiFont(kTextPixels));
     for (int j = 0; j < lines.LineCount() && j < tops.size(); ++j)
         m_DXDraw1->drawText(kTextX + 2, tops[j], fromCp1252(lines.LineAt(j).mid(3)), font,
                             qRgb(255, 255, 255));

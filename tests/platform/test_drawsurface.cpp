@@ -1,4 +1,5 @@
 #include "common/testutil.h"
+#include "data/uifont.h"
 #include "platform/base/errors.h"
 #include "platform/draw/drawsurface.h"
 #include "platform/draw/pictures.h"
@@ -139,7 +140,7 @@ void TestDrawSurface::textSteps()
     auto *view = new DrawSurface(80, 40, &window);
     window.show();
     const PictureItem cover = makePicture(false);
-    const QFont font = surfaceFont(7);
+    const QFont font = surfaceFont(UiFont(7));
     QImage shown = view->frontBuffer().copy();
     const QStringList texts = {QStringLiteral("Feature title"), QStringLiteral("Feature title"),
                                QStringLiteral("Other gjy"), QStringLiteral("Other gjy")};

@@ -2,10 +2,8 @@
 
 #include <QPainter>
 
-QFont surfaceFont(int pixelSize)
+QFont surfaceFont(QFont font)
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QString>
 
-// DejaVu Sans at a pixel size, drawn without antialiasing.
-QFont surfaceFont(int pixelSize);
+// The font as surface text draws it: without antialiasing.
+QFont surfaceFont(QFont font);
 // Writes text with the top-left corner of its cell at x, y; only the glyph
 // pixels change, everything outside the buffer (and outside `clip`, when
 // given) is clipped.
