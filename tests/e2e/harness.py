@@ -266,7 +266,12 @@ class XSession:
         self.run(["xdotool", "click", str(button)], check=True)
 
     def key(self, window, keys):
+        """Types keys into the window, once the window manager has made it the
+        active window (keys typed before would reach another window)."""
         self.run(["xdotool", "windowactivate", "--sync", str(window)])
+        active = wait_for(lambda: self.run(["xdotool", "getactivewindow"]).strip() == str(window), 5)
+        if not active:
+            raise AssertionError(f"window {window} did not become active for the keys {keys}")
         self.run(["xdotool", "key", "--clearmodifiers", keys], check=True)
 
     def close_window(self, window):
