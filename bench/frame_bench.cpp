@@ -10,8 +10,8 @@
 #include "app/mainform.h"
 #include "benchdisc.h"
 #include "data/random.h"
-#include "platform/disc/discpath.h"
 #include "platform/desktop/errorreporter.h"
+#include "platform/disc/discpath.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 // strip), beside the floor measured in the same run: one plain copy of the
 // strip's RGB32 buffer.
 #include "app/mainform.h"
-#include "platform/disc/discpath.h"
 #include "platform/desktop/errorreporter.h"
+#include "platform/disc/discpath.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,8 +5,8 @@
 #include "banners/banners.h"
 #include "check.h"
 #include "data/random.h"
-#include "platform/disc/discpath.h"
 #include "platform/base/errors.h"
+#include "platform/disc/discpath.h"
 #include "platform/draw/gifbanner.h"
 
 #include <QApplication>

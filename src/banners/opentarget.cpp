@@ -1,7 +1,7 @@
 #include "banners/opentarget.h"
 
-#include "platform/desktop/shell.h"
 #include "platform/base/text.h"
+#include "platform/desktop/shell.h"
 
 void OpenTarget(const QByteArray &text)
 {

@@ -1,8 +1,8 @@
 #include "data/controllist.h"
 
-#include "platform/disc/discpath.h"
 #include "platform/base/errors.h"
 #include "platform/base/text.h"
+#include "platform/disc/discpath.h"
 
 QList<QByteArray> ControlList::splitLines(const QByteArray &text)
 {

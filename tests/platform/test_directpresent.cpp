@@ -3,11 +3,11 @@
 // server: not a unit test; tests/e2e/test_direct_present.py runs it under a
 // private Xvfb.
 #include "common/testpaths.h"
-#include "platform/present/directpresent.h"
 #include "platform/disc/discpath.h"
 #include "platform/draw/drawsurface.h"
 #include "platform/draw/gifbanner.h"
 #include "platform/draw/pictures.h"
+#include "platform/present/directpresent.h"
 
 #include <QMovie>
 

@@ -7,14 +7,14 @@
 #include "common/testutil.h"
 #include "data/controllist.h"
 #include "data/discfiles.h"
+#include "platform/base/errors.h"
+#include "platform/desktop/shell.h"
 #include "platform/disc/discexport.h"
 #include "platform/disc/discpath.h"
-#include "platform/base/errors.h"
 #include "platform/draw/gifbanner.h"
-#include "platform/media/mediaplayer.h"
 #include "platform/formats/bitmaps.h"
-#include "platform/desktop/shell.h"
 #include "platform/formats/wavstream.h"
+#include "platform/media/mediaplayer.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 #include "platform/desktop/shell.h"
 
+#include "platform/desktop/errorreporter.h"
 #include "platform/disc/discexport.h"
 #include "platform/disc/discpath.h"
-#include "platform/desktop/errorreporter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

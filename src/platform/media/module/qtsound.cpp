@@ -2,8 +2,8 @@
 // The real sound device: streams play through a QAudioSink in pull mode, fed
 // from the file by WavStream, with one second of output buffered. Part of
 // the media module: the files come from the program's disc through Host().
-#include "platform/media/module/host.h"
 #include "platform/formats/wavstream.h"
+#include "platform/media/module/host.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>
