@@ -329,16 +329,34 @@ class Disc:
 class App:
     """The real qrax binary running on a disc inside an XSession."""
 
-    def __init__(self, session, disc, extra_env=None):
-        self.session = session
+    def __init__(self, session, disc, extra_env=None, image=None):
+        """On the disc folder, or with `image` on that image file (started
+        in HOME)."""
         env = dict(session.env)
         if extra_env:
             env.update(extra_env)
-        self.proc = subprocess.Popen([QRAX_BIN, disc.root], env=env, cwd=disc.root,
-                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if image:
+            self.launch(session, [QRAX_BIN, image], env, session.home)
+        else:
+            self.launch(session, [QRAX_BIN, disc.root], env, disc.root)
+
+    def launch(self, session, args, env, cwd):
+        # The output goes to a file, not a pipe: a program the qrax started
+        # (an opener, an emulator) inherits it and may outlive qrax, and a
+        # pipe would then never reach its end.
+        self.session = session
+        self.output = tempfile.TemporaryFile(prefix="qrax-output-")
+        self.proc = subprocess.Popen(args, env=env, cwd=cwd, stdout=self.output, stderr=subprocess.STDOUT)
 
     def running(self):
         return self.proc.poll() is None
+
+    def said(self):
+        """What the program has printed so far."""
+        if self.output.closed:
+            return ""
+        self.output.seek(0)
+        return self.output.read().decode(errors="replace")
 
     def wait_window(self, name, timeout=10):
         found = wait_for(lambda: self.session.windows(name), timeout)
@@ -352,7 +370,9 @@ class App:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
-        return self.proc.stdout.read().decode(errors="replace") if self.proc.stdout else ""
+        said = self.said()
+        self.output.close()
+        return said
 
 
 class E2ETest(unittest.TestCase):
@@ -363,15 +383,16 @@ class E2ETest(unittest.TestCase):
         self.disc = Disc()
         self.app = None
 
-    def start(self, extra_env=None):
-        self.app = App(self.x, self.disc, extra_env)
+    def start(self, extra_env=None, image=None):
+        self.app = App(self.x, self.disc, extra_env, image)
         return self.app
 
-    def open_main_window(self, extra_env=None):
-        """Starts the program and hands over from the splash: a click on it,
-        or on a busy machine (the click may come before the splash takes
-        clicks) its timer. Returns the main window's client geometry."""
-        app = self.start(extra_env)
+    def open_main_window(self, extra_env=None, image=None):
+        """Starts the program (on the disc folder, or on `image`) and hands
+        over from the splash: a click on it, or on a busy machine (the click
+        may come before the splash takes clicks) its timer. Returns the main
+        window's client geometry."""
+        app = self.start(extra_env, image)
         splash = app.wait_window(SPLASH)
         self.assertIsNotNone(splash, "no splash window")
         g = self.x.geometry(splash)

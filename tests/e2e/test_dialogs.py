@@ -209,7 +209,6 @@ class DialogSoundTest(E2ETest):
     def tearDown(self):
         if self.app:
             self.app.stop()
-            self.app.proc.stdout.close()
             self.app = None
         self.sound.close()
         super().tearDown()

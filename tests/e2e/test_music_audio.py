@@ -43,7 +43,6 @@ class MusicAudioTest(E2ETest):
     def tearDown(self):
         if self.app:
             self.app.stop()
-            self.app.proc.stdout.close()
             self.app = None
         for helper in self.helpers:
             stop(helper)

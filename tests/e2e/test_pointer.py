@@ -231,7 +231,6 @@ class PointerSoundTest(PointerCase):
     def tearDown(self):
         if self.app:
             self.app.stop()
-            self.app.proc.stdout.close()
             self.app = None
         self.sound.close()
         super().tearDown()

@@ -58,9 +58,7 @@ class LaunchedApp(App):
     """The program started with the given arguments in the given folder."""
 
     def __init__(self, session, args, cwd):
-        self.session = session
-        self.proc = subprocess.Popen([QRAX_BIN] + args, env=session.env, cwd=cwd,
-                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self.launch(session, [QRAX_BIN] + args, session.env, cwd)
 
 
 def upper_case_names(root):
@@ -76,8 +74,6 @@ class RunningFromADiscTest(E2ETest):
     def tearDown(self):
         set_writable(self.disc.root, True)
         super().tearDown()
-        if self.app and self.app.proc.stdout:
-            self.app.proc.stdout.close()
 
     def launch(self, args, cwd):
         self.app = LaunchedApp(self.x, args, cwd)

@@ -47,7 +47,6 @@ class ScalingTest(E2ETest):
         """A fresh X session big enough for the window at the scale."""
         if self.app:
             self.app.stop()
-            self.app.proc.stdout.close()
             self.app = None
         if self.x:
             self.x.close()

@@ -114,7 +114,6 @@ class TourTest(PointerCase):
             self.other.wait()
         if self.app:
             output = self.app.stop()
-            self.app.proc.stdout.close()
             self.app = None
             if os.environ.get("QRAX_TOUR_OUTPUT"):
                 print(output[-6000:])

@@ -14,7 +14,7 @@ import subprocess
 import unittest
 
 import test_tour
-from harness import QRAX_BIN, SOURCE_DIR, App
+from harness import SOURCE_DIR, App
 
 _spec = importlib.util.spec_from_file_location(
     "makeimages", os.path.join(SOURCE_DIR, "tools", "makeimages", "makeimages.py"))
@@ -25,15 +25,6 @@ _spec.loader.exec_module(makeimages)
 def digest(path):
     with open(path, "rb") as f:
         return hashlib.sha256(f.read()).hexdigest()
-
-
-class ImageApp(App):
-    """The program started with an image as its argument, in HOME."""
-
-    def __init__(self, session, image, cwd, env):
-        self.session = session
-        self.proc = subprocess.Popen([QRAX_BIN, image], env=env, cwd=cwd,
-                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 
 
 class IsoTour(test_tour.TourTest):
@@ -62,10 +53,8 @@ class IsoTour(test_tour.TourTest):
                 "    INDEX 01 00:00:00"], "\r\n")
         self.image_digests = {p: digest(p) for p in glob.glob(os.path.join(self.images, "*"))}
 
-    def start(self, extra_env=None):
-        env = dict(self.x.env)
-        env.update(extra_env or {})
-        self.app = ImageApp(self.x, self.image, self.x.home, env)
+    def start(self, extra_env=None, image=None):
+        self.app = App(self.x, self.disc, extra_env, image or self.image)
         return self.app
 
     def program_folder(self):

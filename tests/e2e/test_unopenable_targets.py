@@ -17,7 +17,7 @@ CONFIG_LABEL = (85, 469)
 
 OPENER = """#!/bin/sh
 { printf '%s\\n' "$#"; for a in "$@"; do printf '%s\\n' "$a"; done; } >> "$QRAX_XDG_LOG"
-while [ ! -e "$QRAX_XDG_RELEASE" ]; do sleep 0.05; done
+while [ ! -e "$QRAX_XDG_RELEASE" ] && [ -d "$(dirname "$QRAX_XDG_RELEASE")" ]; do sleep 0.05; done
 exit "$QRAX_XDG_EXIT"
 """
 
@@ -36,12 +36,18 @@ class UnopenableTargetTest(E2ETest):
         self.release = os.path.join(self.x.home, "release")
         self.env = {"PATH": bin_dir + os.pathsep + os.environ.get("PATH", ""),
                     "QRAX_XDG_LOG": self.log, "QRAX_XDG_RELEASE": self.release}
-        # A Windows installer (not executable here) and a web address.
-        self.disc.write("Exes/DEMO/SETUP.EXE", b"MZ\x90\x00 a Windows program")
+        # A document of a kind nothing here opens, and a web address.
+        self.disc.write("Exes/DEMO/MANUAL.WRI", b"1\xbe\x00\x00 a Windows Write document")
         self.disc.write("Database/Control/gban1.txt", banner_file(
-            ("Database\\Banners\\subscribe.gif", "demo\\setup.exe")))
+            ("Database\\Banners\\subscribe.gif", "demo\\manual.wri")))
         self.disc.write("Database/Control/gban2.txt", banner_file(
             ("Database\\Banners\\qdemo.gif", "http://nowhere.example/")))
+
+    def tearDown(self):
+        # A test that failed before it let the opener go must not leave it
+        # waiting for ever.
+        open(self.release, "w").close()
+        super().tearDown()
 
     def calls(self):
         if not os.path.exists(self.log):
@@ -66,7 +72,7 @@ class UnopenableTargetTest(E2ETest):
         main = self.open_main_window(dict(self.env, QRAX_XDG_EXIT="3"))
         self.click_slot(main, 0)
         self.assertTrue(wait_for(self.calls, 5), "xdg-open not called")
-        self.assertEqual(self.calls(), ["1", "file://" + self.disc.path("Exes/DEMO/SETUP.EXE")])
+        self.assertEqual(self.calls(), ["1", "file://" + self.disc.path("Exes/DEMO/MANUAL.WRI")])
 
         # The opener has not ended: no box, and the program answers clicks.
         self.x.click(main["x"] + CONFIG_LABEL[0], main["y"] + CONFIG_LABEL[1])
