@@ -126,9 +126,8 @@ void TestOpenTarget::defaultHandler_data()
                               << QByteArray("readme.txt") << "Exes/ReadMe.txt";
     QTest::newRow("missing file") << QString() << QByteArray() << false << QByteArray("nothere.exe")
                                   << "Exes/nothere.exe";
-    QTest::newRow("executable that cannot start")
-        << "Exes/SETUP.EXE" << QByteArray("MZ\x90\x00\x03garbage", 12) << true
-        << QByteArray("setup.exe") << "Exes/SETUP.EXE";
+    QTest::newRow("run bit on no program") << "Exes/SETUP.EXE" << QByteArray("garbage, no header")
+                                           << true << QByteArray("setup.exe") << "Exes/SETUP.EXE";
     QTest::newRow("folder") << "Exes/Demos/x" << QByteArray("x") << true << QByteArray("demos")
                             << "Exes/Demos";
 }

@@ -27,7 +27,9 @@ def launchers(session):
             if session.run(["xdotool", "getwindowname", w]).strip() == "qrax"]
 
 
-class LauncherTest(E2ETest):
+class LauncherRig(E2ETest):
+    """A recording opener, a launch list on the first Demos entry and the
+    way to its launcher; no tests of its own."""
 
     def setUp(self):
         super().setUp()
@@ -63,10 +65,11 @@ class LauncherTest(E2ETest):
         lines[lines.index(b"*Demo Path") + 1] = launch_list.encode("cp1252")
         self.disc.write(name, b"\r\n".join(lines))
 
-    def open_launcher(self):
-        """Chooses the first Demos entry; returns the main window's and the
-        launcher's client geometry once the launcher is shown."""
-        main = self.open_main_window(self.env)
+    def open_launcher(self, image=None):
+        """Chooses the first Demos entry (of the disc folder, or of `image`);
+        returns the main window's and the launcher's client geometry once the
+        launcher is shown."""
+        main = self.open_main_window(self.env, image)
         ox, oy = main["x"], main["y"]
         time.sleep(0.5)
         self.x.click(ox + self.s(STRIP[0] + 40), oy + self.s(STRIP[1] + 28))
@@ -86,6 +89,15 @@ class LauncherTest(E2ETest):
     def view(self, main):
         return (main["x"] + self.s(VIEW[0]), main["y"] + self.s(VIEW[1]), self.s(VIEW[2]),
                 self.s(VIEW[3]))
+
+    def calls(self):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log) as f:
+            return f.read().splitlines()
+
+
+class LauncherTest(LauncherRig):
 
     def test_demo_launcher_runs_a_program_and_lets_the_view_move(self):
         self.demo_launcher()
@@ -161,12 +173,6 @@ class LauncherTest(E2ETest):
         self.assertFalse(os.path.exists(self.disc.path("pwned")))
         self.assertFalse(os.path.exists(self.disc.path("Exes/pwned")))
         self.assertEqual(self.calls(), [])
-
-    def calls(self):
-        if not os.path.exists(self.log):
-            return []
-        with open(self.log) as f:
-            return f.read().splitlines()
 
 
 if __name__ == "__main__":

@@ -68,6 +68,9 @@ class PackageTest(unittest.TestCase):
                         "gstreamer1.0-plugins-bad", "gstreamer1.0-libav", "fonts-dejavu-core",
                         "xdg-utils", "libqt6multimedia6", "libisofs6"):
             self.assertIn(package, depends)
+        # The runners of the discs' DOS and Windows programs.
+        self.assertIn("dosbox", self.field("Recommends").split(", "))
+        self.assertIn("wine", self.field("Suggests").split(", "))
 
     def test_desktop_entries_name_the_installed_files(self):
         for entry, command in (("qrax.desktop", "/usr/games/qrax /usr/share/qrax/disc"),

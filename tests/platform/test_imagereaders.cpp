@@ -3,12 +3,12 @@
 // reader (control lists, bitmaps, GIF banners, WAV music, videos, the
 // programs the launcher starts) takes its bytes from the image, and gets
 // the same as from the folder the image was made of.
+#include "common/desktopshellrecorder.h"
 #include "common/testpaths.h"
 #include "common/testutil.h"
 #include "data/controllist.h"
 #include "data/discfiles.h"
 #include "platform/base/errors.h"
-#include "platform/desktop/shell.h"
 #include "platform/disc/discexport.h"
 #include "platform/disc/discpath.h"
 #include "platform/draw/gifbanner.h"
@@ -46,23 +46,6 @@ bool isBlack(QRgb pixel)
     return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
 }
 
-// Records the programs it would start instead of starting them.
-class RecordingProgramShell : public DesktopShell {
-public:
-    QStringList started; // "path in folder"
-    QStringList opened;
-
-protected:
-    bool startProgram(const QString &path, const QString &workingDirectory) override
-    {
-        started << path + QStringLiteral(" in ") + workingDirectory;
-        return true;
-    }
-    void startOpener(const QString &argument, std::function<void(bool)>) override
-    {
-        opened << argument;
-    }
-};
 } // namespace
 
 class TestImageReaders : public QObject {
@@ -190,11 +173,14 @@ void TestImageReaders::programsRunFromTheirCopy()
     QVERIFY(!DiscPath::disc().imageId().isEmpty());
 
     for (int run = 0; run < 2; ++run) {
-        RecordingProgramShell shell;
+        DesktopShellRecorder shell;
         shell.runFile(target);
         const QString copy = top + QLatin1Char('/') + file;
         if (program) {
-            QCOMPARE(shell.started, QStringList{copy + QStringLiteral(" in ") + top});
+            QCOMPARE(shell.started.size(), 1);
+            QCOMPARE(shell.started[0].program, copy);
+            QCOMPARE(shell.started[0].arguments, QStringList());
+            QCOMPARE(shell.started[0].workingDirectory, top);
         } else {
             QCOMPARE(shell.opened,
                      QStringList{QUrl::fromLocalFile(copy).toString(QUrl::FullyEncoded)});
@@ -233,14 +219,14 @@ void TestImageReaders::aCopyThatCannotBeMadeIsReported()
     ImageDisc disc(QStringLiteral("xorriso.iso"));
 
     RecordingReporter reporter;
-    RecordingProgramShell shell;
+    DesktopShellRecorder shell;
     shell.runFile(QStringLiteral("Exes/qdemo"));
     shell.runFile(QStringLiteral("Exes/nothere"));
     // Reported from the event loop, not from inside the press.
     QCOMPARE(reporter.messages, QStringList());
     QTRY_COMPARE(reporter.messages.size(), 2);
     qunsetenv("XDG_CACHE_HOME");
-    QCOMPARE(shell.started, QStringList());
+    QVERIFY(shell.started.isEmpty());
     QCOMPARE(reporter.messages[0],
              QStringLiteral("\"Exes/qdemo\" could not be copied out of the disc image to the "
                             "folder \"%1/qrax/%2/Exes\": the folder cannot be made.")

@@ -1,25 +1,13 @@
+#include "common/desktopshellrecorder.h"
 #include "common/testutil.h"
-#include "platform/desktop/shell.h"
+#include "platform/desktop/runners.h"
+
+#include <QtEndian>
 
 #include <QtTest>
 #include <functional>
 
 namespace {
-
-// The desktop shell with a recording opener: the test decides when and how
-// each opener ends.
-class FakeOpenerShell : public DesktopShell {
-public:
-    QStringList arguments;
-    QList<std::function<void(bool)>> pending;
-
-protected:
-    void startOpener(const QString &argument, std::function<void(bool)> ended) override
-    {
-        arguments << argument;
-        pending << std::move(ended);
-    }
-};
 
 // A stand-in for xdg-open first on PATH: records its arguments (their count,
 // then each on a line) and exits with the given status.
@@ -70,53 +58,54 @@ class TestShell : public QObject {
 private slots:
     void reportsWhatTheOpenerCouldNotOpen_data();
     void reportsWhatTheOpenerCouldNotOpen();
+    void programsStartInTheirRunner_data();
+    void programsStartInTheirRunner();
+    void aProgramThatCannotRunIsOneBox_data();
+    void aProgramThatCannotRunIsOneBox();
     void readsTheOpenersExitStatusLater_data();
     void readsTheOpenersExitStatusLater();
 };
 
 void TestShell::reportsWhatTheOpenerCouldNotOpen_data()
 {
-    QTest::addColumn<QString>("file");    // written on the disc ("" for none)
-    QTest::addColumn<bool>("executable"); // with the execute bit set
-    QTest::addColumn<QString>("target");  // runFile name, or an address
-    QTest::addColumn<bool>("opened");     // what the opener reports
-    QTest::addColumn<QString>("message"); // %1: the absolute path of `file`
+    QTest::addColumn<QString>("file");     // written on the disc ("" for none)
+    QTest::addColumn<QByteArray>("bytes"); // what it holds
+    QTest::addColumn<bool>("executable");  // with the execute bit set
+    QTest::addColumn<QString>("target");   // runFile name, or an address
+    QTest::addColumn<bool>("opened");      // what the opener reports
+    QTest::addColumn<QString>("message");  // %1: the absolute path of `file`
 
-    const QString windows = QStringLiteral(
-        "\"%1\" is a Windows program. A Windows compatibility layer such as Wine is needed "
-        "to run it.");
     const QString nothing = QStringLiteral("No program on this desktop can open \"%1\".");
+    const QByteArray text("Read me first\r\n");
     QTest::newRow("document opened")
-        << "Exes/ReadMe.txt" << false << "Exes/readme.txt" << true << QString();
-    QTest::newRow("document") << "Exes/ReadMe.txt" << false << "Exes/readme.txt" << false
+        << "Exes/ReadMe.txt" << text << false << "Exes/readme.txt" << true << QString();
+    QTest::newRow("document") << "Exes/ReadMe.txt" << text << false << "Exes/readme.txt" << false
                               << nothing;
-    QTest::newRow("installer") << "Exes/DEMO/SETUP.EXE" << false << "exes/demo/setup.exe" << false
-                               << windows;
-    QTest::newRow("installer that cannot start")
-        << "Exes/Setup.Exe" << true << "Exes/setup.exe" << false << windows;
-    QTest::newRow("installer opened by a compatibility layer")
-        << "Exes/SETUP.EXE" << false << "Exes/SETUP.EXE" << true << QString();
-    QTest::newRow("com program") << "Exes/tool.Com" << false << "Exes/TOOL.COM" << false << windows;
-    QTest::newRow("batch file") << "Exes/INSTALL.BAT" << false << "Exes/install.bat" << false
-                                << windows;
+    QTest::newRow("document with a run bit")
+        << "Exes/ReadMe.txt" << text << true << "Exes/readme.txt" << false << nothing;
+    QTest::newRow("text named like a Windows program")
+        << "Exes/DEMO/SETUP.EXE" << text << true << "exes/demo/setup.exe" << false << nothing;
+    QTest::newRow("script without a run bit") << "Exes/install.sh" << QByteArray("#!/bin/sh\n")
+                                              << false << "Exes/INSTALL.SH" << false << nothing;
     QTest::newRow("exe inside a name")
-        << "Exes/setup.exe.txt" << false << "Exes/setup.exe.txt" << false << nothing;
-    QTest::newRow("missing file") << "Exes/nothere.exe" << false << "" << false
+        << "Exes/setup.exe.txt" << text << false << "Exes/setup.exe.txt" << false << nothing;
+    QTest::newRow("missing file") << "Exes/nothere.exe" << QByteArray() << false << "" << false
                                   << QStringLiteral("The file \"%1\" is not on the disc.");
 }
 
 void TestShell::reportsWhatTheOpenerCouldNotOpen()
 {
     QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
     QFETCH(bool, executable);
     QFETCH(QString, target);
     QFETCH(bool, opened);
     QFETCH(QString, message);
     FixtureDisc disc;
     RecordingReporter reporter;
-    FakeOpenerShell shell;
+    DesktopShellRecorder shell;
     if (!target.isEmpty()) {
-        disc.write(file, "MZ\x90\x00 not a program here");
+        disc.write(file, bytes);
         if (executable)
             QFile::setPermissions(disc.path() + QLatin1Char('/') + file,
                                   QFile::ReadOwner | QFile::ExeOwner);
@@ -127,10 +116,198 @@ void TestShell::reportsWhatTheOpenerCouldNotOpen()
 
     shell.runFile(target);
     // One argument for the opener, a file URL; nothing reported before it ends.
-    QCOMPARE(shell.arguments, QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)});
+    QVERIFY(shell.started.isEmpty());
+    QCOMPARE(shell.opened, QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)});
     QCOMPARE(reporter.messages, QStringList());
     shell.pending.takeFirst()(opened);
     QCOMPARE(reporter.messages, message.isEmpty() ? QStringList() : QStringList{message.arg(path)});
+}
+
+namespace {
+QByteArray mzHeader(const QByteArray &newHeader)
+{
+    QByteArray bytes(0x80, '\0');
+    bytes[0] = 'M';
+    bytes[1] = 'Z';
+    if (newHeader.isEmpty()) return bytes;
+    qToLittleEndian<quint32>(0x80, bytes.data() + 0x3c);
+    return bytes + newHeader + QByteArray(32, '\0');
+}
+
+QByteArray windowsProgram(quint16 machine)
+{
+    QByteArray pe("PE\0\0\0\0", 6);
+    qToLittleEndian<quint16>(machine, pe.data() + 4);
+    return mzHeader(pe);
+}
+
+// A Wine installed in a folder of its own: bin/wine, and with `with32` the
+// 32-bit loader where Debian puts it (lib/wine/wine).
+class FakeWine {
+public:
+    explicit FakeWine(bool with32)
+    {
+        write(QStringLiteral("/bin/wine"));
+        if (with32) write(QStringLiteral("/lib/wine/wine"));
+    }
+    QString path() const { return m_dir.path() + QStringLiteral("/bin/wine"); }
+
+private:
+    void write(const QString &name)
+    {
+        QDir().mkpath(QFileInfo(m_dir.path() + name).absolutePath());
+        QFile f(m_dir.path() + name);
+        if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(f.fileName()));
+        f.write("#!/bin/sh\n");
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QTemporaryDir m_dir;
+};
+} // namespace
+
+void TestShell::programsStartInTheirRunner_data()
+{
+    QTest::addColumn<QString>("file"); // on the disc
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("runner"); // "dosbox", "wine" or "" for the file itself
+    // %1 the disc, %2 its C: folder, %3 the file, %4 the C: folders' folder, %5 the disc's
+    // label, %6 the file's folder
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("workingDirectory");
+
+    const QStringList dos{
+        "-c", "mount c \"%2\"", "-c", "mount d \"%1\" -t cdrom -label %5", "-c", "d:", "-c"};
+    QTest::newRow("DOS program in a folder")
+        << "Exes/Demo/DEMO.EXE" << mzHeader({}) << "dosbox"
+        << dos + QStringList{"cd \\EXES\\DEMO", "-c", "DEMO.EXE", "-c", "exit"} << "%4";
+    QTest::newRow("DOS extender") << "Exes/Doom/doom.exe" << mzHeader("LE\0\0") << "dosbox"
+                                  << dos + QStringList{"cd \\EXES\\DOOM", "-c", "DOOM.EXE", "-c",
+                                                       "exit"}
+                                  << "%4";
+    QTest::newRow("DOS batch file, called so that DOSBox ends after it")
+        << "Exes/go.bat" << QByteArray("@echo off\r\n") << "dosbox"
+        << dos + QStringList{"cd \\EXES", "-c", "call GO.BAT", "-c", "exit"} << "%4";
+    QTest::newRow("64-bit Windows program")
+        << "Exes/Win/Setup.exe" << windowsProgram(0x8664) << "wine" << QStringList{"%3"} << "%6";
+    QTest::newRow("32-bit Windows program")
+        << "Exes/Win/SETUP.EXE" << windowsProgram(0x14c) << "wine32" << QStringList{"%3"} << "%6";
+    QTest::newRow("16-bit Windows program")
+        << "Exes/WINDEMO.EXE" << mzHeader("NE\5\0") << "wine32" << QStringList{"%3"} << "%6";
+    QTest::newRow("program of this machine")
+        << "Exes/run.sh" << QByteArray("#!/bin/sh\n") << "" << QStringList{} << "";
+}
+
+void TestShell::programsStartInTheirRunner()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, runner);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, workingDirectory);
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    FixtureDisc disc;
+    disc.write(file, bytes);
+    const QString path = QDir::current().absoluteFilePath(file);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+    RecordingReporter reporter;
+    DesktopShellRecorder shell;
+    shell.runners.insert(QStringLiteral("dosbox"), QStringLiteral("/where/dosbox"));
+    FakeWine wine(runner == QLatin1String("wine32"));
+    shell.runners.insert(QStringLiteral("wine"), wine.path());
+
+    shell.runFile(file.toLower());
+    QCoreApplication::processEvents();
+    QCOMPARE(reporter.messages, QStringList());
+    QCOMPARE(shell.started.size(), 1);
+    const QString top = QDir::current().absolutePath();
+    const QString cDrive = DosDriveFolder({}, top);
+    QString label = QFileInfo(top).fileName().toUpper();
+    label = label.remove(QRegularExpression(QStringLiteral("[^A-Z0-9_]"))).left(11);
+    const QStringList values{
+        top, cDrive, path, DosDrivesRoot(), label, QFileInfo(path).absolutePath()};
+    const auto fill = [&](QString text) {
+        for (int i = 0; i < values.size(); ++i)
+            text.replace(QLatin1Char('%') + QString::number(i + 1), values[i]);
+        return text;
+    };
+    const QString program = runner.isEmpty()                    ? path
+                            : runner == QLatin1String("dosbox") ? QStringLiteral("/where/dosbox")
+                                                                : wine.path();
+    QCOMPARE(shell.started[0].program, program);
+    QStringList expected;
+    for (const QString &argument : arguments)
+        expected << fill(argument);
+    QCOMPARE(shell.started[0].arguments, expected);
+    QCOMPARE(shell.started[0].workingDirectory, fill(workingDirectory));
+    // The C: drive is made for DOS programs, and only for them.
+    QCOMPARE(QFileInfo(cDrive).isDir(), runner == QLatin1String("dosbox"));
+    QVERIFY(cDrive.startsWith(data.path() + QStringLiteral("/qrax/dos/")));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+void TestShell::aProgramThatCannotRunIsOneBox_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("installed"); // "dosbox", "wine", "wine32" or ""
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("DOS program, no DOSBox")
+        << "Exes/DEMO/DEMO.EXE" << mzHeader({}) << "wine32"
+        << "\"DEMO.EXE\" is a DOS program. It runs in DOSBox: install the package dosbox.";
+    QTest::newRow("Windows program, no Wine")
+        << "Exes/setup.exe" << windowsProgram(0x8664) << "dosbox"
+        << "\"setup.exe\" is a Windows program. It runs in Wine: install the package wine.";
+    QTest::newRow("32-bit Windows program, no Wine")
+        << "Exes/SETUP.EXE" << windowsProgram(0x14c) << ""
+        << "\"SETUP.EXE\" is a 32-bit Windows program. It runs in Wine: install the packages "
+           "wine and wine32:i386 (after dpkg --add-architecture i386).";
+    QTest::newRow("32-bit Windows program, 64-bit Wine only")
+        << "Exes/SETUP.EXE" << windowsProgram(0x14c) << "wine"
+        << "\"SETUP.EXE\" is a 32-bit Windows program, and the Wine installed here runs 64-bit "
+           "programs only: install the package wine32:i386 (after dpkg --add-architecture "
+           "i386).";
+    QTest::newRow("16-bit Windows program, 64-bit Wine only")
+        << "Exes/W.EXE" << mzHeader("NE\5\0") << "wine"
+        << "\"W.EXE\" is a 16-bit Windows program, and the Wine installed here runs 64-bit "
+           "programs only: install the package wine32:i386 (after dpkg --add-architecture "
+           "i386).";
+    QTest::newRow("DOS program in a folder DOS cannot name")
+        << "Exes/Long Demo/DEMO.EXE" << mzHeader({}) << "dosbox"
+        << "The program cannot be handed to DOSBox: \"Long Demo\" is not a name DOS can hold.";
+    QTest::newRow("DOS program whose name is a second command")
+        << "Exes/a&b.com" << QByteArray("\xcd\x20") << "dosbox"
+        << "The program cannot be handed to DOSBox: \"a&b.com\" is not a name DOS can hold.";
+}
+
+void TestShell::aProgramThatCannotRunIsOneBox()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, installed);
+    QFETCH(QString, message);
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    FixtureDisc disc;
+    disc.write(file, bytes);
+    RecordingReporter reporter;
+    DesktopShellRecorder shell;
+    FakeWine wine(installed == QLatin1String("wine32"));
+    if (installed == QLatin1String("dosbox"))
+        shell.runners.insert(installed, QStringLiteral("/where/dosbox"));
+    else if (!installed.isEmpty())
+        shell.runners.insert(QStringLiteral("wine"), wine.path());
+
+    shell.runFile(file);
+    // Reported from the event loop, not from inside the press.
+    QCOMPARE(reporter.messages, QStringList());
+    QTRY_COMPARE(reporter.messages, QStringList{message});
+    QVERIFY(shell.started.isEmpty());
+    QVERIFY(shell.opened.isEmpty());
+    // Nothing was made for a program that did not run.
+    QCOMPARE(QDir(data.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    qunsetenv("XDG_DATA_HOME");
 }
 
 void TestShell::readsTheOpenersExitStatusLater_data()

@@ -3,6 +3,7 @@
 // print theirs, and the sink the passes report into.
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -36,8 +37,14 @@ public:
     const QList<Finding> &all() const { return m_findings; }
     int count(Finding::Severity severity) const;
 
+    // A disc program a target runs (its name as found on the disc) and what
+    // kind of program it is ("DOS program", ...), for the listing.
+    void program(const QString &name, const QString &kind) { m_programs.insert(name, kind); }
+    const QMap<QString, QString> &programs() const { return m_programs; }
+
 private:
     QList<Finding> m_findings;
+    QMap<QString, QString> m_programs;
     std::optional<Finding> m_startupStop;
     bool m_inStartup = true;
 };

@@ -9,6 +9,7 @@
 #include "platform/base/errors.h"
 #include "platform/base/text.h"
 #include "platform/disc/discpath.h"
+#include "platform/formats/programkind.h"
 
 #include <QFontMetrics>
 #include <QStringList>
@@ -111,7 +112,10 @@ void checkTarget(Findings &findings, const QString &file, int line, const QByteA
                                         "\"Exes/%2\": only \"h\" + three letters + \"://\" and "
                                         "\"ftp:/\", in lower case, open as addresses")
                              .arg(q(target), fromCp1252(target)));
-    } else if (!DiscPath::fileExists(DiscProgramFile(target))) {
+    } else if (const auto program = DiscPath::open(DiscProgramFile(target))) {
+        const QString name = shown(DiscProgramFile(target));
+        findings.program(name, ProgramKindName(ProgramKindOf(*program, name)));
+    } else {
         findings.warning(
             file, line,
             QStringLiteral("target %1 names no file under Exes/: a click on it opens nothing")

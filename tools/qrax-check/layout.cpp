@@ -1,6 +1,6 @@
 // The start layout: where start-up places the sprites and which banner
 // entries it picks, drawn from the same random sequence; and the --list
-// text of it and of the catalogue.
+// text of it, of the catalogue and of the programs the targets run.
 #include "passes.h"
 
 #include "data/bannerentries.h"
@@ -63,6 +63,10 @@ QStringList listing(const CheckContext &c, const StartLayoutSeen &layout)
         for (const QByteArray &line : lines.lines())
             out << QStringLiteral("    ") + fromCp1252(line);
     }
+    out << QStringLiteral("Programs:");
+    const QMap<QString, QString> &programs = c.findings.programs();
+    for (auto it = programs.begin(); it != programs.end(); ++it)
+        out << QStringLiteral("  %1: %2").arg(it.key(), it.value());
     out << QStringLiteral("Start layout:");
     if (c.findings.startupStop()) {
         out << QStringLiteral("  none: start-up stops at ") + c.findings.startupStop()->text();

@@ -5,8 +5,11 @@
 #include "platform/disc/discpath.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -22,11 +25,36 @@ bool openerFailed(int exitCode)
     return exitCode >= 2 && exitCode <= 4;
 }
 
-bool isWindowsProgram(const QString &path)
+void reportLater(const QString &message)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("exe") || suffix == QLatin1String("com") ||
-           suffix == QLatin1String("bat");
+    // From the event loop, as the opener's answer would be.
+    QTimer::singleShot(0, QCoreApplication::instance(), [message] { ReportError(message); });
+}
+
+ProgramKind kindOnDisc(const QString &discName)
+{
+    const std::unique_ptr<QIODevice> file = DiscPath::open(discName);
+    return file ? ProgramKindOf(*file, DiscPath::shownName(discName)) : ProgramKind::Document;
+}
+
+QString fileNameOf(const QString &discName)
+{
+    return DiscPath::shownName(discName).section(QLatin1Char('/'), -1);
+}
+
+// The names DOS reads for each part of the path from the disc's top: the
+// ISO 9660 names on an image, the real names on a folder disc.
+QStringList dosPathOf(const QString &discName)
+{
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    QStringList dos;
+    QString prefix;
+    for (const QString &part : discName.split(separators, Qt::SkipEmptyParts)) {
+        prefix += (prefix.isEmpty() ? QString() : QStringLiteral("/")) + part;
+        const std::optional<DiscEntry> entry = DiscPath::stat(prefix);
+        dos << (!entry ? part : entry->plainName.isEmpty() ? entry->name : entry->plainName);
+    }
+    return dos;
 }
 } // namespace
 
@@ -39,42 +67,97 @@ void DesktopShell::openAddress(const QString &address)
 
 void DesktopShell::runFile(const QString &discName)
 {
-    QString path;
+    const ProgramKind kind = kindOnDisc(discName);
+    if (kind == ProgramKind::Dos)
+        runDos(discName);
+    else if (IsWindowsProgram(kind))
+        runWindows(discName, kind);
+    else
+        runHere(discName, kind);
+}
+
+QString DesktopShell::localFile(const QString &discName, QString *discTop)
+{
+    if (!DiscPath::onImage()) return QFileInfo(DiscPath::resolve(discName)).absoluteFilePath();
+    // A file inside an image runs, or opens, from its copy, whose folder
+    // stands for the disc's top.
+    const LocalCopy copy = CopyOutOfImage(DiscPath::disc(), discName, ImageCacheRoot());
+    if (copy.path.isEmpty())
+        reportLater(!copy.error.isEmpty() ? copy.error
+                                          : QStringLiteral("The file \"%1\" is not on the disc.")
+                                                .arg(DiscPath::shownName(discName)));
+    *discTop = copy.discTop;
+    return copy.path;
+}
+
+void DesktopShell::runHere(const QString &discName, ProgramKind kind)
+{
     QString workingDirectory;
-    if (DiscPath::onImage()) {
-        // A file inside an image runs, or opens, from its copy, whose
-        // folder stands for the disc's top as the working directory.
-        const LocalCopy copy = CopyOutOfImage(DiscPath::disc(), discName, ImageCacheRoot());
-        if (copy.path.isEmpty()) {
-            // Reported from the event loop, as the opener's answer would be.
-            const QString message = !copy.error.isEmpty()
-                                        ? copy.error
-                                        : QStringLiteral("The file \"%1\" is not on the disc.")
-                                              .arg(DiscPath::shownName(discName));
-            QTimer::singleShot(0, QCoreApplication::instance(),
-                               [message] { ReportError(message); });
-            return;
-        }
-        path = copy.path;
-        workingDirectory = copy.discTop;
-    } else {
-        path = QFileInfo(DiscPath::resolve(discName)).absoluteFilePath();
-    }
+    const QString path = localFile(discName, &workingDirectory);
+    if (path.isEmpty()) return;
     const QFileInfo info(path);
-    if (info.isFile() && info.isExecutable() && startProgram(path, workingDirectory)) return;
+    if (kind == ProgramKind::Native && info.isFile() && info.isExecutable() &&
+        startProgram(path, {}, workingDirectory))
+        return;
     startOpener(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded), [path](bool opened) {
         if (!opened) ReportError(unopenedFileMessage(path));
     });
+}
+
+void DesktopShell::runDos(const QString &discName)
+{
+    const QString dosbox = findRunner(QStringLiteral("dosbox"));
+    if (dosbox.isEmpty()) {
+        reportLater(MissingRunnerMessage(fileNameOf(discName), ProgramKind::Dos));
+        return;
+    }
+    DosDisc disc;
+    QString imageId;
+    if (DiscPath::onImage()) {
+        const std::optional<DiscImageFile> image = DiscPath::disc().imageFile();
+        disc.image = image ? image->path : QString();
+        imageId = DiscPath::disc().imageId();
+    } else {
+        disc.folder = QDir::current().absolutePath();
+        disc.label = DiscPath::disc().volumeLabel();
+    }
+    const QString cDrive = DosDriveFolder(imageId, disc.folder);
+    const RunnerCall call = DosBoxCall(disc, dosPathOf(discName), cDrive);
+    if (!call.refusal.isEmpty()) {
+        reportLater(call.refusal);
+        return;
+    }
+    // Kept: what a DOS installer puts on C: is there for the next run.
+    if (!QDir().mkpath(cDrive)) {
+        reportLater(
+            QStringLiteral("The folder \"%1\" for the DOS drive C: cannot be made.").arg(cDrive));
+        return;
+    }
+    startRunner(dosbox, call);
+}
+
+void DesktopShell::runWindows(const QString &discName, ProgramKind kind)
+{
+    const QString wine = findRunner(QStringLiteral("wine"));
+    if (wine.isEmpty() || (kind != ProgramKind::Windows64 && !WineRuns32Bit(wine))) {
+        reportLater(MissingRunnerMessage(fileNameOf(discName), kind, !wine.isEmpty()));
+        return;
+    }
+    QString discTop;
+    const QString path = localFile(discName, &discTop);
+    if (!path.isEmpty()) startRunner(wine, WineCall(path));
+}
+
+void DesktopShell::startRunner(const QString &runner, const RunnerCall &call)
+{
+    if (!startProgram(runner, call.arguments, call.workingDirectory))
+        reportLater(QStringLiteral("\"%1\" could not be started.").arg(runner));
 }
 
 QString DesktopShell::unopenedFileMessage(const QString &absolutePath)
 {
     if (!QFileInfo(absolutePath).exists())
         return QStringLiteral("The file \"%1\" is not on the disc.").arg(absolutePath);
-    if (isWindowsProgram(absolutePath))
-        return QStringLiteral("\"%1\" is a Windows program. A Windows compatibility layer such as "
-                              "Wine is needed to run it.")
-            .arg(absolutePath);
     return QStringLiteral("No program on this desktop can open \"%1\".").arg(absolutePath);
 }
 
@@ -117,10 +200,16 @@ void DesktopShell::startOpener(const QString &argument, std::function<void(bool 
     process->start();
 }
 
-bool DesktopShell::startProgram(const QString &absolutePath, const QString &workingDirectory)
+bool DesktopShell::startProgram(const QString &program, const QStringList &arguments,
+                                const QString &workingDirectory)
 {
     // The path is the program itself: no PATH search, no argument splitting.
-    return QProcess::startDetached(absolutePath, {}, workingDirectory);
+    return QProcess::startDetached(program, arguments, workingDirectory);
+}
+
+QString DesktopShell::findRunner(const QString &name) const
+{
+    return QStandardPaths::findExecutable(name);
 }
 
 Shell &CurrentShell()

@@ -1,7 +1,10 @@
 #pragma once
-// Opening web addresses and documents and starting disc programs. A target
-// the desktop cannot open is reported in one error box once the desktop's
-// opener has said so; nothing waits for it. Tests install a recording shell.
+// Opening web addresses and documents and starting disc programs, each in the
+// runner made for it. A target the desktop cannot open is reported in one
+// error box once the desktop's opener has said so; nothing waits for it.
+// Tests install a recording shell.
+#include "platform/desktop/runners.h"
+
 #include <QString>
 #include <functional>
 
@@ -17,19 +20,23 @@ public:
 };
 
 // The desktop: the desktop's opener (xdg-open) for addresses and documents,
-// a detached process for programs. Never a command line, never a shell.
+// a runner for programs. Never a command line, never a shell.
 class DesktopShell : public Shell {
 public:
     // Fails with one error box naming the address when nothing opens it.
     void openAddress(const QString &address) override;
-    // Started detached with no arguments in the inherited working directory;
-    // on a disc image, from its copy (CopyOutOfImage) in the folder that
-    // stands for the disc's top.
-    // A file that is not executable, or that fails to start (a Windows
-    // installer; a disc mounted with every file marked executable), goes to
-    // the default handler as a file URL; when nothing opens it, one error box
-    // names the file (for a Windows program: a compatibility layer is
-    // needed).
+    // What the file is comes from its first bytes (ProgramKindOf):
+    // - a DOS program runs in DOSBox, the disc (folder or image, no copy)
+    //   being drive D: and a folder of the user's data C: (runners.h);
+    // - a Windows program runs in Wine from its own folder (on an image,
+    //   from its copy);
+    // - a program of this machine with a run bit is started detached with no
+    //   arguments in the inherited working directory (on an image, from its
+    //   copy, in the folder that stands for the disc's top);
+    // - anything else goes to the desktop's opener as a file URL; when nothing
+    //   opens it, one error box names the file.
+    // A missing runner is one error box naming the package that brings it.
+    // Errors are reported from the event loop, never from inside the call.
     void runFile(const QString &discName) override;
 
     // The error text for a file nothing could open.
@@ -42,8 +49,21 @@ protected:
     // is called once, from the event loop after the opener has ended, with
     // whether the target was opened. Never waits.
     virtual void startOpener(const QString &argument, std::function<void(bool opened)> ended);
-    // An empty working directory: the inherited one.
-    virtual bool startProgram(const QString &absolutePath, const QString &workingDirectory);
+    // Starts `program` (a path) detached; an empty working directory is the
+    // inherited one. False when it could not start.
+    virtual bool startProgram(const QString &program, const QStringList &arguments,
+                              const QString &workingDirectory);
+    // A runner's path on PATH; empty when it is not installed.
+    virtual QString findRunner(const QString &name) const;
+
+private:
+    void runHere(const QString &discName, ProgramKind kind);
+    void runDos(const QString &discName);
+    void runWindows(const QString &discName, ProgramKind kind);
+    void startRunner(const QString &runner, const RunnerCall &call);
+    // A local path for the file: itself on a folder disc, its copy on an
+    // image; empty (and reported) when there is none.
+    QString localFile(const QString &discName, QString *discTop);
 };
 
 // The installed shell (the desktop by default).

@@ -15,6 +15,17 @@ struct DiscEntry {
     bool isDir = false;
     qint64 size = 0;
     bool executable = false; // a file with a run bit (Rock Ridge on an image)
+    QString plainName;       // on an image, the ISO 9660 name DOS reads; else empty
+};
+
+// Where an image lies on this machine, for an emulator that mounts the image
+// itself: the file opened (a .cue sheet or a lone image) and, for a lone
+// image, how its sectors are laid out, as a cue sheet's TRACK line names it
+// ("MODE1/2048" for a plain ISO, "MODE1/2352", "MODE2/2352", "MODE2/2336").
+struct DiscImageFile {
+    QString path;
+    bool cueSheet = false;
+    QString layout;
 };
 
 // A track of an image's cue sheet; only track 1, the data track, is read.
@@ -46,6 +57,8 @@ public:
     // size and time), for the folder its files are copied out to; empty on a
     // folder disc.
     virtual QString imageId() const { return {}; }
+    // The image's file; none on a folder disc or for an image held in memory.
+    virtual std::optional<DiscImageFile> imageFile() const { return std::nullopt; }
 };
 
 // A folder as a disc, found with DiscPath's case-insensitive lookup. An empty

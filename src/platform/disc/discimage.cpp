@@ -92,8 +92,10 @@ bool ImageFileDevice::load(qint64 at)
 class ImageFileSystem : public DiscFileSystem {
 public:
     ImageFileSystem(std::shared_ptr<const SectorSource> source, IsoTree tree,
-                    QList<DiscTrack> tracks, const QString &stamp)
-        : m_source(std::move(source)), m_tree(std::move(tree)), m_tracks(std::move(tracks))
+                    QList<DiscTrack> tracks, const QString &stamp,
+                    std::optional<DiscImageFile> file)
+        : m_source(std::move(source)), m_tree(std::move(tree)), m_tracks(std::move(tracks)),
+          m_file(std::move(file))
     {
         QString label = m_tree.volumeLabel;
         static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_.+-]"));
@@ -131,12 +133,13 @@ public:
     QString volumeLabel() const override { return m_tree.volumeLabel; }
     QList<DiscTrack> tracks() const override { return m_tracks; }
     QString imageId() const override { return m_id; }
+    std::optional<DiscImageFile> imageFile() const override { return m_file; }
 
 private:
     DiscEntry entryOf(int index) const
     {
         const IsoTreeNode &n = m_tree.nodes[size_t(index)];
-        return {n.name, n.isDir, n.isDir ? 0 : n.size, n.executable};
+        return {n.name, n.isDir, n.isDir ? 0 : n.size, n.executable, n.plainName};
     }
     int find(const QString &name) const;
     int child(int folder, const QString &part) const;
@@ -145,6 +148,7 @@ private:
     IsoTree m_tree;
     QList<DiscTrack> m_tracks;
     QString m_id;
+    std::optional<DiscImageFile> m_file;
 };
 
 int ImageFileSystem::find(const QString &name) const
@@ -215,7 +219,8 @@ QString stampOf(const QString &path, qint64 size)
 }
 
 DiscImageOpen openTrack(std::shared_ptr<const SectorSource> source, QList<DiscTrack> tracks,
-                        const QString &shown, const QString &stamp)
+                        const QString &shown, const QString &stamp,
+                        std::optional<DiscImageFile> file)
 {
     QString error;
     std::optional<IsoTree> tree = ReadIsoTree(*source, &error);
@@ -223,7 +228,7 @@ DiscImageOpen openTrack(std::shared_ptr<const SectorSource> source, QList<DiscTr
         return refuse(shown, QStringLiteral("its ISO 9660 file system cannot be read (") + error +
                                  QLatin1Char(')'));
     return {std::make_unique<ImageFileSystem>(std::move(source), std::move(*tree),
-                                              std::move(tracks), stamp),
+                                              std::move(tracks), stamp, std::move(file)),
             {}};
 }
 
@@ -237,8 +242,12 @@ DiscImageOpen openLone(std::shared_ptr<const ByteSource> bytes, const QString &s
         return refuse(shown, QStringLiteral("not a disc image: no ISO 9660 volume descriptor in "
                                             "sector 16 of 2048-, 2352- or 2336-byte sectors"));
     auto source = std::make_shared<SectorSource>(bytes, 0, *layout, bytes->size());
+    std::optional<DiscImageFile> file;
+    if (!path.isEmpty())
+        file = DiscImageFile{QFileInfo(path).absoluteFilePath(), false,
+                             QString::fromLatin1(layout->name)};
     return openTrack(std::move(source), {{1, QString::fromLatin1(layout->name)}}, shown,
-                     stampOf(path, bytes->size()));
+                     stampOf(path, bytes->size()), std::move(file));
 }
 
 // The file a cue sheet's FILE names: beside the cue sheet as written (any
@@ -336,7 +345,8 @@ DiscImageOpen openCue(const QString &path, const QString &shown)
         return refuse(shown, QStringLiteral("track 1 (%1 in %2) holds no ISO 9660 volume "
                                             "descriptor")
                                  .arg(QString::fromLatin1(source->layout().name), file.name));
-    return openTrack(std::move(source), tracksOf(parse.sheet), shown, stampOf(real, bytes->size()));
+    return openTrack(std::move(source), tracksOf(parse.sheet), shown, stampOf(real, bytes->size()),
+                     DiscImageFile{QFileInfo(path).absoluteFilePath(), true, {}});
 }
 } // namespace
 

@@ -287,7 +287,10 @@ void merge(IsoTree &primary, const IsoTree &other, bool rockRidge)
             const IsoTreeNode &from = other.nodes[size_t(oc)];
             if (node.isDir != from.isDir) continue;
             addName(node, from.name, rockRidge);
-            if (rockRidge) node.executable = from.executable;
+            if (rockRidge)
+                node.executable = from.executable;
+            else
+                node.plainName = from.name;
             if (node.isDir) work.emplace_back(pc, oc);
         }
     }
@@ -338,6 +341,9 @@ std::optional<IsoTree> ReadIsoTree(const SectorSource &source, QString *error)
     if (tree && (features.rockRidge || features.joliet)) {
         if (std::optional<IsoTree> plain = readView(source, View::Plain, &ignored, &code))
             merge(*tree, *plain, false);
+    } else if (tree) {
+        for (IsoTreeNode &node : tree->nodes)
+            node.plainName = node.name;
     }
     return tree;
 }

@@ -4,8 +4,9 @@
 // has its shown name (Joliet when the disc has Joliet, unless Joliet cut a
 // longer Rock Ridge name; else Rock Ridge; else the ISO 9660 name) and the
 // other names it may be looked up by (Rock Ridge or Joliet, then the 8.3
-// name), all without ";1" and a trailing dot. Files keep
-// the sectors they lie in; whether a file may be run comes from Rock Ridge.
+// name), all without ";1" and a trailing dot; the ISO 9660 name, which DOS
+// reads, is also kept apart. Files keep the sectors they lie in; whether a
+// file may be run comes from Rock Ridge.
 #include "platform/disc/sectorsource.h"
 
 #include <QList>
@@ -22,6 +23,7 @@ struct IsoExtent {
 struct IsoTreeNode {
     QString name;
     QStringList aliases;
+    QString plainName; // the ISO 9660 name, as DOS reads the disc; empty if unknown
     bool isDir = false;
     bool executable = false;
     qint64 size = 0;
