@@ -17,6 +17,9 @@ cmake --build --preset release); runs under a private Xvfb with openbox.
                  against an empty Qt Widgets window
   memory         peak RSS with every page opened once against the empty
                  Qt Widgets window's
+  image open     qrax-check on an image of 15 000 entries whose Joliet and
+                 Rock Ridge names all differ, against the same image with
+                 names that match
   video cycles   RSS over 200 open/close cycles of one video (play, a third
                  of a second of it, rew), no sound server as in the soak: the
                  growth from cycle 50 to 200 against the target of 512 kB
@@ -181,6 +184,83 @@ def video_cycle_figures():
         x.close()
 
 
+IMAGE_ENTRIES = 15000
+
+
+def joliet_records(image, path):
+    """The offsets in the image of the directory records of the Joliet
+    folder `path` (a list of names), "." and ".." left out."""
+    def record(data, at):
+        lba = int.from_bytes(data[at + 2:at + 6], "little")
+        size = int.from_bytes(data[at + 10:at + 14], "little")
+        name = data[at + 33:at + 33 + data[at + 32]]
+        return lba, size, name
+
+    def records(data, lba, size):
+        at, end = lba * 2048, lba * 2048 + size
+        while at < end:
+            length = data[at]
+            if length == 0:
+                at = (at // 2048 + 1) * 2048
+                continue
+            if data[at + 32] != 1:  # "." and ".." have one byte of name
+                yield at
+            at += length
+
+    with open(image, "rb") as f:
+        data = f.read()
+    sector = 16
+    while data[sector * 2048] != 255:
+        if data[sector * 2048] == 2 and data[sector * 2048 + 88:sector * 2048 + 90] == b"%/":
+            break
+        sector += 1
+    lba, size, _ = record(data, sector * 2048 + 156)
+    for name in path:
+        for at in records(data, lba, size):
+            if record(data, at)[2] == name.encode("utf-16-be"):
+                lba, size, _ = record(data, at)
+                break
+    return list(records(data, lba, size))
+
+
+def cross_joliet_extents(image, path):
+    """Points every Joliet record of the folder at sector 18, so that no file
+    of it is the same file in the other trees by its sectors either."""
+    with open(image, "r+b") as f:
+        for at in joliet_records(image, path):
+            f.seek(at + 2)
+            f.write((18).to_bytes(4, "little") + (18).to_bytes(4, "big"))
+
+
+def image_open_figures(runs):
+    """Seconds qrax-check takes on an image of IMAGE_ENTRIES empty files in
+    one folder whose Joliet records match nothing in the Rock Ridge tree:
+    names cut (110 characters, longer than Joliet holds) and sectors moved;
+    and on the same image with short names and its sectors as made, where
+    everything matches."""
+    check = os.path.join(BUILD, "tools", "qrax-check")
+    times = {}
+    with tempfile.TemporaryDirectory() as tmp:
+        for kind, length in (("cut", 110), ("short", 12)):
+            folder = os.path.join(tmp, kind)
+            os.makedirs(os.path.join(folder, "Exes", "many"))
+            for n in range(IMAGE_ENTRIES):
+                name = f"{n:06d}".ljust(length - 4, "x") + ".txt"
+                open(os.path.join(folder, "Exes", "many", name), "w").close()
+            image = os.path.join(tmp, kind + ".iso")
+            subprocess.run(["xorriso", "-as", "mkisofs", "-R", "-J", "-joliet-long", "-o", image,
+                            folder], check=True, capture_output=True)
+            if kind == "cut":
+                cross_joliet_extents(image, ["Exes", "many"])
+            samples = []
+            for _ in range(runs):
+                start = time.monotonic()
+                subprocess.run([check, image], capture_output=True)
+                samples.append(time.monotonic() - start)
+            times[kind] = statistics.median(samples)
+    return times
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--seconds", type=float, default=10.0)
@@ -215,6 +295,10 @@ def main():
     if peak:
         row("peak RSS, every page opened", peak / 1024, "MB", empty_kb / 1024,
             "empty Qt Widgets window", note="(target 60 MB or less)")
+
+    opened = image_open_figures(min(a.runs, 3))
+    row(f"image of {IMAGE_ENTRIES} entries, names cut", opened["cut"], "s", opened["short"],
+        "the same with matching names", note="(linear: about 1)")
 
     rss = video_cycle_figures()
     if VIDEO_CYCLES in rss and CYCLES_WARM_UP in rss:

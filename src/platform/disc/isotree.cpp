@@ -226,35 +226,74 @@ QString CleanIsoName(const QString &name)
 }
 
 namespace {
+// Nodes that match one key, handed out from the front; those already paired
+// under another key are passed over.
+class Candidates {
+public:
+    void add(int node) { m_nodes.append(node); }
+    int take(std::vector<bool> &taken)
+    {
+        while (m_next < m_nodes.size() && taken[size_t(m_nodes[m_next])])
+            ++m_next;
+        if (m_next == m_nodes.size()) return -1;
+        const int node = m_nodes[m_next++];
+        taken[size_t(node)] = true;
+        return node;
+    }
+
+private:
+    QList<int> m_nodes;
+    qsizetype m_next = 0;
+};
+
+template <typename Key>
+int takeFrom(QHash<Key, Candidates> &index, const Key &key, std::vector<bool> &taken)
+{
+    const auto it = index.find(key);
+    return it == index.end() ? -1 : it->take(taken);
+}
+
 // The children of folder o of other that are the children of folder p of
-// primary: by fingerprint, and what is left by name ignoring case.
+// primary: by fingerprint and name (ignoring case), then what is left by
+// fingerprint alone, then by name alone. Hashed, so that a folder of many
+// entries whose names differ between the trees costs no more than one whose
+// names agree. `taken` marks the nodes of other already paired.
 std::vector<std::pair<int, int>> pairChildren(const IsoTree &primary, const IsoTree &other, int p,
                                               int o, const std::vector<quint64> &ours,
-                                              const std::vector<quint64> &theirs)
+                                              const std::vector<quint64> &theirs,
+                                              std::vector<bool> &taken)
 {
-    QHash<quint64, QList<int>> byPrint;
-    QList<int> left = other.nodes[size_t(o)].children;
-    for (int c : left)
-        byPrint[theirs[size_t(c)]].append(c);
+    const auto nameOf = [](const IsoTree &tree, int node) {
+        return tree.nodes[size_t(node)].name.toCaseFolded();
+    };
+    QHash<std::pair<quint64, QString>, Candidates> byBoth;
+    QHash<quint64, Candidates> byPrint;
+    QHash<QString, Candidates> byName;
+    for (int c : other.nodes[size_t(o)].children) {
+        const QString name = nameOf(other, c);
+        byBoth[{theirs[size_t(c)], name}].add(c);
+        byPrint[theirs[size_t(c)]].add(c);
+        byName[name].add(c);
+    }
     std::vector<std::pair<int, int>> pairs;
-    QList<int> unpaired;
+    QList<int> unpaired, nameless;
     for (int pc : primary.nodes[size_t(p)].children) {
-        QList<int> &same = byPrint[ours[size_t(pc)]];
-        if (same.isEmpty()) {
+        const int oc = takeFrom(byBoth, {ours[size_t(pc)], nameOf(primary, pc)}, taken);
+        if (oc < 0)
             unpaired.append(pc);
-            continue;
-        }
-        left.removeOne(same.first());
-        pairs.emplace_back(pc, same.takeFirst());
+        else
+            pairs.emplace_back(pc, oc);
     }
     for (int pc : unpaired) {
-        const QString &name = primary.nodes[size_t(pc)].name;
-        for (int oc : left) {
-            if (other.nodes[size_t(oc)].name.compare(name, Qt::CaseInsensitive) != 0) continue;
-            left.removeOne(oc);
+        const int oc = takeFrom(byPrint, ours[size_t(pc)], taken);
+        if (oc < 0)
+            nameless.append(pc);
+        else
             pairs.emplace_back(pc, oc);
-            break;
-        }
+    }
+    for (int pc : nameless) {
+        const int oc = takeFrom(byName, nameOf(primary, pc), taken);
+        if (oc >= 0) pairs.emplace_back(pc, oc);
     }
     return pairs;
 }
@@ -278,11 +317,12 @@ void addName(IsoTreeNode &node, const QString &name, bool rockRidge)
 void merge(IsoTree &primary, const IsoTree &other, bool rockRidge)
 {
     const std::vector<quint64> ours = fingerprints(primary), theirs = fingerprints(other);
+    std::vector<bool> taken(other.nodes.size(), false);
     std::vector<std::pair<int, int>> work{{0, 0}};
     while (!work.empty()) {
         const auto [p, o] = work.back();
         work.pop_back();
-        for (const auto &[pc, oc] : pairChildren(primary, other, p, o, ours, theirs)) {
+        for (const auto &[pc, oc] : pairChildren(primary, other, p, o, ours, theirs, taken)) {
             IsoTreeNode &node = primary.nodes[size_t(pc)];
             const IsoTreeNode &from = other.nodes[size_t(oc)];
             if (node.isDir != from.isDir) continue;
