@@ -93,6 +93,7 @@ private slots:
     void exposedWindowShowsTheLatestPixels();
     void viewFramesReachTheScreen();
     void bannerFramesReachTheScreen();
+    void aReleasedSharedCopyIsForgotten();
 };
 
 // Only the rectangles presented change on the screen, and they show the
@@ -245,6 +246,27 @@ void TestDirectPresent::bannerFramesReachTheScreen()
                              .scaled(banner->size())
                              .convertToFormat(QImage::Format_RGB32);
     QTRY_COMPARE(onScreen(banner), frame);
+}
+
+// The shared memory goes with the last copy of its picture, and the
+// presenter forgets it: no later picture is taken for a part of it, and a
+// picture shared later gets memory of its own.
+void TestDirectPresent::aReleasedSharedCopyIsForgotten()
+{
+    QWidget window;
+    window.resize(240, 160);
+    auto *widget = new PictureWidget(QSize(200, 120), &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QImage first = widget->presenter.sharedCopy(stripes(widget->size(), 1));
+    QVERIFY2(!first.isNull(), "the X server shares no memory");
+    QVERIFY(widget->presenter.sharedCopy(stripes(widget->size(), 2)).isNull());
+    first = QImage();
+    const QImage second = widget->presenter.sharedCopy(stripes(widget->size(), 2));
+    QVERIFY(!second.isNull());
+    widget->presenter.present(second, std::vector<QRect>{second.rect()});
+    QVERIFY(widget->presenter.lastWasDirect());
+    QTRY_COMPARE(onScreen(widget), second);
 }
 
 QTEST_MAIN(TestDirectPresent)

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -162,13 +163,35 @@ QImage DirectPresenter::sharedCopy(const QImage &image)
     m_segment = segment;
     m_shared = static_cast<const uchar *>(address);
     m_sharedBytes = bytes;
+    // When the last copy goes, the presenter (if it is still there) forgets
+    // the segment, so that no later picture is taken for a part of it.
+    struct Release {
+        QPointer<DirectPresenter> presenter;
+        void *address;
+    };
     QImage shared(
         static_cast<uchar *>(address), w, h, static_cast<qsizetype>(w) * 4, QImage::Format_RGB32,
-        [](void *memory) { shmdt(memory); }, address);
+        [](void *info) {
+            const auto *release = static_cast<Release *>(info);
+            if (release->presenter) release->presenter->forgetShared();
+            shmdt(release->address);
+            delete release;
+        },
+        new Release{this, address});
     const QImage source = image.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         std::memcpy(shared.scanLine(y), source.constScanLine(y), static_cast<size_t>(w) * 4);
     return shared;
+}
+
+void DirectPresenter::forgetShared()
+{
+    // The server reads what was put before it detaches.
+    if (m_segment)
+        if (xcb_connection_t *c = connection()) xcb_shm_detach(c, m_segment);
+    m_segment = 0;
+    m_shared = nullptr;
+    m_sharedBytes = 0;
 }
 
 void DirectPresenter::waitUntilRead()

@@ -40,7 +40,8 @@ public:
     // An RGB32 copy of `image` in memory shared with the X server, when that
     // can be had now, else a null image. present() then hands the server
     // only the rectangles to read; before such a picture is written again,
-    // call waitUntilRead(). The memory goes with the last copy of the image.
+    // call waitUntilRead(). The memory goes with the last copy of the image,
+    // and then another picture may be shared.
     QImage sharedCopy(const QImage &image) override;
     // Returns once the server has read what the last present() put from
     // shared memory (at once, unless that present was a moment ago).
@@ -92,6 +93,9 @@ private:
     quint32 m_window = 0;
     quint32 m_gc = 0;
     // Bytes one request may carry.
+    // The shared copy's memory is gone: the segment is dropped.
+    void forgetShared();
+
     size_t m_maxBytes = 0;
     bool m_supported = true;
     bool m_lastDirect = false;
