@@ -20,6 +20,8 @@ public:
     QStringList opened;
     QList<std::function<void(bool)>> pending;
     QHash<QString, QString> runners; // name -> path; a name not here is not installed
+    QStringList questions;           // "image: file" for each askToRun
+    bool answer = true;              // what askToRun answers
 
 protected:
     void startOpener(const QString &argument, std::function<void(bool)> ended) override
@@ -34,4 +36,9 @@ protected:
         return true;
     }
     QString findRunner(const QString &name) const override { return runners.value(name); }
+    bool askToRun(const QString &imageName, const QString &fileName) override
+    {
+        questions << imageName + QStringLiteral(": ") + fileName;
+        return answer;
+    }
 };

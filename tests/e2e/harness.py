@@ -414,6 +414,15 @@ class E2ETest(unittest.TestCase):
         self.x.close()
         self.disc.close()
 
+    def answer_run_question(self):
+        """The question a program of a disc image asks before it first runs:
+        one box, answered with its default button, "Run"."""
+        box = wait_for(lambda: self.x.windows(ERROR_BOX), 10)
+        self.assertTrue(box, "no question before a program of the image runs")
+        self.assertEqual(len(box), 1)
+        self.x.key(box[0], "Return")
+        self.assertTrue(wait_for(lambda: not self.x.windows(ERROR_BOX), 5), "the question stayed")
+
 
 
 # --- the desktop around the program ---

@@ -48,8 +48,10 @@ class DosProgramTest(test_launcher.LauncherRig):
 
     def tearDown(self):
         # DOSBox ends with its program; one left over would hold the display.
-        subprocess.run(["pkill", "-f", self.x.home + "/"], capture_output=True)
-        super().tearDown()
+        try:
+            subprocess.run(["pkill", "-f", "dosbox .*" + self.x.home + "/"], capture_output=True)
+        finally:
+            super().tearDown()
 
     def drives(self):
         return glob.glob(os.path.join(self.x.home, ".local", "share", "qrax", "dos", "*"))

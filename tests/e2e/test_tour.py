@@ -127,6 +127,9 @@ class TourTest(PointerCase):
     # What HOME may hold at the end besides nothing.
     HOME_WRITES = LIBRARY_CACHES
 
+    def answer_run_question(self):
+        """A folder disc's programs run without a question."""
+
     def program_folder(self):
         """The folder a disc program runs in: the disc's."""
         return os.path.realpath(self.disc.root)
@@ -427,6 +430,7 @@ class TourTest(PointerCase):
         # The first button runs the marker from Exes/, in the disc's folder,
         # and the launcher closes.
         self.x.click(launcher["x"] + 60, launcher["y"] + 60)
+        self.answer_run_question()
         ran = os.path.join(self.marks, "marker-ran")
         self.assertTrue(wait_for(lambda: os.path.exists(ran) and os.path.getsize(ran) > 0, 5),
                         "the marker did not run")

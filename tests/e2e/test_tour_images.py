@@ -14,6 +14,7 @@ import subprocess
 import unittest
 
 import test_tour
+import harness
 from harness import SOURCE_DIR, App
 
 _spec = importlib.util.spec_from_file_location(
@@ -56,6 +57,9 @@ class IsoTour(test_tour.TourTest):
     def start(self, extra_env=None, image=None):
         self.app = App(self.x, self.disc, extra_env, image or self.image)
         return self.app
+
+    def answer_run_question(self):
+        harness.E2ETest.answer_run_question(self)
 
     def program_folder(self):
         copies = glob.glob(os.path.join(self.user_home, ".cache", "qrax", "*"))

@@ -46,8 +46,10 @@ class UnopenableTargetTest(E2ETest):
     def tearDown(self):
         # A test that failed before it let the opener go must not leave it
         # waiting for ever.
-        open(self.release, "w").close()
-        super().tearDown()
+        try:
+            open(self.release, "w").close()
+        finally:
+            super().tearDown()
 
     def calls(self):
         if not os.path.exists(self.log):

@@ -39,11 +39,13 @@ class WindowsProgramTest(test_launcher.LauncherRig):
                          "QRAX_MARK": windows_path(self.mark)})
 
     def tearDown(self):
-        wineserver = shutil.which("wineserver")
-        if wineserver:
-            subprocess.run([wineserver, "-k"], env=dict(self.x.env, **self.env),
-                           capture_output=True)
-        super().tearDown()
+        try:
+            wineserver = shutil.which("wineserver")
+            if wineserver:
+                subprocess.run([wineserver, "-k"], env=dict(self.x.env, **self.env),
+                               capture_output=True)
+        finally:
+            super().tearDown()
 
     def run_marker(self, image=None):
         """Presses the launch button; returns the folder the program wrote."""
@@ -51,6 +53,8 @@ class WindowsProgramTest(test_launcher.LauncherRig):
             os.remove(self.mark)
         main, launcher = self.open_launcher(image)
         self.x.click(launcher["x"] + 60, launcher["y"] + 60)
+        if image:
+            self.answer_run_question()
         self.assertTrue(wait_for(lambda: not self.launchers(), 5), "the launcher stayed open")
         # A new Wine prefix takes a while to make.
         self.assertTrue(wait_for(lambda: os.path.exists(self.mark) and os.path.getsize(self.mark),

@@ -98,7 +98,8 @@ private slots:
     void labelTracksAndRunBits_data() { discs(); }
     void labelTracksAndRunBits();
     void namesOutsideAsciiAndPastJolietsLength();
-    void cueFileByAnotherMachinesPath();
+    void cueFileOnlyBesideTheSheet_data();
+    void cueFileOnlyBesideTheSheet();
 
 private:
     static void discs();
@@ -187,10 +188,17 @@ void TestDiscImage::namesAndMissingFiles()
             QCOMPARE(readAll(*disc, QStringLiteral("Database/Video/uberkart_talk.avi")), video);
     }
 
-    for (const char *missing : {"Database/Control/featur99.txt", "Database/Control/featur0.txt/x",
-                                "Nowhere/featur0.txt", "Database/Contro"}) {
-        const QString name = QString::fromLatin1(missing);
-        QVERIFY2(!disc->exists(name) && !disc->open(name) && disc->list(name).isEmpty(), missing);
+    // Out of the disc and back in: on a folder disc that is a real path to
+    // the same file, and still no name of the disc.
+    const QString outAndIn = QStringLiteral("Database/../../%1/Database").arg(disc->volumeLabel());
+    for (const QString &name :
+         {QStringLiteral("Database/Control/featur99.txt"),
+          QStringLiteral("Database/Control/featur0.txt/x"), QStringLiteral("Nowhere/featur0.txt"),
+          QStringLiteral("Database/Contro"), outAndIn + QStringLiteral("/Control/featur0.txt"),
+          outAndIn}) {
+        QVERIFY2(!disc->exists(name) && !disc->open(name) && disc->list(name).isEmpty() &&
+                     disc->localPath(name).isEmpty(),
+                 qPrintable(name));
     }
     QVERIFY(disc->stat(QStringLiteral("Database"))->isDir);
     QVERIFY(!disc->open(QStringLiteral("Database")));
@@ -238,17 +246,41 @@ void TestDiscImage::namesOutsideAsciiAndPastJolietsLength()
     QCOMPARE(readAll(*disc, longName.toLower()), "long\n");
 }
 
-void TestDiscImage::cueFileByAnotherMachinesPath()
+void TestDiscImage::cueFileOnlyBesideTheSheet_data()
 {
+    QTest::addColumn<QString>("file"); // the FILE name; %1: the folder outside
+    QTest::addColumn<bool>("beside");  // an image of that name beside the sheet
+    QTest::newRow("another machine's path") << "D:\\Games\\disc.iso" << true;
+    QTest::newRow("up and out") << "../outside/disc.iso" << false;
+    QTest::newRow("absolute path") << "%1/disc.iso" << false;
+    QTest::newRow("up and out, found beside") << "../outside/disc.iso" << true;
+}
+
+// A cue sheet's FILE is looked for beside the sheet by its last part only:
+// another image elsewhere is never taken for this disc.
+void TestDiscImage::cueFileOnlyBesideTheSheet()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, beside);
     QTemporaryDir dir;
-    QVERIFY(QFile::link(kImages + QStringLiteral("/plain.iso"),
-                        dir.filePath(QStringLiteral("Disc.ISO"))));
-    QFile cue(dir.filePath(QStringLiteral("disc.cue")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("cues")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("outside")));
+    const QString outside = dir.filePath(QStringLiteral("outside"));
+    QVERIFY(QFile::link(kImages + QStringLiteral("/plain.iso"), outside + "/disc.iso"));
+    if (beside)
+        QVERIFY(QFile::link(kImages + QStringLiteral("/plain.iso"),
+                            dir.filePath(QStringLiteral("cues/Disc.ISO"))));
+    QFile cue(dir.filePath(QStringLiteral("cues/disc.cue")));
     QVERIFY(cue.open(QIODevice::WriteOnly));
-    cue.write(
-        "FILE \"D:\\Games\\disc.iso\" BINARY\r\nTRACK 01 MODE1/2048\r\nINDEX 01 00:00:00\r\n");
+    cue.write("FILE \"" + file.arg(outside).toUtf8() +
+              "\" BINARY\r\nTRACK 01 MODE1/2048\r\nINDEX 01 00:00:00\r\n");
     cue.close();
     const DiscImageOpen opened = OpenDiscImage(cue.fileName());
+    if (!beside) {
+        QVERIFY(!opened.disc);
+        QVERIFY2(opened.refusal.contains(QStringLiteral("is not in")), qPrintable(opened.refusal));
+        return;
+    }
     QVERIFY2(opened.disc, qPrintable(opened.refusal));
     QVERIFY(readAll(*opened.disc, QStringLiteral("Database/Control/featur0.txt"))
                 .contains("*FeatureTitle"));

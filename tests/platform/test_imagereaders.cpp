@@ -58,6 +58,8 @@ private slots:
     void videosPlayFromTheImage();
     void programsRunFromTheirCopy_data();
     void programsRunFromTheirCopy();
+    void programsOfAnImageAskOnce();
+    void aKilledCopysScratchIsRemoved();
     void aCopyThatCannotBeMadeIsReported();
 };
 
@@ -205,6 +207,57 @@ void TestImageReaders::programsRunFromTheirCopy()
         if (run == 0) QVERIFY(first.setFileTime(old, QFileDevice::FileModificationTime));
         if (run == 1) QCOMPARE(first.fileTime(QFileDevice::FileModificationTime), old);
     }
+    qunsetenv("XDG_CACHE_HOME");
+}
+
+// A program of an image asks before it runs, once per image: nothing is
+// copied or started while the answer is no, and a document never asks.
+void TestImageReaders::programsOfAnImageAskOnce()
+{
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    ImageDisc disc(QStringLiteral("xorriso.iso"));
+    const QString top = cache.path() + QStringLiteral("/qrax/") + DiscPath::disc().imageId();
+    DesktopShellRecorder shell;
+    shell.answer = false;
+    shell.runFile(QStringLiteral("exes/QDEMO"));
+    QCOMPARE(shell.questions, QStringList{"xorriso.iso: Exes/qdemo"});
+    QVERIFY(shell.started.isEmpty());
+    QVERIFY(!QFileInfo::exists(top + QStringLiteral("/Exes/qdemo")));
+    shell.runFile(QStringLiteral("Exes/readme.txt"));
+    QCOMPARE(shell.questions.size(), 1);
+    QCOMPARE(shell.opened.size(), 1);
+
+    shell.answer = true;
+    shell.runFile(QStringLiteral("Exes/qdemo"));
+    shell.runFile(QStringLiteral("Exes/Patches/patch11.sh"));
+    QCOMPARE(shell.questions.size(), 2);
+    QCOMPARE(shell.started.size(), 2);
+    qunsetenv("XDG_CACHE_HOME");
+}
+
+// A copy killed half-way leaves its scratch folder; the next copy removes
+// it, and leaves alone one whose process is still running.
+void TestImageReaders::aKilledCopysScratchIsRemoved()
+{
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    ImageDisc disc(QStringLiteral("xorriso.iso"));
+    const QString top = cache.path() + QStringLiteral("/qrax/") + DiscPath::disc().imageId();
+    // A process number above any the kernel hands out has ended.
+    const QString dead = top + QStringLiteral("/Exes/.qrax-copy-2147483647-AbCdEf");
+    const QString alive =
+        top + QStringLiteral("/.qrax-copy-%1-AbCdEf").arg(QCoreApplication::applicationPid());
+    for (const QString &folder : {dead, alive}) {
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/Patches")));
+        QFile half(folder + QStringLiteral("/Patches/patch11.sh"));
+        QVERIFY(half.open(QIODevice::WriteOnly));
+    }
+    DesktopShellRecorder shell;
+    shell.runFile(QStringLiteral("Exes/Patches/patch11.sh"));
+    QCOMPARE(shell.started.size(), 1);
+    QVERIFY(!QFileInfo::exists(dead));
+    QVERIFY(QFileInfo::exists(alive));
     qunsetenv("XDG_CACHE_HOME");
 }
 

@@ -276,6 +276,11 @@ void TestShell::aProgramThatCannotRunIsOneBox_data()
     QTest::newRow("DOS program in a folder DOS cannot name")
         << "Exes/Long Demo/DEMO.EXE" << mzHeader({}) << "dosbox"
         << "The program cannot be handed to DOSBox: \"Long Demo\" is not a name DOS can hold.";
+    // Out of the disc and back in (%F: the disc's folder): a real file, and
+    // still no name of the disc.
+    QTest::newRow("name that leads out of the disc")
+        << "Exes/../../%F/Exes/run.sh" << QByteArray("#!/bin/sh\n") << "dosbox"
+        << "The file \"Exes/../../%F/Exes/run.sh\" is not on the disc.";
     QTest::newRow("DOS program whose name is a second command")
         << "Exes/a&b.com" << QByteArray("\xcd\x20") << "dosbox"
         << "The program cannot be handed to DOSBox: \"a&b.com\" is not a name DOS can hold.";
@@ -290,7 +295,13 @@ void TestShell::aProgramThatCannotRunIsOneBox()
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     FixtureDisc disc;
+    const QString folder = QFileInfo(disc.path()).fileName();
+    file.replace(QStringLiteral("%F"), folder);
+    message.replace(QStringLiteral("%F"), folder);
     disc.write(file, bytes);
+    if (file.contains(QLatin1String("..")))
+        QFile::setPermissions(disc.path() + QStringLiteral("/Exes/run.sh"),
+                              QFile::ReadOwner | QFile::ExeOwner);
     RecordingReporter reporter;
     DesktopShellRecorder shell;
     FakeWine wine(installed == QLatin1String("wine32"));

@@ -72,8 +72,9 @@ RunnerCall DosBoxCall(const DosDisc &disc, const QStringList &dosPath, const QSt
             call.refusal = refused(QStringLiteral("the path \"%1\" cannot be quoted").arg(path));
             return call;
         }
-    if (dosPath.isEmpty()) {
-        call.refusal = refused(QStringLiteral("no program named"));
+    if (dosPath.isEmpty() || (disc.folder.isEmpty() && disc.image.isEmpty())) {
+        call.refusal = refused(dosPath.isEmpty() ? QStringLiteral("no program is named")
+                                                 : QStringLiteral("the disc is no file here"));
         return call;
     }
     const QStringList folders = dosPath.mid(0, dosPath.size() - 1);

@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
@@ -67,6 +69,10 @@ void DesktopShell::openAddress(const QString &address)
 
 void DesktopShell::runFile(const QString &discName)
 {
+    if (DiscPath::stepsOut(discName)) {
+        reportLater(QStringLiteral("The file \"%1\" is not on the disc.").arg(discName));
+        return;
+    }
     const ProgramKind kind = kindOnDisc(discName);
     if (kind == ProgramKind::Dos)
         runDos(discName);
@@ -90,8 +96,37 @@ QString DesktopShell::localFile(const QString &discName, QString *discTop)
     return copy.path;
 }
 
+bool DesktopShell::mayRun(const QString &discName)
+{
+    if (!DiscPath::onImage()) return true;
+    const QString image = DiscPath::disc().imagePath();
+    if (m_trustedImages.contains(image)) return true;
+    if (!askToRun(QFileInfo(image).fileName(), DiscPath::shownName(discName))) return false;
+    m_trustedImages << image;
+    return true;
+}
+
+bool DesktopShell::askToRun(const QString &imageName, const QString &fileName)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kApplicationTitle),
+                    QStringLiteral("\"%1\" on the disc image \"%2\" is a program. Programs from "
+                                   "a disc image run with your rights: run it only if you trust "
+                                   "where the image came from.")
+                        .arg(fileName, imageName));
+    QPushButton *run = box.addButton(QStringLiteral("Run"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(run);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+    return box.clickedButton() == run;
+}
+
 void DesktopShell::runHere(const QString &discName, ProgramKind kind)
 {
+    if (kind == ProgramKind::Native && DiscPath::onImage()) {
+        const std::optional<DiscEntry> entry = DiscPath::stat(discName);
+        if (entry && entry->executable && !mayRun(discName)) return;
+    }
     QString workingDirectory;
     const QString path = localFile(discName, &workingDirectory);
     if (path.isEmpty()) return;
@@ -114,8 +149,7 @@ void DesktopShell::runDos(const QString &discName)
     DosDisc disc;
     QString imageId;
     if (DiscPath::onImage()) {
-        const std::optional<DiscImageFile> image = DiscPath::disc().imageFile();
-        disc.image = image ? image->path : QString();
+        disc.image = DiscPath::disc().imagePath();
         imageId = DiscPath::disc().imageId();
     } else {
         disc.folder = QDir::current().absolutePath();
@@ -143,6 +177,7 @@ void DesktopShell::runWindows(const QString &discName, ProgramKind kind)
         reportLater(MissingRunnerMessage(fileNameOf(discName), kind, !wine.isEmpty()));
         return;
     }
+    if (!mayRun(discName)) return;
     QString discTop;
     const QString path = localFile(discName, &discTop);
     if (!path.isEmpty()) startRunner(wine, WineCall(path));

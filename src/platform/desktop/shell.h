@@ -33,6 +33,8 @@ public:
     // - a program of this machine with a run bit is started detached with no
     //   arguments in the inherited working directory (on an image, from its
     //   copy, in the folder that stands for the disc's top);
+    // - on an image, the first Windows program or program of this machine
+    //   asks before it runs (mayRun);
     // - anything else goes to the desktop's opener as a file URL; when nothing
     //   opens it, one error box names the file.
     // A missing runner is one error box naming the package that brings it.
@@ -55,8 +57,17 @@ protected:
                               const QString &workingDirectory);
     // A runner's path on PATH; empty when it is not installed.
     virtual QString findRunner(const QString &name) const;
+    // Asks whether the program `fileName` of the disc image `imageName`
+    // may run (it runs with the user's rights): a box with "Run", the
+    // default, and "Cancel". True for "Run".
+    virtual bool askToRun(const QString &imageName, const QString &fileName);
 
 private:
+    // On an image, the first program that would run natively or through
+    // Wine asks first (askToRun), once per image; DOS programs in DOSBox
+    // reach only the drives DOSBox mounts, and a folder disc was chosen by
+    // the user. False when the user said no.
+    bool mayRun(const QString &discName);
     void runHere(const QString &discName, ProgramKind kind);
     void runDos(const QString &discName);
     void runWindows(const QString &discName, ProgramKind kind);
@@ -64,6 +75,8 @@ private:
     // A local path for the file: itself on a folder disc, its copy on an
     // image; empty (and reported) when there is none.
     QString localFile(const QString &discName, QString *discTop);
+
+    QStringList m_trustedImages; // the images whose programs may run
 };
 
 // The installed shell (the desktop by default).

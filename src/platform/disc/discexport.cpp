@@ -1,5 +1,6 @@
 #include "platform/disc/discexport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,6 +67,31 @@ QStringList shownParts(const DiscFileSystem &disc, const QString &name)
     if (parts.isEmpty() || !file || file->isDir) return {};
     return parts;
 }
+// Scratch folders are named after the process that copies into them; one
+// whose process has ended (killed while copying) is removed. They lie beside
+// the copies: in an image's folder, or in its Exes folder.
+const QString kScratchPrefix = QStringLiteral(".qrax-copy-");
+
+void removeDeadScratch(const QString &cacheRoot)
+{
+    static const QRegularExpression scratchName(QStringLiteral("^\\.qrax-copy-(\\d+)-"));
+    QStringList folders;
+    for (const QString &image : QDir(cacheRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString top = cacheRoot + QLatin1Char('/') + image;
+        folders << top;
+        for (const QString &exes : QDir(top).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (exes.compare(QLatin1String("Exes"), Qt::CaseInsensitive) == 0)
+                folders << top + QLatin1Char('/') + exes;
+    }
+    for (const QString &folder : folders)
+        for (const QString &name :
+             QDir(folder).entryList({kScratchPrefix + QLatin1Char('*')},
+                                    QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QRegularExpressionMatch m = scratchName.match(name);
+            if (m.hasMatch() && !QFileInfo::exists(QStringLiteral("/proc/") + m.captured(1)))
+                QDir(folder + QLatin1Char('/') + name).removeRecursively();
+        }
+}
 } // namespace
 
 QString ImageCacheRoot()
@@ -97,7 +123,10 @@ LocalCopy CopyOutOfImage(const DiscFileSystem &disc, const QString &name, const 
     if (!QDir().mkpath(parent)) {
         error = QStringLiteral("the folder cannot be made");
     } else {
-        QTemporaryDir scratch(parent + QStringLiteral("/.qrax-copy-XXXXXX"));
+        removeDeadScratch(cacheRoot);
+        QTemporaryDir scratch(parent + QLatin1Char('/') + kScratchPrefix +
+                              QString::number(QCoreApplication::applicationPid()) +
+                              QStringLiteral("-XXXXXX"));
         const QString into = scratch.path() + QLatin1Char('/') + QFileInfo(place).fileName();
         if (!scratch.isValid())
             error = scratch.errorString();

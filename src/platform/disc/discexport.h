@@ -21,5 +21,7 @@ QString ImageCacheRoot();
 // "Exes/"), since a program needs what lies beside it; any other file comes
 // alone. Files with a run bit on the image get one on the copy. A copy is
 // made in a scratch folder beside its place and moved there whole, so a copy
-// cut short is never taken for a finished one.
+// cut short is never taken for a finished one; before a copy is made, the
+// scratch folders of copies whose process has ended (killed while copying)
+// are removed.
 LocalCopy CopyOutOfImage(const DiscFileSystem &disc, const QString &name, const QString &cacheRoot);

@@ -18,16 +18,6 @@ struct DiscEntry {
     QString plainName;       // on an image, the ISO 9660 name DOS reads; else empty
 };
 
-// Where an image lies on this machine, for an emulator that mounts the image
-// itself: the file opened (a .cue sheet or a lone image) and, for a lone
-// image, how its sectors are laid out, as a cue sheet's TRACK line names it
-// ("MODE1/2048" for a plain ISO, "MODE1/2352", "MODE2/2352", "MODE2/2336").
-struct DiscImageFile {
-    QString path;
-    bool cueSheet = false;
-    QString layout;
-};
-
 // A track of an image's cue sheet; only track 1, the data track, is read.
 struct DiscTrack {
     int number = 0;
@@ -57,8 +47,10 @@ public:
     // size and time), for the folder its files are copied out to; empty on a
     // folder disc.
     virtual QString imageId() const { return {}; }
-    // The image's file; none on a folder disc or for an image held in memory.
-    virtual std::optional<DiscImageFile> imageFile() const { return std::nullopt; }
+    // The image's file as it was opened (a cue sheet or a lone image), for an
+    // emulator that mounts the image itself; empty on a folder disc and for
+    // an image held in memory.
+    virtual QString imagePath() const { return {}; }
 };
 
 // A folder as a disc, found with DiscPath's case-insensitive lookup. An empty

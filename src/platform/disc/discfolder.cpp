@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The folder disc: today's case-insensitive lookup below a root folder.
+// The folder disc: today's case-insensitive lookup below a root folder. A
+// name that leads above the top names nothing.
 #include "platform/disc/discfilesystem.h"
 #include "platform/disc/discpath.h"
 
@@ -17,11 +18,13 @@ public:
 
     std::optional<DiscEntry> stat(const QString &name) const override
     {
+        if (DiscPath::stepsOut(name)) return std::nullopt;
         return entryOf(real(name));
     }
 
     QList<DiscEntry> list(const QString &folder) const override
     {
+        if (DiscPath::stepsOut(folder)) return {};
         QString dir = real(folder);
         if (dir.isEmpty()) dir = QStringLiteral(".");
         if (!QFileInfo(dir).isDir()) return {};
@@ -36,6 +39,7 @@ public:
 
     std::unique_ptr<QIODevice> open(const QString &name) const override
     {
+        if (DiscPath::stepsOut(name)) return nullptr;
         const QString path = real(name);
         if (!DiscPath::isRegularFile(path)) return nullptr;
         auto file = std::make_unique<QFile>(path);
@@ -50,6 +54,7 @@ public:
 
     QString localPath(const QString &name) const override
     {
+        if (DiscPath::stepsOut(name)) return {};
         const QString path = real(name);
         return DiscPath::isRegularFile(path) ? QFileInfo(path).absoluteFilePath() : QString();
     }
@@ -68,8 +73,8 @@ private:
         const QFileInfo info(path);
         const bool file = DiscPath::isRegularFile(path);
         if (!file && !info.isDir()) return std::nullopt;
-        return DiscEntry{info.fileName(), !file, file ? info.size() : 0,
-                         file && info.isExecutable()};
+        return DiscEntry{
+            info.fileName(), !file, file ? info.size() : 0, file && info.isExecutable(), {}};
     }
 
     QString m_root;

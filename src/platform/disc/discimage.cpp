@@ -92,10 +92,9 @@ bool ImageFileDevice::load(qint64 at)
 class ImageFileSystem : public DiscFileSystem {
 public:
     ImageFileSystem(std::shared_ptr<const SectorSource> source, IsoTree tree,
-                    QList<DiscTrack> tracks, const QString &stamp,
-                    std::optional<DiscImageFile> file)
+                    QList<DiscTrack> tracks, const QString &stamp, QString path)
         : m_source(std::move(source)), m_tree(std::move(tree)), m_tracks(std::move(tracks)),
-          m_file(std::move(file))
+          m_path(std::move(path))
     {
         QString label = m_tree.volumeLabel;
         static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_.+-]"));
@@ -133,7 +132,7 @@ public:
     QString volumeLabel() const override { return m_tree.volumeLabel; }
     QList<DiscTrack> tracks() const override { return m_tracks; }
     QString imageId() const override { return m_id; }
-    std::optional<DiscImageFile> imageFile() const override { return m_file; }
+    QString imagePath() const override { return m_path; }
 
 private:
     DiscEntry entryOf(int index) const
@@ -148,7 +147,7 @@ private:
     IsoTree m_tree;
     QList<DiscTrack> m_tracks;
     QString m_id;
-    std::optional<DiscImageFile> m_file;
+    QString m_path;
 };
 
 int ImageFileSystem::find(const QString &name) const
@@ -219,8 +218,7 @@ QString stampOf(const QString &path, qint64 size)
 }
 
 DiscImageOpen openTrack(std::shared_ptr<const SectorSource> source, QList<DiscTrack> tracks,
-                        const QString &shown, const QString &stamp,
-                        std::optional<DiscImageFile> file)
+                        const QString &shown, const QString &stamp, QString path)
 {
     QString error;
     std::optional<IsoTree> tree = ReadIsoTree(*source, &error);
@@ -228,7 +226,7 @@ DiscImageOpen openTrack(std::shared_ptr<const SectorSource> source, QList<DiscTr
         return refuse(shown, QStringLiteral("its ISO 9660 file system cannot be read (") + error +
                                  QLatin1Char(')'));
     return {std::make_unique<ImageFileSystem>(std::move(source), std::move(*tree),
-                                              std::move(tracks), stamp, std::move(file)),
+                                              std::move(tracks), stamp, std::move(path)),
             {}};
 }
 
@@ -242,22 +240,20 @@ DiscImageOpen openLone(std::shared_ptr<const ByteSource> bytes, const QString &s
         return refuse(shown, QStringLiteral("not a disc image: no ISO 9660 volume descriptor in "
                                             "sector 16 of 2048-, 2352- or 2336-byte sectors"));
     auto source = std::make_shared<SectorSource>(bytes, 0, *layout, bytes->size());
-    std::optional<DiscImageFile> file;
-    if (!path.isEmpty())
-        file = DiscImageFile{QFileInfo(path).absoluteFilePath(), false,
-                             QString::fromLatin1(layout->name)};
     return openTrack(std::move(source), {{1, QString::fromLatin1(layout->name)}}, shown,
-                     stampOf(path, bytes->size()), std::move(file));
+                     stampOf(path, bytes->size()),
+                     path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
 }
 
-// The file a cue sheet's FILE names: beside the cue sheet as written (any
-// letter case), else by its last part alone (a path from another machine).
+// The file a cue sheet's FILE names: its last part alone (a name, or a path
+// from another machine), beside the cue sheet in any letter case. A path
+// never leads elsewhere: another image would be taken for this disc.
 QString findCueFile(const QString &cueFolder, const QString &name)
 {
-    QString real = DiscPath::resolve(cueFolder + QLatin1Char('/') + name);
-    if (DiscPath::isRegularFile(real)) return real;
     static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    real = DiscPath::resolve(cueFolder + QLatin1Char('/') + name.section(separators, -1));
+    const QString last = name.section(separators, -1);
+    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..")) return {};
+    const QString real = DiscPath::resolve(cueFolder + QLatin1Char('/') + last);
     return DiscPath::isRegularFile(real) ? real : QString();
 }
 } // namespace
@@ -346,7 +342,7 @@ DiscImageOpen openCue(const QString &path, const QString &shown)
                                             "descriptor")
                                  .arg(QString::fromLatin1(source->layout().name), file.name));
     return openTrack(std::move(source), tracksOf(parse.sheet), shown, stampOf(real, bytes->size()),
-                     DiscImageFile{QFileInfo(path).absoluteFilePath(), true, {}});
+                     QFileInfo(path).absoluteFilePath());
 }
 } // namespace
 

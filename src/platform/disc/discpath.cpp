@@ -106,6 +106,21 @@ bool onImage()
     return current() && !current()->imageId().isEmpty();
 }
 
+bool stepsOut(const QString &name)
+{
+    if (name.startsWith(QLatin1Char('/'))) return false;
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    int depth = 0;
+    for (const QString &part : name.split(separators, Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("..")) {
+            if (--depth < 0) return true;
+        } else if (part != QLatin1String(".")) {
+            ++depth;
+        }
+    }
+    return false;
+}
+
 std::optional<DiscEntry> stat(const QString &name)
 {
     return holder(name).stat(name);

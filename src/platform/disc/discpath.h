@@ -41,6 +41,11 @@ QString shownName(const QString &name);
 // image or when it is not a regular file.
 QString localFile(const QString &name);
 
+// True when a relative name leads above the disc's top ("Exes/../../x"):
+// such a name is no file of the disc. A ".." that stays inside counts as
+// inside.
+bool stepsOut(const QString &name);
+
 // The real path of a machine name; for a missing file, the best partial
 // match with the rest appended as written (so it does not exist either).
 QString resolve(const QString &name);
