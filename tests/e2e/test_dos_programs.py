@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """DOS programs in the real DOSBox under Xvfb: a launch button whose target
 is a DOS program (a few dozen bytes written here, which create C:\\MARK.TXT)
-runs it in DOSBox with the disc as drive D: (a folder, an ISO, a BIN/CUE),
-from its own folder, with C: a folder of the user's data that is kept; the
-launcher closes and DOSBox ends with the program. Without DOSBox, one box
-names the package."""
+runs it in DOSBox with the disc as drive D: (a folder, an ISO, a BIN/CUE, a
+lone BIN), from its own folder, with C: a folder of the user's data that is
+kept; the launcher closes and DOSBox ends with the program. Without DOSBox,
+one box names the package."""
 
 import glob
 import os
@@ -61,7 +61,8 @@ class DosProgramTest(test_launcher.LauncherRig):
                               capture_output=True).returncode == 0
 
     def image(self, kind):
-        """The disc as an ISO, or as a BIN of raw sectors with its cue sheet."""
+        """The disc as an ISO, or as a BIN of raw sectors, alone or with its
+        cue sheet."""
         images = os.path.join(self.x.home, "images")
         os.mkdir(images)
         iso = os.path.join(images, "dos demo.iso")
@@ -72,6 +73,8 @@ class DosProgramTest(test_launcher.LauncherRig):
         with open(os.path.join(images, "dos demo.bin"), "wb") as f:
             makeimages.convert(iso, "MODE1/2352", f)
         os.remove(iso)
+        if kind == "bin":
+            return os.path.join(images, "dos demo.bin")
         cue = os.path.join(images, "dos demo.cue")
         makeimages.write_text(cue, ['FILE "dos demo.bin" BINARY', "  TRACK 01 MODE1/2352",
                                     "    INDEX 01 00:00:00"], "\r\n")
@@ -107,6 +110,10 @@ class DosProgramTest(test_launcher.LauncherRig):
 
     def test_from_a_bin_cue(self):
         self.run_marker(self.image("cue"))
+
+    def test_from_a_lone_bin(self):
+        # DOSBox finds the raw sectors' layout itself, as the front-end does.
+        self.run_marker(self.image("bin"))
 
     def test_without_dosbox_one_box_names_the_package(self):
         self.env["PATH"] = os.path.join(self.x.home, "bin")  # the recording opener alone
