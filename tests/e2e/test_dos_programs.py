@@ -12,7 +12,7 @@ import struct
 import subprocess
 import unittest
 
-from harness import ERROR_BOX, SOURCE_DIR, wait_for
+from harness import ERROR_BOX, wait_for
 import test_launcher
 from test_tour_images import makeimages
 
@@ -116,21 +116,10 @@ class DosProgramTest(test_launcher.LauncherRig):
         self.run_marker(self.image("bin"))
 
     def test_without_dosbox_one_box_names_the_package(self):
-        self.env["PATH"] = os.path.join(self.x.home, "bin")  # the recording opener alone
-        self.env["QRAX_ECHO_ERRORS"] = "1"
-        main, launcher = self.open_launcher()
-        self.x.click(launcher["x"] + 60, launcher["y"] + 60)
-        box = wait_for(lambda: self.x.windows(ERROR_BOX), 10)
-        self.assertTrue(box, "no error box")
-        said = [line for line in self.app.said().splitlines() if line.startswith("error box: ")]
-        self.assertEqual(said, ['error box: "MARK.EXE" is a DOS program. It runs in DOSBox: '
-                                'install the package dosbox.'])
-        self.assertEqual(len(self.x.windows(ERROR_BOX)), 1)
-        self.x.key(box[0], "Return")
-        self.assertTrue(wait_for(lambda: not self.x.windows(ERROR_BOX), 5))
+        self.assertEqual(self.press_without_runners(),
+                         ['"MARK.EXE" is a DOS program. It runs in DOSBox: install the package '
+                          'dosbox.'])
         self.assertEqual(self.drives(), [])
-        self.assertTrue(self.app.running())
-
 
 if __name__ == "__main__":
     unittest.main()

@@ -10,7 +10,8 @@ import subprocess
 import time
 import unittest
 
-from harness import E2ETest, XSession, find_picture, install_recorder, read_ppm, wait_for
+from harness import (ERROR_BOX, E2ETest, XSession, find_picture, install_recorder, read_ppm,
+                     wait_for)
 from test_banners import MARKER
 
 STRIP = (0, 80)
@@ -95,6 +96,24 @@ class LauncherRig(E2ETest):
             return []
         with open(self.log) as f:
             return f.read().splitlines()
+
+    def press_without_runners(self):
+        """Presses the first launch button with nothing on PATH but the
+        recording opener; returns the texts of the error boxes shown, once
+        the one box that must come has been closed."""
+        self.env["PATH"] = os.path.join(self.x.home, "bin")
+        self.env["QRAX_ECHO_ERRORS"] = "1"
+        main, launcher = self.open_launcher()
+        self.x.click(launcher["x"] + 60, launcher["y"] + 60)
+        box = wait_for(lambda: self.x.windows(ERROR_BOX), 10)
+        self.assertTrue(box, "no error box")
+        self.assertEqual(len(self.x.windows(ERROR_BOX)), 1)
+        self.x.key(box[0], "Return")
+        self.assertTrue(wait_for(lambda: not self.x.windows(ERROR_BOX), 5))
+        self.assertTrue(self.app.running())
+        prefix = "error box: "
+        return [line[len(prefix):] for line in self.app.said().splitlines()
+                if line.startswith(prefix)]
 
 
 class LauncherTest(LauncherRig):

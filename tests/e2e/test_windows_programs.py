@@ -79,19 +79,9 @@ class WindowsProgramTest(test_launcher.LauncherRig):
         self.assertEqual(copied, windows_path(os.path.realpath(copies[0])))
 
     def test_without_wine_one_box_names_the_package(self):
-        self.env["PATH"] = os.path.join(self.x.home, "bin")  # the recording opener alone
-        self.env["QRAX_ECHO_ERRORS"] = "1"
-        main, launcher = self.open_launcher()
-        self.x.click(launcher["x"] + 60, launcher["y"] + 60)
-        box = wait_for(lambda: self.x.windows(ERROR_BOX), 10)
-        self.assertTrue(box, "no error box")
-        said = [line for line in self.app.said().splitlines() if line.startswith("error box: ")]
-        self.assertEqual(said, ['error box: "MARK.EXE" is a Windows program. It runs in Wine: '
-                                'install the package wine.'])
-        self.x.key(box[0], "Return")
-        self.assertTrue(wait_for(lambda: not self.x.windows(ERROR_BOX), 5))
-        self.assertTrue(self.app.running())
-
+        self.assertEqual(self.press_without_runners(),
+                         ['"MARK.EXE" is a Windows program. It runs in Wine: install the '
+                          'package wine.'])
 
 if __name__ == "__main__":
     unittest.main()
