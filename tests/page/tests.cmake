@@ -7,6 +7,7 @@ add_dependencies(test_video sample_disc)
 # Video sound against the music on a real sound server: not a unit test;
 # tests/e2e/test_video_audio.py runs it with a server of its own.
 add_executable(test_video_audio ${CMAKE_CURRENT_LIST_DIR}/test_video_audio.cpp)
+qrax_test_moc(test_video_audio)
 # It asks Qt Multimedia itself whether a sound server is there, so it has
 # Qt Multimedia's compile definitions and cannot share the tests'
 # precompiled header.

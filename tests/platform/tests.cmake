@@ -22,6 +22,7 @@ add_dependencies(test_imagereaders disc_images)
 # Pixels put straight into windows on a real X server: not a unit test;
 # tests/e2e/test_direct_present.py runs it under a private Xvfb.
 add_executable(test_directpresent ${CMAKE_CURRENT_LIST_DIR}/test_directpresent.cpp)
+qrax_test_moc(test_directpresent)
 target_link_libraries(test_directpresent PRIVATE qrax_platform qrax_qttest)
 target_include_directories(test_directpresent PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_precompile_headers(test_directpresent REUSE_FROM qrax_test_pch)
