@@ -272,7 +272,7 @@ void TestDiscImage::cueFileOnlyBesideTheSheet()
                             dir.filePath(QStringLiteral("cues/Disc.ISO"))));
     QFile cue(dir.filePath(QStringLiteral("cues/disc.cue")));
     QVERIFY(cue.open(QIODevice::WriteOnly));
-    cue.write("FILE \"" + file.arg(outside).toUtf8() +
+    cue.write("FILE \"" + QString(file).replace(QStringLiteral("%1"), outside).toUtf8() +
               "\" BINARY\r\nTRACK 01 MODE1/2048\r\nINDEX 01 00:00:00\r\n");
     cue.close();
     const DiscImageOpen opened = OpenDiscImage(cue.fileName());

@@ -58,6 +58,8 @@ private slots:
     void videosPlayFromTheImage();
     void programsRunFromTheirCopy_data();
     void programsRunFromTheirCopy();
+    void aCopyNoLongerWholeIsMadeAgain_data();
+    void aCopyNoLongerWholeIsMadeAgain();
     void programsOfAnImageAskOnce();
     void aKilledCopysScratchIsRemoved();
     void aCopyThatCannotBeMadeIsReported();
@@ -187,12 +189,15 @@ void TestImageReaders::programsRunFromTheirCopy()
             QCOMPARE(shell.opened,
                      QStringList{QUrl::fromLocalFile(copy).toString(QUrl::FullyEncoded)});
         }
-        QStringList found;
+        QStringList found, manifests;
         QDirIterator it(top, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            found << it.next().mid(top.size() + 1);
+        while (it.hasNext()) {
+            const QString name = it.next().mid(top.size() + 1);
+            (name.endsWith(QLatin1String(".qrax-manifest")) ? manifests : found) << name;
+        }
         found.sort();
         QCOMPARE(found, copied);
+        QCOMPARE(manifests.size(), 1);
         for (const QString &name : copied) {
             QFile made(top + QLatin1Char('/') + name);
             QFile original(folderFile(name));
@@ -207,6 +212,47 @@ void TestImageReaders::programsRunFromTheirCopy()
         if (run == 0) QVERIFY(first.setFileTime(old, QFileDevice::FileModificationTime));
         if (run == 1) QCOMPARE(first.fileTime(QFileDevice::FileModificationTime), old);
     }
+    qunsetenv("XDG_CACHE_HOME");
+}
+
+void TestImageReaders::aCopyNoLongerWholeIsMadeAgain_data()
+{
+    QTest::addColumn<QString>("harm");
+    QTest::newRow("a file changed, same size") << "change";
+    QTest::newRow("a file removed") << "remove";
+    QTest::newRow("no manifest") << "manifest";
+}
+
+// A copy is reused only while it is what was copied: one changed or cut
+// since (a cache cleaner, the program itself, a copy of another image left
+// under the same name) is made again.
+void TestImageReaders::aCopyNoLongerWholeIsMadeAgain()
+{
+    QFETCH(QString, harm);
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    ImageDisc disc(QStringLiteral("xorriso.iso"));
+    const QString top = cache.path() + QStringLiteral("/qrax/") + DiscPath::disc().imageId();
+    const QString copy = top + QStringLiteral("/Exes/Patches/patch101.sh");
+    DesktopShellRecorder shell;
+    shell.runFile(QStringLiteral("Exes/Patches/patch11.sh"));
+    QFile made(copy);
+    QVERIFY(made.open(QIODevice::ReadOnly));
+    const QByteArray original = made.readAll();
+    made.close();
+    if (harm == QLatin1String("change")) {
+        QVERIFY(made.open(QIODevice::ReadWrite));
+        made.write(QByteArray(original.size(), 'x'));
+        made.close();
+    } else if (harm == QLatin1String("remove")) {
+        QVERIFY(made.remove());
+    } else {
+        QVERIFY(QFile::remove(top + QStringLiteral("/Exes/.Patches.qrax-manifest")));
+    }
+    shell.runFile(QStringLiteral("Exes/Patches/patch11.sh"));
+    QCOMPARE(shell.started.size(), 2);
+    QVERIFY(made.open(QIODevice::ReadOnly));
+    QCOMPARE(made.readAll(), original);
     qunsetenv("XDG_CACHE_HOME");
 }
 

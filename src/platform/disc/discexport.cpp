@@ -1,10 +1,12 @@
 #include "platform/disc/discexport.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -12,19 +14,33 @@ namespace {
 // and a damaged image cannot make the copy go on for ever.
 constexpr int kMaxDepth = 32;
 
+// One line per copied file: its size, its SHA-256 and its name below the
+// disc's top.
+using Manifest = QList<QByteArray>;
+
+QByteArray manifestLine(qint64 size, const QByteArray &hash, const QString &name)
+{
+    return QByteArray::number(size) + ' ' + hash.toHex() + ' ' + name.toUtf8();
+}
+
 QString copyFile(const DiscFileSystem &disc, const QString &name, const QString &to,
-                 bool executable)
+                 bool executable, Manifest &manifest)
 {
     const std::unique_ptr<QIODevice> in = disc.open(name);
     if (!in) return QStringLiteral("\"%1\" cannot be read from the image").arg(name);
     QFile out(to);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return out.errorString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 size = 0;
     while (!in->atEnd()) {
         const QByteArray part = in->read(1 << 20);
         if (part.isEmpty()) return QStringLiteral("\"%1\" cannot be read from the image").arg(name);
         if (out.write(part) != part.size()) return out.errorString();
+        hash.addData(part);
+        size += part.size();
     }
     if (!out.flush()) return out.errorString();
+    manifest << manifestLine(size, hash.result(), name);
     QFile::Permissions bits =
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     if (executable) bits |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
@@ -32,7 +48,8 @@ QString copyFile(const DiscFileSystem &disc, const QString &name, const QString 
     return {};
 }
 
-QString copyFolder(const DiscFileSystem &disc, const QString &name, const QString &to, int depth)
+QString copyFolder(const DiscFileSystem &disc, const QString &name, const QString &to, int depth,
+                   Manifest &manifest)
 {
     if (depth > kMaxDepth) return QStringLiteral("\"%1\" lies too deep").arg(name);
     if (!QDir().mkpath(to)) return QStringLiteral("\"%1\" cannot be made").arg(to);
@@ -43,8 +60,8 @@ QString copyFolder(const DiscFileSystem &disc, const QString &name, const QStrin
             continue;
         const QString from = name + QLatin1Char('/') + entry.name;
         const QString into = to + QLatin1Char('/') + entry.name;
-        const QString error = entry.isDir ? copyFolder(disc, from, into, depth + 1)
-                                          : copyFile(disc, from, into, entry.executable);
+        const QString error = entry.isDir ? copyFolder(disc, from, into, depth + 1, manifest)
+                                          : copyFile(disc, from, into, entry.executable, manifest);
         if (!error.isEmpty()) return error;
     }
     return {};
@@ -67,6 +84,39 @@ QStringList shownParts(const DiscFileSystem &disc, const QString &name)
     if (parts.isEmpty() || !file || file->isDir) return {};
     return parts;
 }
+// The manifest of the copy at `place`: beside it, hidden, written once the
+// copy is in place.
+QString manifestOf(const QString &place)
+{
+    const QFileInfo info(place);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+           QStringLiteral(".qrax-manifest");
+}
+
+// True when every file the manifest lists is below `discTop` with its size
+// and hash: the copy was finished and nothing has changed or removed it
+// since. Files added beside them do not count.
+bool copyIsWhole(const QString &manifest, const QString &discTop)
+{
+    QFile list(manifest);
+    if (!list.open(QIODevice::ReadOnly)) return false;
+    bool any = false;
+    for (const QByteArray &line : list.readAll().split('\n')) {
+        if (line.isEmpty()) continue;
+        const qsizetype first = line.indexOf(' '), second = line.indexOf(' ', first + 1);
+        if (first < 0 || second < 0) return false;
+        QFile file(discTop + QLatin1Char('/') + QString::fromUtf8(line.mid(second + 1)));
+        if (!file.open(QIODevice::ReadOnly) || file.size() != line.left(first).toLongLong())
+            return false;
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!hash.addData(&file) ||
+            hash.result().toHex() != line.mid(first + 1, second - first - 1))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 // Scratch folders are named after the process that copies into them; one
 // whose process has ended (killed while copying) is removed. They lie beside
 // the copies: in an image's folder, or in its Exes folder.
@@ -113,13 +163,20 @@ LocalCopy CopyOutOfImage(const DiscFileSystem &disc, const QString &name, const 
     const QString unit = inFolder ? parts[0] + QLatin1Char('/') + parts[1] : parts.join('/');
     const QString place = copy.discTop + QLatin1Char('/') + unit;
     const QString file = copy.discTop + QLatin1Char('/') + parts.join('/');
+    const QString manifest = manifestOf(place);
     if (QFileInfo::exists(place)) {
-        copy.path = file;
-        return copy;
+        if (copyIsWhole(manifest, copy.discTop)) {
+            copy.path = file;
+            return copy;
+        }
+        // Cut short, changed since, or not ours: made again.
+        if (!QDir(place).removeRecursively()) QFile::remove(place);
     }
+    QFile::remove(manifest);
 
     const QString parent = QFileInfo(place).absolutePath();
     QString error;
+    Manifest lines;
     if (!QDir().mkpath(parent)) {
         error = QStringLiteral("the folder cannot be made");
     } else {
@@ -131,11 +188,19 @@ LocalCopy CopyOutOfImage(const DiscFileSystem &disc, const QString &name, const 
         if (!scratch.isValid())
             error = scratch.errorString();
         else if (inFolder)
-            error = copyFolder(disc, unit, into, 0);
+            error = copyFolder(disc, unit, into, 0, lines);
         else
-            error = copyFile(disc, unit, into, disc.stat(unit)->executable);
+            error = copyFile(disc, unit, into, disc.stat(unit)->executable, lines);
         if (error.isEmpty() && !QDir().rename(into, place) && !QFileInfo::exists(place))
             error = QStringLiteral("the copy cannot be moved into place");
+    }
+    // Written last: a copy without it is made again.
+    if (error.isEmpty()) {
+        QSaveFile list(manifest);
+        if (list.open(QIODevice::WriteOnly)) {
+            list.write(lines.join('\n') + '\n');
+            list.commit();
+        }
     }
     if (!error.isEmpty()) {
         copy.error = QStringLiteral("\"%1\" could not be copied out of the disc image to the "

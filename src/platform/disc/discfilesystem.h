@@ -43,9 +43,9 @@ public:
     // program to start): on a folder disc, the regular file it names; on an
     // image, empty (its files exist only inside the image).
     virtual QString localPath(const QString &) const { return {}; }
-    // A name for this one image that changes when the image does (its label,
-    // size and time), for the folder its files are copied out to; empty on a
-    // folder disc.
+    // A name for this image's contents (its label and a hash of its data
+    // track's first megabyte and length), for the folder its files are copied
+    // out to and its DOS drive C:; empty on a folder disc.
     virtual QString imageId() const { return {}; }
     // The image's file as it was opened (a cue sheet or a lone image), for an
     // emulator that mounts the image itself; empty on a folder disc and for

@@ -7,7 +7,7 @@
 #include "platform/disc/isotree.h"
 #include "platform/disc/sectorsource.h"
 
-#include <QDateTime>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -210,21 +210,29 @@ QString foreignForm(const ByteSource &bytes)
 }
 
 // The part of an image's id that changes with its file: size and time.
-QString stampOf(const QString &path, qint64 size)
+// What names the folder an image's files are copied to: a hash of its data
+// track's first megabyte (the user data, whatever the sector layout) and its
+// length in sectors, so that another image never takes this one's copies.
+QString contentStamp(const SectorSource &source)
 {
-    const QFileInfo info(path);
-    return QString::number(size) + QLatin1Char('-') +
-           QString::number(info.exists() ? info.lastModified().toSecsSinceEpoch() : 0);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const qint64 sectors = std::min<qint64>(source.sectorCount(), 512);
+    char sector[kSectorData];
+    for (qint64 lba = 0; lba < sectors && source.read(lba, 1, sector); ++lba)
+        hash.addData(QByteArrayView(sector, kSectorData));
+    hash.addData(QByteArray::number(source.sectorCount()));
+    return QString::fromLatin1(hash.result().toHex().left(16));
 }
 
 DiscImageOpen openTrack(std::shared_ptr<const SectorSource> source, QList<DiscTrack> tracks,
-                        const QString &shown, const QString &stamp, QString path)
+                        const QString &shown, QString path)
 {
     QString error;
     std::optional<IsoTree> tree = ReadIsoTree(*source, &error);
     if (!tree)
         return refuse(shown, QStringLiteral("its ISO 9660 file system cannot be read (") + error +
                                  QLatin1Char(')'));
+    const QString stamp = contentStamp(*source);
     return {std::make_unique<ImageFileSystem>(std::move(source), std::move(*tree),
                                               std::move(tracks), stamp, std::move(path)),
             {}};
@@ -241,7 +249,6 @@ DiscImageOpen openLone(std::shared_ptr<const ByteSource> bytes, const QString &s
                                             "sector 16 of 2048-, 2352- or 2336-byte sectors"));
     auto source = std::make_shared<SectorSource>(bytes, 0, *layout, bytes->size());
     return openTrack(std::move(source), {{1, QString::fromLatin1(layout->name)}}, shown,
-                     stampOf(path, bytes->size()),
                      path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
 }
 
@@ -341,7 +348,7 @@ DiscImageOpen openCue(const QString &path, const QString &shown)
         return refuse(shown, QStringLiteral("track 1 (%1 in %2) holds no ISO 9660 volume "
                                             "descriptor")
                                  .arg(QString::fromLatin1(source->layout().name), file.name));
-    return openTrack(std::move(source), tracksOf(parse.sheet), shown, stampOf(real, bytes->size()),
+    return openTrack(std::move(source), tracksOf(parse.sheet), shown,
                      QFileInfo(path).absoluteFilePath());
 }
 } // namespace
