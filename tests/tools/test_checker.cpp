@@ -480,6 +480,7 @@ private slots:
     void hostile_data();
     void hostile();
     void listMatchesFrontEnd();
+    void listNamesEachProgramsKind();
     void sampleDisc();
     void sameFindingsOnTheImages_data();
     void sameFindingsOnTheImages();
@@ -631,6 +632,35 @@ void TestChecker::listMatchesFrontEnd()
         QVERIFY2(layout[i].endsWith(expected[i]) || layout[i] == expected[i],
                  qPrintable(layout[i] + QStringLiteral(" vs ") + expected[i]));
     QVERIFY(listing.contains(QStringLiteral("    D04Game 4")));
+}
+
+// --list names what kind of program each target runs, read from its bytes:
+// the runner the front-end starts it in follows from it.
+void TestChecker::listNamesEachProgramsKind()
+{
+    FixtureDisc disc;
+    writeCleanDisc(disc);
+    QByteArray pe(0x80, '\0');
+    pe[0] = 'M';
+    pe[1] = 'Z';
+    pe[0x3c] = char(0x40);
+    pe.replace(0x40, 6, QByteArray("PE\0\0\x4c\x01", 6));
+    disc.write("Exes/Win/SETUP.EXE", pe);
+    disc.write("Exes/Dos/GAME.EXE", "MZ" + QByteArray(100, '\0'));
+    disc.write("Exes/manual.txt", "Read me");
+    launcherPage(disc, QSize(320, 240),
+                 "\"Windows\", win\\setup.exe, \"DOS\", DOS/GAME.EXE, \"Manual\", manual.txt, "
+                 "\"Shell\", setup.sh");
+    DiscChecker checker;
+    checker.run();
+    const QStringList listing = checker.listing();
+    const qsizetype at = listing.indexOf(QStringLiteral("Programs:"));
+    QVERIFY(at >= 0);
+    QCOMPARE(listing.mid(at + 1, 4), (QStringList{"  Exes/Dos/GAME.EXE: DOS program",
+                                                  "  Exes/Win/SETUP.EXE: Windows program (32-bit)",
+                                                  "  Exes/manual.txt: document",
+                                                  "  Exes/setup.sh: program of this machine"}));
+    QCOMPARE(listing.value(at + 5), QStringLiteral("Start layout:"));
 }
 
 // The sample disc: no errors. Its warnings are the traps it carries on
