@@ -3,6 +3,8 @@
 binary started in a fixture disc, real X input through xdotool, window
 geometry through xwininfo and screenshots through ImageMagick's import."""
 
+import ctypes
+import ctypes.util
 import os
 import re
 import shutil
@@ -133,6 +135,52 @@ def screen_row(screen, x, y, w):
     """w pixels of a screenshot's row y from x, as RGB bytes."""
     sw, _, px = screen
     return px[(y * sw + x) * 3:(y * sw + x + w) * 3]
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def _xlib():
+    x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                             ctypes.c_void_p]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x
+
+
+def send_delete_window(display, window):
+    """Sends the window the WM_DELETE_WINDOW message of the WM_PROTOCOLS
+    protocol, which a window manager sends when the window's close box is
+    pressed."""
+    x = _xlib()
+    d = x.XOpenDisplay(display.encode())
+    if not d:
+        raise AssertionError(f"cannot open display {display}")
+    try:
+        event = _XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = int(window)
+        event.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        x.XSendEvent(d, int(window), 0, 0, ctypes.byref(event))
+        x.XSync(d, 0)
+    finally:
+        x.XCloseDisplay(d)
 
 
 class XSession:
@@ -275,8 +323,11 @@ class XSession:
         self.run(["xdotool", "key", "--clearmodifiers", keys], check=True)
 
     def close_window(self, window):
-        """Asks the window manager to close the window (as its close box does)."""
-        self.key(window, "alt+F4")
+        """Asks the window to close, as the window manager does when its close
+        box is pressed: a WM_DELETE_WINDOW message sent to it straight, not
+        through a key binding of the window manager (a key typed while it is
+        busy was seen to reach nothing)."""
+        send_delete_window(self.display, window)
 
     # --- pixels ---
     def screenshot(self, path):
