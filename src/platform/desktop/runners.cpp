@@ -1,5 +1,7 @@
 #include "platform/desktop/runners.h"
 
+#include "platform/disc/discexport.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -61,7 +63,7 @@ QString mountCommand(const DosDisc &disc)
 
 RunnerCall DosBoxCall(const DosDisc &disc, const QStringList &dosPath, const QString &cDrive)
 {
-    RunnerCall call{QStringLiteral("dosbox"), {}, DosDrivesRoot(), {}};
+    RunnerCall call{{}, DosDrivesRoot(), {}};
     for (const QString &name : dosPath)
         if (!isDosName(name)) {
             call.refusal = refused(QStringLiteral("\"%1\" is not a name DOS can hold").arg(name));
@@ -94,7 +96,7 @@ RunnerCall DosBoxCall(const DosDisc &disc, const QStringList &dosPath, const QSt
 RunnerCall WineCall(const QString &programFile)
 {
     const QFileInfo info(programFile);
-    return {QStringLiteral("wine"), {info.absoluteFilePath()}, info.absolutePath(), {}};
+    return {{info.absoluteFilePath()}, info.absolutePath(), {}};
 }
 
 QString DosDrivesRoot()
@@ -109,11 +111,7 @@ QString DosDriveFolder(const QString &imageId, const QString &discFolder)
 {
     QString id = imageId;
     if (id.isEmpty()) {
-        static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_.+-]"));
-        QString name = QFileInfo(discFolder).fileName();
-        name.replace(unsafe, QStringLiteral("_"));
-        if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
-            name.prepend(QStringLiteral("disc"));
+        const QString name = SafeFolderName(QFileInfo(discFolder).fileName());
         const QByteArray hash =
             QCryptographicHash::hash(QFile::encodeName(discFolder), QCryptographicHash::Sha256);
         id = name + QLatin1Char('-') + QString::fromLatin1(hash.toHex().left(12));

@@ -9,7 +9,6 @@
 
 // A runner's command line: no shell, each argument as it stands.
 struct RunnerCall {
-    QString runner; // looked up on PATH
     QStringList arguments;
     QString workingDirectory;
     QString refusal; // one sentence when the program cannot be handed over

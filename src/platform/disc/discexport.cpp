@@ -144,6 +144,15 @@ void removeDeadScratch(const QString &cacheRoot)
 }
 } // namespace
 
+QString SafeFolderName(const QString &label)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_.+-]"));
+    QString name = label;
+    name.replace(unsafe, QStringLiteral("_"));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) name.prepend(QStringLiteral("disc"));
+    return name;
+}
+
 QString ImageCacheRoot()
 {
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");

@@ -13,6 +13,10 @@ struct LocalCopy {
     QString error;   // one sentence naming the folder, when the copy failed
 };
 
+// A folder name made of a label: letters, digits and "_.+-" kept, anything
+// else "_", and "disc" in front of an empty name or one that would be hidden.
+QString SafeFolderName(const QString &label);
+
 // $XDG_CACHE_HOME/qrax, or ~/.cache/qrax.
 QString ImageCacheRoot();
 

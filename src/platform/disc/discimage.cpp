@@ -2,6 +2,7 @@
 // The image disc: the ISO 9660 tree of the data track, files served from its
 // sectors through a small per-file sector cache.
 #include "platform/disc/cuesheet.h"
+#include "platform/disc/discexport.h"
 #include "platform/disc/discfilesystem.h"
 #include "platform/disc/discpath.h"
 #include "platform/disc/isotree.h"
@@ -96,12 +97,7 @@ public:
         : m_source(std::move(source)), m_tree(std::move(tree)), m_tracks(std::move(tracks)),
           m_path(std::move(path))
     {
-        QString label = m_tree.volumeLabel;
-        static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_.+-]"));
-        label.replace(unsafe, QStringLiteral("_"));
-        if (label.isEmpty() || label.startsWith(QLatin1Char('.')))
-            label.prepend(QStringLiteral("disc"));
-        m_id = label + QLatin1Char('-') + stamp;
+        m_id = SafeFolderName(m_tree.volumeLabel) + QLatin1Char('-') + stamp;
     }
 
     std::optional<DiscEntry> stat(const QString &name) const override
