@@ -9,6 +9,7 @@
 #include "data/controllist.h"
 #include "data/discfiles.h"
 #include "platform/base/errors.h"
+#include "platform/desktop/copywindow.h"
 #include "platform/disc/discexport.h"
 #include "platform/disc/discpath.h"
 #include "platform/draw/gifbanner.h"
@@ -17,6 +18,9 @@
 #include "platform/media/mediaplayer.h"
 
 #include <QtTest>
+#include <QtWidgets>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString kImages = TestPath("QRAX_IMAGES");
@@ -46,6 +50,53 @@ bool isBlack(QRgb pixel)
     return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
 }
 
+// An image of one folder below Exes holding a 300 000-byte file under six
+// names (hard links: xorriso gives them one extent) and a small file. With
+// `distinct`, each directory record of the big file gets a size of its own:
+// the names then overlap on the image without being one file.
+QString makeSharedImage(const QString &folder, bool distinct)
+{
+    const QString big = folder + QStringLiteral("/src/Exes/Big");
+    if (!QDir().mkpath(big)) return {};
+    QFile data(big + QStringLiteral("/a.dat"));
+    if (!data.open(QIODevice::WriteOnly)) return {};
+    QByteArray bytes(300000, 0);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 / 3);
+    data.write(bytes);
+    data.close();
+    for (int i = 1; i <= 5; ++i)
+        if (::link(QFile::encodeName(data.fileName()).constData(),
+                   QFile::encodeName(big + QStringLiteral("/b%1.dat").arg(i)).constData()) != 0)
+            return {};
+    QFile small(big + QStringLiteral("/run.txt"));
+    if (!small.open(QIODevice::WriteOnly)) return {};
+    small.write("run\n");
+    small.close();
+    const QString image = folder + QStringLiteral("/shared.iso");
+    QProcess xorriso;
+    xorriso.start(QStringLiteral("xorriso"), {"-as", "mkisofs", "-R", "-J", "-V", "SHARED", "-o",
+                                              image, folder + QStringLiteral("/src")});
+    if (!xorriso.waitForFinished(60000) || xorriso.exitCode() != 0) return {};
+    if (!distinct) return image;
+    QFile patch(image);
+    if (!patch.open(QIODevice::ReadWrite)) return {};
+    QByteArray all = patch.readAll();
+    // A directory record's size: 32 bits little-endian, then big-endian.
+    const auto both = [](quint32 size) {
+        QByteArray field(8, 0);
+        qToLittleEndian(size, field.data());
+        qToBigEndian(size, field.data() + 4);
+        return field;
+    };
+    quint32 size = 300000;
+    for (qsizetype at = all.indexOf(both(300000)); at >= 0; at = all.indexOf(both(300000), at + 8))
+        all.replace(at, 8, both(--size));
+    patch.seek(0);
+    patch.write(all);
+    return size < 300000 - 6 ? image : QString();
+}
+
 } // namespace
 
 class TestImageReaders : public QObject {
@@ -63,6 +114,10 @@ private slots:
     void programsOfAnImageAskOnce();
     void aKilledCopysScratchIsRemoved();
     void aCopyThatCannotBeMadeIsReported();
+    void sharedBytesAreCopiedOnce_data();
+    void sharedBytesAreCopiedOnce();
+    void aCancelledCopyLeavesNothing();
+    void aLongCopyShowsItsWindow();
 };
 
 void TestImageReaders::readersTakeTheImagesBytes_data()
@@ -331,6 +386,142 @@ void TestImageReaders::aCopyThatCannotBeMadeIsReported()
                             "folder \"%1/qrax/%2/Exes\": the folder cannot be made.")
                  .arg(plain.fileName(), DiscPath::disc().imageId()));
     QCOMPARE(reporter.messages[1], QStringLiteral("The file \"Exes/nothere\" is not on the disc."));
+}
+
+void TestImageReaders::sharedBytesAreCopiedOnce_data()
+{
+    QTest::addColumn<bool>("distinct");
+    QTest::addColumn<qint64>("keepFree");
+    QTest::addColumn<QString>("refusal"); // the reason in the box; empty when copied
+    QTest::newRow("one file under six names: one copy, five links")
+        << false << kCopyKeepsFree << QString();
+    QTest::newRow("six overlapping files: more than the image")
+        << true << kCopyKeepsFree << "it would write 1.7 MB, more than the whole image holds (";
+    QTest::newRow("less than what must stay free") << false << (qint64(1) << 62) << "where ";
+}
+
+// Names that share their bytes on an image are written once; a copy larger
+// than the image, or one that would leave too little free, is refused before
+// anything is written.
+void TestImageReaders::sharedBytesAreCopiedOnce()
+{
+    QFETCH(bool, distinct);
+    QFETCH(qint64, keepFree);
+    QFETCH(QString, refusal);
+    QTemporaryDir folder;
+    const QString image = makeSharedImage(folder.path(), distinct);
+    QVERIFY(!image.isEmpty());
+    const DiscImageOpen open = OpenDiscImage(image);
+    QVERIFY2(open.disc, qPrintable(open.refusal));
+    const QString cache = folder.path() + QStringLiteral("/cache");
+    const ImageCopyPlan plan =
+        PlanImageCopy(*open.disc, QStringLiteral("Exes/Big/run.txt"), cache, keepFree);
+    const LocalCopy copy = CarryOutImageCopy(*open.disc, plan);
+    const QString top = cache + QLatin1Char('/') + open.disc->imageId();
+    if (!refusal.isEmpty()) {
+        QVERIFY(copy.path.isEmpty());
+        QVERIFY2(
+            copy.error.startsWith(QStringLiteral("\"Exes/Big/run.txt\" is not copied out "
+                                                 "of the disc image to the folder \"%1/Exes\": ")
+                                      .arg(top)),
+            qPrintable(copy.error));
+        QVERIFY2(copy.error.contains(refusal), qPrintable(copy.error));
+        QVERIFY(!QFileInfo::exists(top));
+        return;
+    }
+    QCOMPARE(plan.bytes, 300000 + 4);
+    QCOMPARE(copy.path, top + QStringLiteral("/Exes/Big/run.txt"));
+    struct stat first {};
+    QCOMPARE(::stat(QFile::encodeName(top + QStringLiteral("/Exes/Big/a.dat")).constData(), &first),
+             0);
+    QCOMPARE(first.st_nlink, nlink_t(6));
+    for (int i = 1; i <= 5; ++i) {
+        struct stat link {};
+        const QString name = top + QStringLiteral("/Exes/Big/b%1.dat").arg(i);
+        QCOMPARE(::stat(QFile::encodeName(name).constData(), &link), 0);
+        QCOMPARE(link.st_ino, first.st_ino);
+    }
+    QFile made(top + QStringLiteral("/Exes/Big/b3.dat"));
+    QVERIFY(made.open(QIODevice::ReadOnly));
+    QFile original(folder.path() + QStringLiteral("/src/Exes/Big/a.dat"));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QVERIFY(made.readAll() == original.readAll());
+    // The manifest lists every name; the copy is whole and reused.
+    QFile manifest(top + QStringLiteral("/Exes/.Big.qrax-manifest"));
+    QVERIFY(manifest.open(QIODevice::ReadOnly));
+    QCOMPARE(manifest.readAll().count('\n'), 7);
+    made.close();
+    QVERIFY(made.open(QIODevice::ReadWrite));
+    const QDateTime old(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    QVERIFY(made.setFileTime(old, QFileDevice::FileModificationTime));
+    QCOMPARE(CopyOutOfImage(*open.disc, QStringLiteral("Exes/Big/b1.dat"), cache).path,
+             top + QStringLiteral("/Exes/Big/b1.dat"));
+    QCOMPARE(QFileInfo(made.fileName()).lastModified().toUTC(), old);
+}
+
+// A copy the user stops leaves neither the copy nor its scratch folder.
+void TestImageReaders::aCancelledCopyLeavesNothing()
+{
+    QTemporaryDir folder;
+    const QString image = makeSharedImage(folder.path(), false);
+    QVERIFY(!image.isEmpty());
+    const DiscImageOpen open = OpenDiscImage(image);
+    QVERIFY(open.disc);
+    const QString cache = folder.path() + QStringLiteral("/cache");
+    const ImageCopyPlan plan = PlanImageCopy(*open.disc, QStringLiteral("Exes/Big/a.dat"), cache);
+    CopyProgress progress;
+    progress.cancel(); // as if pressed after the folder was made
+    const LocalCopy copy = CarryOutImageCopy(*open.disc, plan, &progress);
+    QVERIFY(copy.cancelled);
+    QVERIFY(copy.path.isEmpty());
+    QVERIFY(copy.error.isEmpty());
+    const QString exes = cache + QLatin1Char('/') + open.disc->imageId() + QStringLiteral("/Exes");
+    QCOMPARE(QDir(exes).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+// A copy that takes a while shows its window, whose Cancel stops it; a short
+// one shows none.
+void TestImageReaders::aLongCopyShowsItsWindow()
+{
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&shown] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != QLatin1String("copyWindow") || !window->isVisible())
+                continue;
+            auto *label = window->findChild<QLabel *>();
+            shown << (label ? label->text() : QString());
+            auto *buttons = window->findChild<QDialogButtonBox *>();
+            if (buttons)
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        }
+    });
+    watch.start(20);
+
+    const LocalCopy quick = CopyWithWindow([](CopyProgress &) {
+        LocalCopy done;
+        done.path = QStringLiteral("/copy");
+        return done;
+    });
+    QCOMPARE(quick.path, QStringLiteral("/copy"));
+    QVERIFY(shown.isEmpty());
+
+    const LocalCopy stopped = CopyWithWindow([](CopyProgress &progress) {
+        progress.start(1000);
+        progress.setFile(QStringLiteral("Exes/Big/a.dat"));
+        QDeadlineTimer limit(30000);
+        while (!progress.cancelled() && !limit.hasExpired()) {
+            if (progress.done() < 500) progress.add(1);
+            QThread::msleep(1);
+        }
+        LocalCopy result;
+        result.cancelled = progress.cancelled();
+        return result;
+    });
+    QVERIFY(stopped.cancelled);
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.first(), QStringLiteral("Copying \"Exes/Big/a.dat\" out of the disc image"));
 }
 
 QTEST_MAIN(TestImageReaders)

@@ -1,5 +1,6 @@
 #include "platform/desktop/shell.h"
 
+#include "platform/desktop/copywindow.h"
 #include "platform/desktop/errorreporter.h"
 #include "platform/disc/discexport.h"
 #include "platform/disc/discpath.h"
@@ -87,8 +88,14 @@ QString DesktopShell::localFile(const QString &discName, QString *discTop)
     if (!DiscPath::onImage()) return QFileInfo(DiscPath::resolve(discName)).absoluteFilePath();
     // A file inside an image runs, or opens, from its copy, whose folder
     // stands for the disc's top.
-    const LocalCopy copy = CopyOutOfImage(DiscPath::disc(), discName, ImageCacheRoot());
-    if (copy.path.isEmpty())
+    const DiscFileSystem &disc = DiscPath::disc();
+    const ImageCopyPlan plan = PlanImageCopy(disc, discName, ImageCacheRoot());
+    const LocalCopy copy = plan.copy.path.isEmpty()
+                               ? plan.copy
+                               : CopyWithWindow([&disc, &plan](CopyProgress &progress) {
+                                     return CarryOutImageCopy(disc, plan, &progress);
+                                 });
+    if (copy.path.isEmpty() && !copy.cancelled)
         reportLater(!copy.error.isEmpty() ? copy.error
                                           : QStringLiteral("The file \"%1\" is not on the disc.")
                                                 .arg(DiscPath::shownName(discName)));

@@ -5,9 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // Deeper folders than this are not copied: no disc of the period has them,
@@ -23,36 +30,14 @@ QByteArray manifestLine(qint64 size, const QByteArray &hash, const QString &name
     return QByteArray::number(size) + ' ' + hash.toHex() + ' ' + name.toUtf8();
 }
 
-QString copyFile(const DiscFileSystem &disc, const QString &name, const QString &to,
-                 bool executable, Manifest &manifest)
-{
-    const std::unique_ptr<QIODevice> in = disc.open(name);
-    if (!in) return QStringLiteral("\"%1\" cannot be read from the image").arg(name);
-    QFile out(to);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return out.errorString();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    qint64 size = 0;
-    while (!in->atEnd()) {
-        const QByteArray part = in->read(1 << 20);
-        if (part.isEmpty()) return QStringLiteral("\"%1\" cannot be read from the image").arg(name);
-        if (out.write(part) != part.size()) return out.errorString();
-        hash.addData(part);
-        size += part.size();
-    }
-    if (!out.flush()) return out.errorString();
-    manifest << manifestLine(size, hash.result(), name);
-    QFile::Permissions bits =
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    if (executable) bits |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-    out.setPermissions(bits);
-    return {};
-}
+const QString kCancelled = QStringLiteral("cancelled");
 
-QString copyFolder(const DiscFileSystem &disc, const QString &name, const QString &to, int depth,
-                   Manifest &manifest)
+// Lists the folder `name` into items, depth first, below `to`.
+QString planFolder(const DiscFileSystem &disc, const QString &name, const QString &to, int depth,
+                   QList<CopyItem> &items)
 {
     if (depth > kMaxDepth) return QStringLiteral("\"%1\" lies too deep").arg(name);
-    if (!QDir().mkpath(to)) return QStringLiteral("\"%1\" cannot be made").arg(to);
+    items.append({name, to, true, 0, false, -1});
     for (const DiscEntry &entry : disc.list(name)) {
         // A name that would step out of the copy is not taken.
         if (entry.name.isEmpty() || entry.name == QLatin1String(".") ||
@@ -60,9 +45,116 @@ QString copyFolder(const DiscFileSystem &disc, const QString &name, const QStrin
             continue;
         const QString from = name + QLatin1Char('/') + entry.name;
         const QString into = to + QLatin1Char('/') + entry.name;
-        const QString error = entry.isDir ? copyFolder(disc, from, into, depth + 1, manifest)
-                                          : copyFile(disc, from, into, entry.executable, manifest);
+        if (entry.isDir) {
+            const QString error = planFolder(disc, from, into, depth + 1, items);
+            if (!error.isEmpty()) return error;
+        } else {
+            items.append({from, into, false, entry.size, entry.executable, -1});
+        }
+    }
+    return {};
+}
+
+// Marks the items whose bytes an earlier item of the same run bit holds, and
+// adds up what is left to write.
+qint64 shareData(const DiscFileSystem &disc, QList<CopyItem> &items)
+{
+    QHash<QByteArray, int> first;
+    qint64 bytes = 0;
+    for (int i = 0; i < items.size(); ++i) {
+        CopyItem &item = items[i];
+        if (item.isDir) continue;
+        const std::optional<DiscEntry> entry = disc.stat(item.from);
+        const QByteArray key = entry && !entry->dataKey.isEmpty()
+                                   ? entry->dataKey + char(item.executable ? 'x' : '-')
+                                   : QByteArray();
+        if (!key.isEmpty()) {
+            const auto seen = first.constFind(key);
+            if (seen != first.constEnd()) {
+                item.sameAs = *seen;
+                continue;
+            }
+            first.insert(key, i);
+        }
+        bytes += item.size;
+    }
+    return bytes;
+}
+
+void setPermissions(QFile &file, bool executable)
+{
+    QFile::Permissions bits =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (executable) bits |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    file.setPermissions(bits);
+}
+
+// Copies from `in` to the file `to`, into the hash; the error, kCancelled or
+// nothing.
+QString copyBytes(QIODevice &in, const QString &name, const QString &to, bool executable,
+                  QCryptographicHash &hash, qint64 *size, CopyProgress *progress)
+{
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return out.errorString();
+    *size = 0;
+    while (!in.atEnd()) {
+        if (progress && progress->cancelled()) return kCancelled;
+        const QByteArray part = in.read(1 << 20);
+        if (part.isEmpty()) return QStringLiteral("\"%1\" cannot be read from the image").arg(name);
+        if (out.write(part) != part.size()) return out.errorString();
+        hash.addData(part);
+        *size += part.size();
+        if (progress) progress->add(part.size());
+    }
+    if (!out.flush()) return out.errorString();
+    setPermissions(out, executable);
+    return {};
+}
+
+// Writes the plan's items below `into`: folders, files read from the image,
+// and links to files already written. Each file's manifest line is added.
+QString copyItems(const DiscFileSystem &disc, const ImageCopyPlan &plan, const QString &into,
+                  qint64 limit, Manifest &manifest, CopyProgress *progress)
+{
+    QList<QByteArray> hashes(plan.items.size());
+    qint64 written = 0;
+    for (int i = 0; i < plan.items.size(); ++i) {
+        const CopyItem &item = plan.items[i];
+        const QString to = into + item.to;
+        if (item.isDir) {
+            if (!QDir().mkpath(to)) return QStringLiteral("\"%1\" cannot be made").arg(to);
+            continue;
+        }
+        if (progress) progress->setFile(item.from);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        qint64 size = 0;
+        QString error;
+        if (item.sameAs >= 0) {
+            const QString earlier = into + plan.items[item.sameAs].to;
+            if (::link(QFile::encodeName(earlier).constData(), QFile::encodeName(to).constData()) ==
+                0) {
+                manifest << manifestLine(plan.items[item.sameAs].size, hashes[item.sameAs],
+                                         item.from);
+                hashes[i] = hashes[item.sameAs];
+                continue;
+            }
+            // A file system without hard links: a copy of the copy, within
+            // what the plan allowed.
+            if (written + item.size > limit)
+                return QStringLiteral("the file system cannot link files that share their bytes, "
+                                      "and copying them would write more than the image holds");
+            QFile in(earlier);
+            if (!in.open(QIODevice::ReadOnly)) return in.errorString();
+            error = copyBytes(in, item.from, to, item.executable, hash, &size, progress);
+        } else {
+            const std::unique_ptr<QIODevice> in = disc.open(item.from);
+            if (!in) return QStringLiteral("\"%1\" cannot be read from the image").arg(item.from);
+            error = copyBytes(*in, item.from, to, item.executable, hash, &size, progress);
+        }
         if (!error.isEmpty()) return error;
+        written += size;
+        hashes[i] = hash.result();
+        manifest << manifestLine(size, hashes[i], item.from);
     }
     return {};
 }
@@ -93,28 +185,72 @@ QString manifestOf(const QString &place)
            QStringLiteral(".qrax-manifest");
 }
 
-// True when every file the manifest lists is below `discTop` with its size
-// and hash: the copy was finished and nothing has changed or removed it
-// since. Files added beside them do not count.
-bool copyIsWhole(const QString &manifest, const QString &discTop)
+struct ManifestEntry {
+    qint64 size = 0;
+    QByteArray hexHash;
+    QString name;
+};
+
+// The manifest's lines; none when it is missing or damaged.
+QList<ManifestEntry> readManifest(const QString &manifest)
 {
     QFile list(manifest);
-    if (!list.open(QIODevice::ReadOnly)) return false;
-    bool any = false;
+    if (!list.open(QIODevice::ReadOnly)) return {};
+    QList<ManifestEntry> entries;
     for (const QByteArray &line : list.readAll().split('\n')) {
         if (line.isEmpty()) continue;
         const qsizetype first = line.indexOf(' '), second = line.indexOf(' ', first + 1);
-        if (first < 0 || second < 0) return false;
-        QFile file(discTop + QLatin1Char('/') + QString::fromUtf8(line.mid(second + 1)));
-        if (!file.open(QIODevice::ReadOnly) || file.size() != line.left(first).toLongLong())
-            return false;
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (!hash.addData(&file) ||
-            hash.result().toHex() != line.mid(first + 1, second - first - 1))
-            return false;
-        any = true;
+        if (first < 0 || second < 0) return {};
+        entries.append({line.left(first).toLongLong(), line.mid(first + 1, second - first - 1),
+                        QString::fromUtf8(line.mid(second + 1))});
     }
-    return any;
+    return entries;
+}
+
+// True when every file the manifest lists is below `discTop` with its size
+// (and, unless sizeOnly, its hash): the copy was finished and nothing has
+// changed or removed it since. Files added beside them do not count; names
+// linked to a file already checked are not read again.
+bool copyIsWhole(const QString &manifest, const QString &discTop, bool sizeOnly,
+                 CopyProgress *progress = nullptr)
+{
+    const QList<ManifestEntry> entries = readManifest(manifest);
+    QSet<QPair<dev_t, ino_t>> checked;
+    for (const ManifestEntry &entry : entries) {
+        const QString path = discTop + QLatin1Char('/') + entry.name;
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_size != entry.size)
+            return false;
+        if (sizeOnly || checked.contains({info.st_dev, info.st_ino})) continue;
+        if (progress) progress->setFile(entry.name);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        while (!file.atEnd()) {
+            if (progress && progress->cancelled()) return false;
+            const QByteArray part = file.read(1 << 20);
+            if (part.isEmpty()) return false;
+            hash.addData(part);
+            if (progress) progress->add(part.size());
+        }
+        if (hash.result().toHex() != entry.hexHash) return false;
+        checked.insert({info.st_dev, info.st_ino});
+    }
+    return !entries.isEmpty();
+}
+
+// The nearest folder of `path` (itself or above it) that exists.
+QString existingFolder(QString path)
+{
+    while (!QFileInfo(path).isDir() && path.size() > 1)
+        path = QFileInfo(path).absolutePath();
+    return path;
+}
+
+QString sizeText(qint64 bytes)
+{
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 
 // Scratch folders are named after the process that copies into them; one
@@ -161,62 +297,108 @@ QString ImageCacheRoot()
     return cache + QStringLiteral("/qrax");
 }
 
-LocalCopy CopyOutOfImage(const DiscFileSystem &disc, const QString &name, const QString &cacheRoot)
+ImageCopyPlan PlanImageCopy(const DiscFileSystem &disc, const QString &name,
+                            const QString &cacheRoot, qint64 keepFree)
 {
-    LocalCopy copy;
-    copy.discTop = cacheRoot + QLatin1Char('/') + disc.imageId();
+    ImageCopyPlan plan;
+    plan.copy.discTop = cacheRoot + QLatin1Char('/') + disc.imageId();
     const QStringList parts = shownParts(disc, name);
-    if (parts.isEmpty()) return copy;
+    if (parts.isEmpty()) return plan;
     const bool inFolder =
         parts.size() >= 3 && parts[0].compare(QLatin1String("Exes"), Qt::CaseInsensitive) == 0;
-    const QString unit = inFolder ? parts[0] + QLatin1Char('/') + parts[1] : parts.join('/');
-    const QString place = copy.discTop + QLatin1Char('/') + unit;
-    const QString file = copy.discTop + QLatin1Char('/') + parts.join('/');
-    const QString manifest = manifestOf(place);
-    if (QFileInfo::exists(place)) {
-        if (copyIsWhole(manifest, copy.discTop)) {
-            copy.path = file;
+    plan.unit = inFolder ? parts[0] + QLatin1Char('/') + parts[1] : parts.join('/');
+    plan.place = plan.copy.discTop + QLatin1Char('/') + plan.unit;
+    plan.parent = QFileInfo(plan.place).absolutePath();
+    plan.manifest = manifestOf(plan.place);
+    plan.copy.path = plan.copy.discTop + QLatin1Char('/') + parts.join('/');
+
+    const QString shown = parts.join('/');
+    QString error;
+    if (inFolder) {
+        error = planFolder(disc, plan.unit, QString(), 0, plan.items);
+    } else {
+        const DiscEntry entry = *disc.stat(plan.unit);
+        plan.items.append({plan.unit, QString(), false, entry.size, entry.executable, -1});
+    }
+    plan.bytes = shareData(disc, plan.items);
+    if (error.isEmpty() && disc.dataBytes() > 0 && plan.bytes > disc.dataBytes())
+        error = QStringLiteral("it would write %1, more than the whole image holds (%2)")
+                    .arg(sizeText(plan.bytes), sizeText(disc.dataBytes()));
+    if (error.isEmpty() &&
+        !(QFileInfo::exists(plan.place) && copyIsWhole(plan.manifest, plan.copy.discTop, true))) {
+        const QStorageInfo storage(existingFolder(plan.parent));
+        const qint64 available = storage.bytesAvailable();
+        if (available >= 0 && available - plan.bytes < keepFree)
+            error = QStringLiteral("it would write %1 where %2 are free, leaving less than %3")
+                        .arg(sizeText(plan.bytes), sizeText(available), sizeText(keepFree));
+    }
+    if (!error.isEmpty()) {
+        plan.copy.path.clear();
+        plan.copy.error = QStringLiteral("\"%1\" is not copied out of the disc image to the "
+                                         "folder \"%2\": %3.")
+                              .arg(shown, plan.parent, error);
+    }
+    return plan;
+}
+
+LocalCopy CarryOutImageCopy(const DiscFileSystem &disc, const ImageCopyPlan &plan,
+                            CopyProgress *progress)
+{
+    LocalCopy copy = plan.copy;
+    if (copy.path.isEmpty()) return copy;
+    if (progress) progress->start(plan.bytes);
+    if (QFileInfo::exists(plan.place)) {
+        if (copyIsWhole(plan.manifest, copy.discTop, false, progress)) return copy;
+        if (progress && progress->cancelled()) {
+            copy.path.clear();
+            copy.cancelled = true;
             return copy;
         }
         // Cut short, changed since, or not ours: made again.
-        if (!QDir(place).removeRecursively()) QFile::remove(place);
+        if (!QDir(plan.place).removeRecursively()) QFile::remove(plan.place);
+        if (progress) progress->start(progress->done() + plan.bytes);
     }
-    QFile::remove(manifest);
+    QFile::remove(plan.manifest);
 
-    const QString parent = QFileInfo(place).absolutePath();
     QString error;
     Manifest lines;
-    if (!QDir().mkpath(parent)) {
+    if (!QDir().mkpath(plan.parent)) {
         error = QStringLiteral("the folder cannot be made");
     } else {
-        removeDeadScratch(cacheRoot);
-        QTemporaryDir scratch(parent + QLatin1Char('/') + kScratchPrefix +
+        removeDeadScratch(QFileInfo(copy.discTop).absolutePath());
+        QTemporaryDir scratch(plan.parent + QLatin1Char('/') + kScratchPrefix +
                               QString::number(QCoreApplication::applicationPid()) +
                               QStringLiteral("-XXXXXX"));
-        const QString into = scratch.path() + QLatin1Char('/') + QFileInfo(place).fileName();
+        const QString into = scratch.path() + QLatin1Char('/') + QFileInfo(plan.place).fileName();
+        const qint64 limit = std::max(plan.bytes, disc.dataBytes());
         if (!scratch.isValid())
             error = scratch.errorString();
-        else if (inFolder)
-            error = copyFolder(disc, unit, into, 0, lines);
         else
-            error = copyFile(disc, unit, into, disc.stat(unit)->executable, lines);
-        if (error.isEmpty() && !QDir().rename(into, place) && !QFileInfo::exists(place))
+            error = copyItems(disc, plan, into, limit, lines, progress);
+        if (error.isEmpty() && !QDir().rename(into, plan.place) && !QFileInfo::exists(plan.place))
             error = QStringLiteral("the copy cannot be moved into place");
     }
     // Written last: a copy without it is made again.
     if (error.isEmpty()) {
-        QSaveFile list(manifest);
+        QSaveFile list(plan.manifest);
         if (list.open(QIODevice::WriteOnly)) {
             list.write(lines.join('\n') + '\n');
             list.commit();
         }
     }
-    if (!error.isEmpty()) {
+    if (error == kCancelled) {
+        copy.path.clear();
+        copy.cancelled = true;
+    } else if (!error.isEmpty()) {
         copy.error = QStringLiteral("\"%1\" could not be copied out of the disc image to the "
                                     "folder \"%2\": %3.")
-                         .arg(parts.join('/'), parent, error);
-        return copy;
+                         .arg(QString(copy.path).mid(copy.discTop.size() + 1), plan.parent, error);
+        copy.path.clear();
     }
-    copy.path = file;
     return copy;
+}
+
+LocalCopy CopyOutOfImage(const DiscFileSystem &disc, const QString &name, const QString &cacheRoot)
+{
+    return CarryOutImageCopy(disc, PlanImageCopy(disc, name, cacheRoot));
 }

@@ -16,6 +16,9 @@ struct DiscEntry {
     qint64 size = 0;
     bool executable = false; // a file with a run bit (Rock Ridge on an image)
     QString plainName;       // on an image, the ISO 9660 name DOS reads; else empty
+    // On an image, where the file's bytes lie (its extents): files with the
+    // same key hold the same bytes (hard links). Empty on a folder disc.
+    QByteArray dataKey;
 };
 
 // A track of an image's cue sheet; only track 1, the data track, is read.
@@ -51,6 +54,9 @@ public:
     // emulator that mounts the image itself; empty on a folder disc and for
     // an image held in memory.
     virtual QString imagePath() const { return {}; }
+    // The bytes of the image's data track (its sectors' user data): no file
+    // read out of it can be longer. 0 on a folder disc.
+    virtual qint64 dataBytes() const { return 0; }
 };
 
 // A folder as a disc, found with DiscPath's case-insensitive lookup. An empty

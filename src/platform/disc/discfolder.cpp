@@ -74,7 +74,7 @@ private:
         const bool file = DiscPath::isRegularFile(path);
         if (!file && !info.isDir()) return std::nullopt;
         return DiscEntry{
-            info.fileName(), !file, file ? info.size() : 0, file && info.isExecutable(), {}};
+            info.fileName(), !file, file ? info.size() : 0, file && info.isExecutable(), {}, {}};
     }
 
     QString m_root;

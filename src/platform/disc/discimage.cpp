@@ -9,6 +9,7 @@
 #include "platform/disc/sectorsource.h"
 
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -129,12 +130,20 @@ public:
     QList<DiscTrack> tracks() const override { return m_tracks; }
     QString imageId() const override { return m_id; }
     QString imagePath() const override { return m_path; }
+    qint64 dataBytes() const override { return m_source->sectorCount() * kSectorData; }
 
 private:
     DiscEntry entryOf(int index) const
     {
         const IsoTreeNode &n = m_tree.nodes[size_t(index)];
-        return {n.name, n.isDir, n.isDir ? 0 : n.size, n.executable, n.plainName};
+        DiscEntry entry{n.name, n.isDir, n.isDir ? 0 : n.size, n.executable, n.plainName, {}};
+        if (!n.isDir) {
+            QDataStream key(&entry.dataKey, QIODevice::WriteOnly);
+            key << n.size;
+            for (const IsoExtent &extent : n.extents)
+                key << extent.lba << extent.bytes;
+        }
+        return entry;
     }
     int find(const QString &name) const;
     int child(int folder, const QString &part) const;
