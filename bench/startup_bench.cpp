@@ -4,8 +4,10 @@
 // then prints the monotonic clock in seconds and its peak memory, and ends
 // without waiting for the splash. bench/run.py starts it and measures from
 // process start, beside empty_widgets, the reference.
+#include "app/mainform.h"
 #include "app/windowset.h"
 #include "platform/desktop/application.h"
+#include "platform/present/screenscale.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +32,8 @@ void report()
 
 int main(int argc, char **argv)
 {
+    // As the program does: the screen is asked for its scale first.
+    ChooseScale(0, QSize(kMainWindowWidth, kMainWindowHeight));
     QraxApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2 || !QDir::setCurrent(args.at(1))) {

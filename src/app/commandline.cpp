@@ -2,13 +2,15 @@
 
 #include "app/version.h"
 #include "platform/disc/discpath.h"
+#include "platform/present/screenscale.h"
 
 CommandLine ParseCommandLine(const QStringList &arguments)
 {
     CommandLine result;
     bool optionsEnded = false;
     bool haveDisc = false;
-    for (const QString &arg : arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
         if (!optionsEnded && arg == QLatin1String("--")) {
             optionsEnded = true;
             continue;
@@ -20,6 +22,29 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         if (!optionsEnded && arg == QLatin1String("--version")) {
             result.action = CommandLine::Action::Version;
             return result;
+        }
+        if (!optionsEnded &&
+            (arg == QLatin1String("--scale") || arg.startsWith(QLatin1String("--scale=")))) {
+            const bool joined = arg.contains(QLatin1Char('='));
+            if (!joined && i + 1 >= arguments.size()) {
+                result.action = CommandLine::Action::Usage;
+                result.error = QStringLiteral("option '--scale' requires an argument");
+                return result;
+            }
+            const QString value = joined ? arg.section(QLatin1Char('='), 1) : arguments[++i];
+            bool ok = false;
+            const int scale = value.toInt(&ok);
+            if (!ok || scale < kMinScale || scale > kMaxScale || value.trimmed() != value) {
+                result.action = CommandLine::Action::Usage;
+                result.error = QStringLiteral("invalid scale '%1': a whole number from %2 to %3")
+                                   .arg(value)
+                                   .arg(kMinScale)
+                                   .arg(kMaxScale);
+                result.hint = false;
+                return result;
+            }
+            result.scale = scale;
+            continue;
         }
         // A lone "-" is a folder name like any other.
         if (!optionsEnded && arg.size() > 1 && arg.startsWith(QLatin1Char('-'))) {
@@ -46,11 +71,15 @@ CommandLine ParseCommandLine(const QStringList &arguments)
 
 QString HelpText()
 {
-    return QStringLiteral("Usage: qrax [DISC]\n"
+    return QStringLiteral("Usage: qrax [--scale N] [DISC]\n"
                           "Start the QRAX cover-disc front-end on the disc DISC: a folder (a\n"
                           "mounted or unpacked disc; default: the working directory) or a disc\n"
                           "image (.iso, .cue, or a .bin with no cue sheet), read in place.\n"
                           "\n"
+                          "      --scale N  open the windows N times their size (N from 1 to\n"
+                          "                 4); by default the largest whole number at which\n"
+                          "                 the main window fits within 80% of the screen, or\n"
+                          "                 what QT_SCALE_FACTOR asks for\n"
                           "      --help     display this help and exit\n"
                           "      --version  output version information and exit\n"
                           "\n"

@@ -1,5 +1,5 @@
 #pragma once
-// The command line: qrax [--help] [--version] [DISC]. Read before the
+// The command line: qrax [--help] [--version] [--scale N] [DISC]. Read before the
 // application object exists, so that help, version and a bad disc folder
 // need no display.
 #include <QString>
@@ -12,10 +12,16 @@ struct CommandLine {
     QString disc;
     // With Usage: what is wrong, as one line without the program name.
     QString error;
+    // Whether a Usage error is followed by the hint to --help (not for a bad
+    // value of a known option, which the line itself explains).
+    bool hint = true;
+    // --scale N: the whole scale the windows open at; 0 when not given.
+    int scale = 0;
 };
 
 // Parses the arguments after the program name, GNU style: the first
 // "--help" or "--version" wins, "--" ends the options, one DISC at most.
+// "--scale N" or "--scale=N" takes a whole number from 1 to 4.
 CommandLine ParseCommandLine(const QStringList &arguments);
 
 QString HelpText();

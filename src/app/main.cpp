@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// qrax [--help] [--version] [DISC]: starts the front-end on the disc in DISC
-// (default: the working directory).
+// qrax [--help] [--version] [--scale N] [DISC]: starts the front-end on the
+// disc in DISC (default: the working directory).
 #include "app/commandline.h"
+#include "app/mainform.h"
 #include "app/windowset.h"
 #include "platform/desktop/application.h"
+#include "platform/present/screenscale.h"
 
 #include <QFile>
 #include <cstdio>
@@ -18,8 +20,8 @@ int main(int argc, char **argv)
     case CommandLine::Action::Help: std::fputs(qPrintable(HelpText()), stdout); return 0;
     case CommandLine::Action::Version: std::fputs(qPrintable(VersionText()), stdout); return 0;
     case CommandLine::Action::Usage:
-        std::fprintf(stderr, "qrax: %s\nTry 'qrax --help' for more information.\n",
-                     qPrintable(command.error));
+        std::fprintf(stderr, "qrax: %s\n", qPrintable(command.error));
+        if (command.hint) std::fputs("Try 'qrax --help' for more information.\n", stderr);
         return 2;
     case CommandLine::Action::Run: break;
     }
@@ -33,6 +35,7 @@ int main(int argc, char **argv)
 
     // Qt sees only the program name: the disc folder is never taken for one
     // of its own options. Qt is set up through its environment variables.
+    ChooseScale(command.scale, QSize(kMainWindowWidth, kMainWindowHeight));
     static int qtArgc = 1;
     QraxApplication app(qtArgc, argv);
     app.setQuitOnLastWindowClosed(false);

@@ -17,7 +17,7 @@ TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), w
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(639, 482);
+    setFixedSize(kMainWindowWidth, kMainWindowHeight);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(90, 90, 90));

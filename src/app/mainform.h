@@ -39,6 +39,10 @@
 
 class WindowSet;
 
+// The main window's client area (and the splash's), in design pixels.
+constexpr int kMainWindowWidth = 639;
+constexpr int kMainWindowHeight = 482;
+
 class TMainForm : public QWidget {
     Q_OBJECT
 public:

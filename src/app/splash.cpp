@@ -13,7 +13,7 @@ TForm6::TForm6(WindowSet *windows) : m_windows(windows)
     setWindowTitle(QStringLiteral("Loading... please wait."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(639, 482);
+    setFixedSize(kMainWindowWidth, kMainWindowHeight);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(94, 94, 94));

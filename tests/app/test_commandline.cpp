@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "platform/present/screenscale.h"
 
 #include <QtTest>
 
@@ -12,6 +13,10 @@ private slots:
     void enterDisc_data();
     void enterDisc();
     void versionIsTheProjects();
+    void scaleOption_data();
+    void scaleOption();
+    void defaultScale_data();
+    void defaultScale();
 };
 
 void TestCommandLine::parse_data()
@@ -33,8 +38,8 @@ void TestCommandLine::parse_data()
     QTest::newRow("first of help and version")
         << QStringList{"--version", "--help"} << Action::Version << ""
         << "";
-    QTest::newRow("unknown long option") << QStringList{"--fullscreen"} << Action::Usage << ""
-                                         << "unrecognized option '--fullscreen'";
+    QTest::newRow("unknown long option") << QStringList{"--frobnicate"} << Action::Usage << ""
+                                         << "unrecognized option '--frobnicate'";
     QTest::newRow("unknown short option") << QStringList{"-xyz"} << Action::Usage << ""
                                           << "invalid option -- 'x'";
     QTest::newRow("a Qt option is not ours")
@@ -113,7 +118,70 @@ void TestCommandLine::enterDisc()
 void TestCommandLine::versionIsTheProjects()
 {
     QCOMPARE(VersionText(), QStringLiteral("qrax (QRAX: The Disc) 2.99\n"));
-    QVERIFY(HelpText().startsWith("Usage: qrax [DISC]\n"));
+    QVERIFY(HelpText().startsWith("Usage: qrax [--scale N] [DISC]\n"));
+}
+
+void TestCommandLine::scaleOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("scale"); // 0: refused
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("hint");
+    QTest::newRow("none") << QStringList{"disc"} << 0 << "" << true;
+    QTest::newRow("separate") << QStringList{"--scale", "2", "disc"} << 2 << "" << true;
+    QTest::newRow("joined, after the disc") << QStringList{"disc", "--scale=4"} << 4 << "" << true;
+    QTest::newRow("the last wins") << QStringList{"--scale=3", "--scale", "1"} << 1 << "" << true;
+    QTest::newRow("zero") << QStringList{"--scale", "0"} << 0
+                          << "invalid scale '0': a whole number from 1 to 4" << false;
+    QTest::newRow("five") << QStringList{"--scale=5"} << 0
+                          << "invalid scale '5': a whole number from 1 to 4" << false;
+    QTest::newRow("fraction") << QStringList{"--scale", "1.5"} << 0
+                              << "invalid scale '1.5': a whole number from 1 to 4" << false;
+    QTest::newRow("empty") << QStringList{"--scale="} << 0
+                           << "invalid scale '': a whole number from 1 to 4" << false;
+    QTest::newRow("missing") << QStringList{"--scale"} << 0
+                             << "option '--scale' requires an argument" << true;
+    QTest::newRow("after --, a folder") << QStringList{"--", "--scale"} << 0 << "" << true;
+}
+
+void TestCommandLine::scaleOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, scale);
+    QFETCH(QString, error);
+    QFETCH(bool, hint);
+    const CommandLine command = ParseCommandLine(arguments);
+    QCOMPARE(command.action, error.isEmpty() ? Action::Run : Action::Usage);
+    QCOMPARE(command.error, error);
+    QCOMPARE(command.hint, hint);
+    if (error.isEmpty()) QCOMPARE(command.scale, scale);
+}
+
+void TestCommandLine::defaultScale_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<qreal>("desktopScale");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << 1. << 1.;
+    QTest::newRow("1080p") << QRect(0, 0, 1920, 1080) << 1. << 1.;
+    QTest::newRow("1080p less a panel") << QRect(0, 32, 1920, 1048) << 1. << 1.;
+    QTest::newRow("1440p") << QRect(0, 0, 2560, 1440) << 1. << 2.;
+    QTest::newRow("1440p less a tall panel") << QRect(0, 0, 2560, 1200) << 1. << 1.;
+    QTest::newRow("4K") << QRect(0, 0, 3840, 2160) << 1. << 3.;
+    QTest::newRow("4K at the desktop's 2") << QRect(0, 0, 3840, 2160) << 2. << 3.;
+    QTest::newRow("1080p at the desktop's 1.5") << QRect(0, 0, 1920, 1080) << 1.5 << 1.5;
+    QTest::newRow("8K stops at 4") << QRect(0, 0, 7680, 4320) << 1. << 4.;
+    QTest::newRow("a portrait 1440p") << QRect(0, 0, 1440, 2560) << 1. << 1.;
+}
+
+// The whole factor at which the main window fits within 80 % of the
+// screen, never below the desktop's own.
+void TestCommandLine::defaultScale()
+{
+    QFETCH(QRect, available);
+    QFETCH(qreal, desktopScale);
+    QFETCH(qreal, scale);
+    QCOMPARE(DefaultScale({available, desktopScale}, QSize(639, 482)), scale);
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -380,16 +380,16 @@ class Disc:
 class App:
     """The real qrax binary running on a disc inside an XSession."""
 
-    def __init__(self, session, disc, extra_env=None, image=None):
+    def __init__(self, session, disc, extra_env=None, image=None, options=()):
         """On the disc folder, or with `image` on that image file (started
-        in HOME)."""
+        in HOME); `options` come before the disc."""
         env = dict(session.env)
         if extra_env:
             env.update(extra_env)
         if image:
-            self.launch(session, [QRAX_BIN, image], env, session.home)
+            self.launch(session, [QRAX_BIN, *options, image], env, session.home)
         else:
-            self.launch(session, [QRAX_BIN, disc.root], env, disc.root)
+            self.launch(session, [QRAX_BIN, *options, disc.root], env, disc.root)
 
     def launch(self, session, args, env, cwd):
         # The output goes to a file, not a pipe: a program the qrax started
@@ -434,8 +434,8 @@ class E2ETest(unittest.TestCase):
         self.disc = Disc()
         self.app = None
 
-    def start(self, extra_env=None, image=None):
-        self.app = App(self.x, self.disc, extra_env, image)
+    def start(self, extra_env=None, image=None, options=()):
+        self.app = App(self.x, self.disc, extra_env, image, options)
         return self.app
 
     def open_main_window(self, extra_env=None, image=None):

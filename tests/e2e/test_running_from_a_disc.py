@@ -25,7 +25,7 @@ class CommandLineTest(unittest.TestCase):
     def test_help_and_version(self):
         result = run_without_display(["--help"])
         self.assertEqual((result.returncode, result.stderr), (0, ""))
-        self.assertTrue(result.stdout.startswith("Usage: qrax [DISC]\n"), result.stdout)
+        self.assertTrue(result.stdout.startswith("Usage: qrax [--scale N] [DISC]\n"), result.stdout)
         self.assertIn("--version", result.stdout)
         result = run_without_display(["--version"])
         self.assertEqual((result.returncode, result.stderr), (0, ""))
@@ -45,10 +45,15 @@ class CommandLineTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stdout, "")
                 self.assertEqual(result.stderr, "qrax: %s\n" % line)
-            result = run_without_display(["--fullscreen"])
+            result = run_without_display(["--frobnicate"])
             self.assertEqual(result.returncode, 2)
-            self.assertEqual(result.stderr, "qrax: unrecognized option '--fullscreen'\n"
+            self.assertEqual(result.stderr, "qrax: unrecognized option '--frobnicate'\n"
                                             "Try 'qrax --help' for more information.\n")
+            # A bad scale is one line, the line saying what is wanted.
+            result = run_without_display(["--scale", "7"])
+            self.assertEqual(result.returncode, 2)
+            self.assertEqual(result.stderr,
+                             "qrax: invalid scale '7': a whole number from 1 to 4\n")
         finally:
             os.remove(image)
             os.rmdir(scratch)

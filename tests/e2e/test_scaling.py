@@ -11,7 +11,7 @@ import os
 import time
 import unittest
 
-from harness import E2ETest, XSession, read_ppm, wait_for
+from harness import SPLASH, E2ETest, XSession, read_ppm, wait_for
 
 SETTINGS = "Halvorn Disc Settings"
 CONFIG_LABEL = (85, 469)
@@ -57,6 +57,29 @@ class ScalingTest(E2ETest):
             with self.subTest(scale=scale):
                 self.session(scale)
                 self.one_scale(scale)
+
+    def test_default_scale_fits_the_screen(self):
+        """With no choice made the windows open at the largest whole factor
+        at which the main window fits within 80 % of the screen; --scale and
+        QT_SCALE_FACTOR win."""
+        cases = [((1920, 1080), {}, (), 1),
+                 ((2560, 1440), {}, (), 2),
+                 ((3840, 2160), {}, (), 3),
+                 ((2560, 1440), {}, ("--scale", "1"), 1),
+                 ((1920, 1080), {}, ("--scale=3",), 3),
+                 ((2560, 1440), {"QT_SCALE_FACTOR": "1"}, (), 1)]
+        for (width, height), env, options, factor in cases:
+            with self.subTest(screen=(width, height), env=env, options=options):
+                if self.app:
+                    self.app.stop()
+                    self.app = None
+                if self.x:
+                    self.x.close()
+                self.x = XSession(width, height)
+                splash = self.start(env, options=options).wait_window(SPLASH)
+                self.assertIsNotNone(splash, "no splash window")
+                g = self.x.geometry(splash)
+                self.assertEqual((g["width"], g["height"]), (639 * factor, 482 * factor))
 
     def one_scale(self, scale):
         s = lambda v: int(round(v * scale))
