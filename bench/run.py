@@ -8,7 +8,8 @@ cmake --build --preset release); runs under a private Xvfb with openbox.
   CPU share      of one core at the display rate, from /proc/PID/stat, while
                  the sprites drift (speed 9), while the view stands still (a
                  page open at rest, pointer on the centre column) and while
-                 the window is inactive; reference: the targets 2 %, 0.3 %, 0.2 %
+                 the window is inactive; reference: the targets 2 %, 0.3 %, 0.2 %;
+                 drifting and still again at --scale 2 (targets 2 %, 0.5 %)
   frame          CPU per main-view frame on a 27-feature disc against one
                  plain copy of the view plus the drawn pictures' pixels, also
                  as callgrind instruction counts
@@ -67,30 +68,33 @@ def share(pid, seconds):
     return 100 * (cpu_seconds(pid) - c0) / (time.monotonic() - t0)
 
 
-def cpu_shares(seconds):
-    x, disc = XSession(), Disc()
-    app = App(x, disc)
+def cpu_shares(seconds, scale=1):
+    """The shares at a whole scale: 1, or `scale` on a screen big enough."""
+    x = XSession() if scale == 1 else XSession(800 * scale, 600 * scale)
+    disc = Disc()
+    app = App(x, disc, options=("--scale", str(scale)))
+    s = lambda v: v * scale
     other = None
     try:
         splash = app.wait_window(SPLASH, 20)
         time.sleep(0.5)
         g = x.geometry(splash)
-        x.click(g["x"] + 320, g["y"] + 240)
+        x.click(g["x"] + s(320), g["y"] + s(240))
         if not wait_for(lambda: not x.windows(SPLASH) and x.windows(MAIN), 12):
             raise RuntimeError("no hand-over")
         g = x.geometry(x.windows(MAIN)[0])
         ox, oy = g["x"], g["y"]
         results = {}
         # Drifting at speed 9: (x - 259) / 15 = 9, low in the view.
-        x.move(ox + 121 + 259 + 9 * 15, oy + 425)
+        x.move(ox + s(121 + 259 + 9 * 15), oy + s(425))
         time.sleep(1.5)
         results["drifting"] = share(app.proc.pid, seconds)
         # A preview page opened from the strip ("Previews" header, then its
         # first entry), at rest, the pointer on the centre column.
-        x.click(ox + 40, oy + 80 + 78)
+        x.click(ox + s(40), oy + s(80 + 78))
         time.sleep(0.6)
-        x.click(ox + 40, oy + 80 + 100)
-        x.move(ox + 121 + 259, oy + 425)
+        x.click(ox + s(40), oy + s(80 + 100))
+        x.move(ox + s(121 + 259), oy + s(425))
         time.sleep(6)
         results["still"] = share(app.proc.pid, seconds)
         # Another window takes the activation.
@@ -271,6 +275,9 @@ def main():
     shares = cpu_shares(a.seconds)
     for state, target in (("drifting", 2.0), ("still", 0.3), ("inactive", 0.2)):
         row(f"CPU share, {state}", shares[state], "%", target, "target", note="(at most 1)")
+    shares = cpu_shares(a.seconds, 2)
+    for state, target in (("drifting", 2.0), ("still", 0.5)):
+        row(f"CPU share, {state}, 2x", shares[state], "%", target, "target", note="(at most 1)")
 
     figures, counts = frame_figures(not a.no_callgrind)
     for label, frame, floor in figures:
