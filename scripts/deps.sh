@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   libisofs-dev xorriso genisoimage
   dosbox wine wine64 gcc-mingw-w64-x86-64
+  weston xwayland qt6-wayland
   dpkg-dev file lintian appstream man-db groff-base
 )
 missing=()

@@ -6,6 +6,11 @@
 
 class QraxApplication : public QApplication {
 public:
+    // On a Wayland desktop that runs XWayland and where the user has chosen
+    // no platform (QT_QPA_PLATFORM), the windows go through XWayland: the
+    // splash, the launcher over the picture and the dialogs are placed by
+    // the program, which a Wayland client cannot do. The choice is not
+    // handed on to the programs started from the disc.
     QraxApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 };
