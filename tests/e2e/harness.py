@@ -438,12 +438,12 @@ class E2ETest(unittest.TestCase):
         self.app = App(self.x, self.disc, extra_env, image, options)
         return self.app
 
-    def open_main_window(self, extra_env=None, image=None):
+    def open_main_window(self, extra_env=None, image=None, options=()):
         """Starts the program (on the disc folder, or on `image`) and hands
         over from the splash: a click on it, or on a busy machine (the click
         may come before the splash takes clicks) its timer. Returns the main
         window's client geometry."""
-        app = self.start(extra_env, image)
+        app = self.start(extra_env, image, options)
         splash = app.wait_window(SPLASH)
         self.assertIsNotNone(splash, "no splash window")
         g = self.x.geometry(splash)

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-"""The whole program at the screen scales 1, 1.5 and 2: the window grows by
+"""The whole program at the screen scales 1, 1.5, 2 and 3: the window grows by
 the factor, both views fill their places with no margin, the banners and
 the page's text box keep their designed places, a click lands on the design
 pixel under the pointer, the launcher lies on the device pixels of the
@@ -50,10 +50,11 @@ class ScalingTest(E2ETest):
             self.app = None
         if self.x:
             self.x.close()
-        self.x = XSession(1600, 1200) if scale > 1 else XSession()
+        self.x = XSession(2400, 1800) if scale > 2 else XSession(1600, 1200) if scale > 1 \
+            else XSession()
 
     def test_scales(self):
-        for scale in (1, 1.5, 2):
+        for scale in (1, 1.5, 2, 3):
             with self.subTest(scale=scale):
                 self.session(scale)
                 self.one_scale(scale)
@@ -83,7 +84,11 @@ class ScalingTest(E2ETest):
 
     def one_scale(self, scale):
         s = lambda v: int(round(v * scale))
-        m = self.open_main_window({"QT_SCALE_FACTOR": str(scale)})
+        # 3 through the program's own option, the others through Qt's.
+        if scale == 3:
+            m = self.open_main_window(options=("--scale", "3"))
+        else:
+            m = self.open_main_window({"QT_SCALE_FACTOR": str(scale)})
         self.assertLessEqual(abs(m["width"] - 639 * scale), 1)
         self.assertLessEqual(abs(m["height"] - 482 * scale), 1)
         ox, oy = m["x"], m["y"]
