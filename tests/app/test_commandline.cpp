@@ -17,6 +17,8 @@ private slots:
     void scaleOption();
     void defaultScale_data();
     void defaultScale();
+    void chosenScale_data();
+    void chosenScale();
 };
 
 void TestCommandLine::parse_data()
@@ -182,6 +184,62 @@ void TestCommandLine::defaultScale()
     QFETCH(qreal, desktopScale);
     QFETCH(qreal, scale);
     QCOMPARE(DefaultScale({available, desktopScale}, QSize(639, 482)), scale);
+}
+
+void TestCommandLine::chosenScale_data()
+{
+    QTest::addColumn<QByteArray>("platform"); // QT_QPA_PLATFORM
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("users"); // QT_SCALE_FACTOR set before
+    QTest::addColumn<int>("requested");
+    QTest::addColumn<QByteArray>("factor"); // QT_SCALE_FACTOR after; empty: unset
+    // No X server answers on display 65000.
+    QTest::newRow("offscreen, nothing asked: no factor")
+        << QByteArray("offscreen") << QByteArray(":1") << QByteArray() << 0 << QByteArray();
+    QTest::newRow("offscreen, --scale 3")
+        << QByteArray("offscreen") << QByteArray(":1") << QByteArray() << 3 << QByteArray("3");
+    QTest::newRow("Wayland chosen, --scale 2")
+        << QByteArray("wayland") << QByteArray(":1") << QByteArray() << 2 << QByteArray("2");
+    QTest::newRow("no X server: 1")
+        << QByteArray() << QByteArray(":65000") << QByteArray() << 0 << QByteArray();
+    QTest::newRow("no X server, --scale 2")
+        << QByteArray() << QByteArray(":65000") << QByteArray() << 2 << QByteArray("2");
+    QTest::newRow("the user's factor stays")
+        << QByteArray() << QByteArray(":65000") << QByteArray("1.5") << 0 << QByteArray("1.5");
+    QTest::newRow("--scale wins over the user's factor")
+        << QByteArray("xcb") << QByteArray(":65000") << QByteArray("1.5") << 4 << QByteArray("4");
+}
+
+// Which factor reaches Qt, by platform, display and the user's own setting.
+void TestCommandLine::chosenScale()
+{
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, users);
+    QFETCH(int, requested);
+    QFETCH(QByteArray, factor);
+    const QList<QByteArray> names{"QT_QPA_PLATFORM", "DISPLAY", "QT_SCALE_FACTOR",
+                                  "QT_SCREEN_SCALE_FACTORS"};
+    QList<std::optional<QByteArray>> saved;
+    for (const QByteArray &name : names)
+        saved << (qEnvironmentVariableIsSet(name.constData())
+                      ? std::optional<QByteArray>(qgetenv(name.constData()))
+                      : std::nullopt);
+    const auto set = [](const char *name, const QByteArray &value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("QT_QPA_PLATFORM", platform);
+    set("DISPLAY", display);
+    set("QT_SCALE_FACTOR", users);
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    ChooseScale(requested, QSize(639, 482));
+    const QByteArray chosen = qgetenv("QT_SCALE_FACTOR");
+    for (qsizetype i = 0; i < names.size(); ++i)
+        set(names[i].constData(), saved[i].value_or(QByteArray()));
+    QCOMPARE(chosen, factor);
 }
 
 QTEST_MAIN(TestCommandLine)

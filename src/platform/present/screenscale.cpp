@@ -68,6 +68,15 @@ qreal desktopScaleOf(const QByteArray &resources)
     return 1.;
 }
 
+// Whether Qt will run on X: chosen, or (nothing chosen) an X display there,
+// which the application also prefers on a Wayland desktop.
+bool onX()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    return platform.startsWith("xcb") ||
+           (platform.isEmpty() && !qEnvironmentVariableIsEmpty("DISPLAY"));
+}
+
 bool userChoseScale()
 {
     return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ||
@@ -115,7 +124,9 @@ qreal DefaultScale(const ScreenFacts &screen, QSize window)
 void ChooseScale(int requested, QSize window)
 {
     if (requested == 0 && userChoseScale()) return;
-    const std::optional<ScreenFacts> screen = QueryScreen();
+    // Elsewhere (Wayland chosen, offscreen) the screen is not asked; the
+    // platform's own scale stays beneath ours.
+    const std::optional<ScreenFacts> screen = onX() ? QueryScreen() : std::nullopt;
     const qreal desktop = screen ? screen->desktopScale : 1.;
     const qreal whole = requested > 0 ? qreal(requested)
                         : screen      ? DefaultScale(*screen, window)

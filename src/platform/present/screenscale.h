@@ -28,5 +28,8 @@ qreal DefaultScale(const ScreenFacts &screen, QSize window);
 // Sets Qt's scale factor for the application object to come: `requested`
 // (a whole number from kMinScale to kMaxScale, 0 for none) wins; then one
 // the user has set (QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS); else the
-// default for the screen. The whole scale is the desktop's times Qt's.
+// default for the screen. The whole scale is the desktop's times Qt's. On
+// a platform other than X (chosen through QT_QPA_PLATFORM, or no display)
+// the screen is not asked: only `requested` counts, on top of the
+// platform's own scale.
 void ChooseScale(int requested, QSize window);
