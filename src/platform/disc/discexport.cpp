@@ -37,7 +37,7 @@ QString planFolder(const DiscFileSystem &disc, const QString &name, const QStrin
                    QList<CopyItem> &items)
 {
     if (depth > kMaxDepth) return QStringLiteral("\"%1\" lies too deep").arg(name);
-    items.append({name, to, true, 0, false, -1});
+    items.append({name, to, true, 0, false, {}, -1});
     for (const DiscEntry &entry : disc.list(name)) {
         // A name that would step out of the copy is not taken.
         if (entry.name.isEmpty() || entry.name == QLatin1String(".") ||
@@ -49,7 +49,7 @@ QString planFolder(const DiscFileSystem &disc, const QString &name, const QStrin
             const QString error = planFolder(disc, from, into, depth + 1, items);
             if (!error.isEmpty()) return error;
         } else {
-            items.append({from, into, false, entry.size, entry.executable, -1});
+            items.append({from, into, false, entry.size, entry.executable, entry.dataKey, -1});
         }
     }
     return {};
@@ -57,17 +57,16 @@ QString planFolder(const DiscFileSystem &disc, const QString &name, const QStrin
 
 // Marks the items whose bytes an earlier item of the same run bit holds, and
 // adds up what is left to write.
-qint64 shareData(const DiscFileSystem &disc, QList<CopyItem> &items)
+qint64 shareData(QList<CopyItem> &items)
 {
     QHash<QByteArray, int> first;
     qint64 bytes = 0;
     for (int i = 0; i < items.size(); ++i) {
         CopyItem &item = items[i];
         if (item.isDir) continue;
-        const std::optional<DiscEntry> entry = disc.stat(item.from);
-        const QByteArray key = entry && !entry->dataKey.isEmpty()
-                                   ? entry->dataKey + char(item.executable ? 'x' : '-')
-                                   : QByteArray();
+        const QByteArray key = item.dataKey.isEmpty()
+                                   ? QByteArray()
+                                   : item.dataKey + char(item.executable ? 'x' : '-');
         if (!key.isEmpty()) {
             const auto seen = first.constFind(key);
             if (seen != first.constEnd()) {
@@ -318,9 +317,10 @@ ImageCopyPlan PlanImageCopy(const DiscFileSystem &disc, const QString &name,
         error = planFolder(disc, plan.unit, QString(), 0, plan.items);
     } else {
         const DiscEntry entry = *disc.stat(plan.unit);
-        plan.items.append({plan.unit, QString(), false, entry.size, entry.executable, -1});
+        plan.items.append(
+            {plan.unit, QString(), false, entry.size, entry.executable, entry.dataKey, -1});
     }
-    plan.bytes = shareData(disc, plan.items);
+    plan.bytes = shareData(plan.items);
     if (error.isEmpty() && disc.dataBytes() > 0 && plan.bytes > disc.dataBytes())
         error = QStringLiteral("it would write %1, more than the whole image holds (%2)")
                     .arg(sizeText(plan.bytes), sizeText(disc.dataBytes()));

@@ -54,7 +54,8 @@ struct CopyItem {
     bool isDir = false;
     qint64 size = 0;
     bool executable = false;
-    int sameAs = -1; // an earlier item holding the same bytes: made a hard link of it
+    QByteArray dataKey; // where its bytes lie on the image (DiscEntry::dataKey)
+    int sameAs = -1;    // an earlier item holding the same bytes: made a hard link of it
 };
 
 // A copy out of an image, planned before anything is written: which files,

@@ -4,6 +4,7 @@
 #include <QList>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
