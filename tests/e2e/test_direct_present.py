@@ -2,7 +2,9 @@
 """Views and banners put their pixels straight into their window on the X
 server: runs the test_directpresent program (tests/platform/
 test_directpresent.cpp) in a private Xvfb with a window manager; it reads
-the pixels back from the server."""
+the pixels back from the server. At the scales 2 and 3 the server enlarges
+them, and what it shows must be the pixels repeated, exactly as Qt's own
+painting shows them."""
 
 import os
 import subprocess
@@ -17,12 +19,17 @@ class DirectPresentTest(unittest.TestCase):
 
     def test_program(self):
         self.assertTrue(os.access(PROGRAM, os.X_OK), PROGRAM + " not built")
-        x = XSession()
+        x = XSession(1024, 768)
         try:
-            env = dict(x.env, QT_QPA_PLATFORM="xcb")
-            result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True,
-                                    timeout=240)
-            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+            for scale, direct in (("1", True), ("2", True), ("3", True), ("2", False)):
+                with self.subTest(scale=scale, direct=direct):
+                    env = dict(x.env, QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR=scale)
+                    env.pop("QRAX_NO_DIRECT_PRESENT", None)
+                    if not direct:
+                        env["QRAX_NO_DIRECT_PRESENT"] = "1"
+                    result = subprocess.run([PROGRAM], env=env, capture_output=True, text=True,
+                                            timeout=240)
+                    self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         finally:
             x.close()
 

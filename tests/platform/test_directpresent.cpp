@@ -37,14 +37,43 @@ public:
     DirectPresenter presenter;
 };
 
-// What the X server shows of `widget`, read from the server.
+// `image` as the screen shows it at the widget's device pixel ratio: every
+// pixel repeated the ratio's times across and down.
+QImage enlarged(const QImage &image, const QWidget *widget)
+{
+    const int f = qRound(widget->devicePixelRatioF());
+    QImage out(image.size() * f, QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            out.setPixel(x, y, image.pixel(x / f, y / f));
+    return out;
+}
+
+// What the X server shows of `widget`, read from the server, in device
+// pixels.
 QImage onScreen(QWidget *widget)
 {
     const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
-    return widget->screen()
-        ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    QImage shot = widget->screen()
+                      ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(),
+                                   widget->height())
+                      .toImage()
+                      .convertToFormat(QImage::Format_RGB32);
+    shot.setDevicePixelRatio(1);
+    return shot;
+}
+
+// The screen's pixel at the top-left of the widget's pixel (x, y).
+QRgb screenPixel(QWidget *widget, int x, int y)
+{
+    const int f = qRound(widget->devicePixelRatioF());
+    return onScreen(widget).pixel(x * f, y * f);
+}
+
+// Whether presents reach the window straight (else through Qt's painting).
+bool direct(const QWidget *widget)
+{
+    return presentsDirectly(widget);
 }
 
 QImage stripes(QSize size, int phase)
@@ -106,25 +135,19 @@ void TestDirectPresent::putsTheRectanglesGiven()
     widget->move(17, 23);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_COMPARE(onScreen(widget), widget->image);
+    QTRY_COMPARE(onScreen(widget), enlarged(widget->image, widget));
 
-    const QImage before = widget->image;
+    QImage want = widget->image;
     widget->image = stripes(widget->size(), 3);
     const std::vector<QRect> rects{QRect(5, 5, 40, 30), QRect(30, 20, 100, 90)};
     widget->presenter.present(widget->image, rects);
-    QVERIFY(widget->presenter.lastWasDirect());
-    QTRY_VERIFY(onScreen(widget).pixel(31, 21) == widget->image.pixel(31, 21));
-    const QImage shown = onScreen(widget);
-    QRegion region;
+    QCOMPARE(widget->presenter.lastWasDirect(), direct(widget));
     for (const QRect &r : rects)
-        region += r;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QRgb want =
-                region.contains(QPoint(x, y)) ? widget->image.pixel(x, y) : before.pixel(x, y);
-            if (shown.pixel(x, y) != want)
-                QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
-        }
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                want.setPixel(x, y, widget->image.pixel(x, y));
+    QTRY_COMPARE(screenPixel(widget, 31, 21), widget->image.pixel(31, 21));
+    QCOMPARE(onScreen(widget), enlarged(want, widget));
 }
 
 // A widget stacked above keeps its pixels; once it hides, the presented
@@ -146,14 +169,14 @@ void TestDirectPresent::leavesCoveredPartsToTheWidgetsAbove()
 
     widget->image = stripes(widget->size(), 5);
     widget->presenter.present(widget->image, QRegion(widget->rect()));
-    QVERIFY(widget->presenter.lastWasDirect());
+    QCOMPARE(widget->presenter.lastWasDirect(), direct(widget));
     // The sibling covers widget pixels 50..99 x 30..79.
-    QTRY_COMPARE(onScreen(widget).pixel(0, 0), widget->image.pixel(0, 0));
-    QTRY_COMPARE(onScreen(widget).pixel(70, 50), qRgb(250, 0, 0));
-    QCOMPARE(onScreen(widget).pixel(49, 50), widget->image.pixel(49, 50));
+    QTRY_COMPARE(screenPixel(widget, 0, 0), widget->image.pixel(0, 0));
+    QTRY_COMPARE(screenPixel(widget, 70, 50), qRgb(250, 0, 0));
+    QCOMPARE(screenPixel(widget, 49, 50), widget->image.pixel(49, 50));
 
     above->hide();
-    QTRY_COMPARE(onScreen(widget), widget->image);
+    QTRY_COMPARE(onScreen(widget), enlarged(widget->image, widget));
 }
 
 // Another window over ours and gone again: the backing store under it had
@@ -168,7 +191,7 @@ void TestDirectPresent::exposedWindowShowsTheLatestPixels()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     widget->image = stripes(widget->size(), 7);
     widget->presenter.present(widget->image, QRegion(widget->rect()));
-    QTRY_COMPARE(onScreen(widget), widget->image);
+    QTRY_COMPARE(onScreen(widget), enlarged(widget->image, widget));
 
     {
         QWidget cover;
@@ -177,9 +200,9 @@ void TestDirectPresent::exposedWindowShowsTheLatestPixels()
         cover.setAutoFillBackground(true);
         cover.show();
         QVERIFY(QTest::qWaitForWindowExposed(&cover));
-        QTRY_VERIFY(onScreen(widget) != widget->image);
+        QTRY_VERIFY(onScreen(widget) != enlarged(widget->image, widget));
     }
-    QTRY_COMPARE(onScreen(widget), widget->image);
+    QTRY_COMPARE(onScreen(widget), enlarged(widget->image, widget));
 }
 
 // A view's frames, moving plain and keyed pictures over a fill or a
@@ -207,7 +230,7 @@ void TestDirectPresent::viewFramesReachTheScreen()
         view->present();
         if (frame % 10 == 9) {
             QCoreApplication::processEvents();
-            QTRY_COMPARE(onScreen(view), view->frontBuffer());
+            QTRY_COMPARE(onScreen(view), enlarged(view->frontBuffer(), view));
         }
     }
     // A picture prepared anew after its frame was shown: the view's buffer
@@ -221,7 +244,7 @@ void TestDirectPresent::viewFramesReachTheScreen()
     changing.setPicture(yellow);
     changing.prepare();
     QCoreApplication::processEvents();
-    QTRY_COMPARE(onScreen(view), view->frontBuffer());
+    QTRY_COMPARE(onScreen(view), enlarged(view->frontBuffer(), view));
 }
 
 // An animated banner shows each frame stretched to its control, the last
@@ -245,7 +268,7 @@ void TestDirectPresent::bannerFramesReachTheScreen()
                              ->currentImage()
                              .scaled(banner->size())
                              .convertToFormat(QImage::Format_RGB32);
-    QTRY_COMPARE(onScreen(banner), frame);
+    QTRY_COMPARE(onScreen(banner), enlarged(frame, banner));
 }
 
 // The shared memory goes with the last copy of its picture, and the
@@ -258,6 +281,7 @@ void TestDirectPresent::aReleasedSharedCopyIsForgotten()
     auto *widget = new PictureWidget(QSize(200, 120), &window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!direct(widget)) QSKIP("presents go through Qt's painting");
     QImage first = widget->presenter.sharedCopy(stripes(widget->size(), 1));
     QVERIFY2(!first.isNull(), "the X server shares no memory");
     QVERIFY(widget->presenter.sharedCopy(stripes(widget->size(), 2)).isNull());
@@ -266,7 +290,7 @@ void TestDirectPresent::aReleasedSharedCopyIsForgotten()
     QVERIFY(!second.isNull());
     widget->presenter.present(second, std::vector<QRect>{second.rect()});
     QVERIFY(widget->presenter.lastWasDirect());
-    QTRY_COMPARE(onScreen(widget), second);
+    QTRY_COMPARE(onScreen(widget), enlarged(second, widget));
 }
 
 QTEST_MAIN(TestDirectPresent)

@@ -2,6 +2,7 @@
 
 #include "platform/disc/discpath.h"
 #include "platform/present/directpresent.h"
+#include "platform/present/surfacescale.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -102,8 +103,11 @@ void GifBanner::updateOpaque()
 const GifBanner::Frame &GifBanner::stretchedFrame()
 {
     // Each frame is stretched once for the control's size and kept; the
-    // animation then only copies.
-    const qreal dpr = devicePixelRatioF();
+    // animation then only copies. At whole factors it is stretched to the
+    // control's own pixels and each of them drawn as a square of screen
+    // pixels, so the banner looks as at 1, enlarged; at others it is
+    // stretched straight to the screen's pixels.
+    const qreal dpr = SurfaceScale::isWhole(devicePixelRatioF()) ? 1.0 : devicePixelRatioF();
     const QSize device = (QSizeF(size()) * dpr).toSize();
     if (m_framesSize != device) {
         m_frames.clear();

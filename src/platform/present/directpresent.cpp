@@ -80,10 +80,15 @@ void DirectPresenter::releaseContext()
     if (xcb_connection_t *c = connection()) {
         if (m_gc) xcb_free_gc(c, m_gc);
         if (m_windowPicture) xcb_render_free_picture(c, m_windowPicture);
+        if (m_stagePicture) xcb_render_free_picture(c, m_stagePicture);
+        if (m_stagePixmap) xcb_free_pixmap(c, m_stagePixmap);
     }
     m_gc = 0;
     m_window = 0;
     m_windowPicture = 0;
+    m_stagePicture = 0;
+    m_stagePixmap = 0;
+    m_stageSize = QSize();
     m_fillSet = false;
 }
 
@@ -104,6 +109,14 @@ bool DirectPresenter::prepare()
             if (gone == m_watched) m_watched = nullptr;
             releaseContext();
         });
+    }
+    // Pictures kept on the server are enlarged by the factor they were made
+    // for.
+    const int factor = qRound(m_widget->devicePixelRatioF());
+    if (factor != m_factor) {
+        freeServerImages(true);
+        releaseContext();
+        m_factor = factor;
     }
     const auto id = static_cast<xcb_window_t>(handle->winId());
     if (id == m_window && m_gc) return true;
@@ -252,7 +265,8 @@ void DirectPresenter::present(const QImage &image, const std::vector<QRect> &rec
     const QRect bounds = m_widget->rect() & image.rect();
     m_direct.clear();
     QRegion toQt;
-    const bool direct = image.format() == QImage::Format_RGB32 && prepare();
+    const bool direct = image.format() == QImage::Format_RGB32 && prepare() &&
+                        (m_factor == 1 || (prepareRender() && stage(image.size())));
     if (direct) {
         splitCovered(rects, bounds, toQt);
     } else {
@@ -271,14 +285,20 @@ void DirectPresenter::present(const QImage &image, const std::vector<QRect> &rec
         // event, a reply does not wake the main thread, it is only looked
         // for before the next frame is drawn.
         const auto offset = static_cast<uint32_t>(bits - m_shared);
+        // At 1 the rectangles go into the window, else into the picture
+        // enlarged from.
+        const QPoint put = m_factor == 1 ? at : QPoint();
         for (const QRect &r : m_direct)
-            xcb_shm_put_image(c, m_window, m_gc, static_cast<uint16_t>(image.width()),
-                              static_cast<uint16_t>(image.height()),
-                              static_cast<uint16_t>(r.left()), static_cast<uint16_t>(r.top()),
-                              static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height()),
-                              static_cast<int16_t>(at.x() + r.left()),
-                              static_cast<int16_t>(at.y() + r.top()), 24, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                              0, m_segment, offset);
+            xcb_shm_put_image(
+                c, m_factor == 1 ? m_window : m_stagePixmap, m_gc,
+                static_cast<uint16_t>(image.width()), static_cast<uint16_t>(image.height()),
+                static_cast<uint16_t>(r.left()), static_cast<uint16_t>(r.top()),
+                static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height()),
+                static_cast<int16_t>(put.x() + r.left()), static_cast<int16_t>(put.y() + r.top()),
+                24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_segment, offset);
+        if (m_factor > 1)
+            for (const QRect &r : m_direct)
+                drawEnlarged(XCB_RENDER_PICT_OP_SRC, m_stagePicture, r, onServer(r, at).topLeft());
         if (m_pending) xcb_discard_reply(c, m_pendingSequence);
         m_pendingSequence = xcb_get_input_focus(c).sequence;
         m_pending = true;
@@ -286,10 +306,60 @@ void DirectPresenter::present(const QImage &image, const std::vector<QRect> &rec
         m_lastDirect = true;
         return;
     }
-    for (const QRect &r : m_direct)
-        putImage(m_window, m_gc, 24, image, r, at + r.topLeft());
+    for (const QRect &r : m_direct) {
+        if (m_factor == 1) {
+            putImage(m_window, m_gc, 24, image, r, at + r.topLeft());
+        } else {
+            putImage(m_stagePixmap, m_gc, 24, image, r, r.topLeft());
+            drawEnlarged(XCB_RENDER_PICT_OP_SRC, m_stagePicture, r, onServer(r, at).topLeft());
+        }
+    }
     xcb_flush(c);
     m_lastDirect = true;
+}
+
+QRect DirectPresenter::onServer(const QRect &rect, QPoint at) const
+{
+    return {(at + rect.topLeft()) * m_factor, rect.size() * m_factor};
+}
+
+void DirectPresenter::setEnlarging(quint32 picture)
+{
+    xcb_connection_t *c = connection();
+    const auto shrink = static_cast<xcb_render_fixed_t>(65536 / m_factor);
+    const xcb_render_transform_t transform{shrink, 0, 0, 0, shrink, 0, 0, 0, 65536};
+    xcb_render_set_picture_transform(c, picture, transform);
+    static const char nearest[] = "nearest";
+    xcb_render_set_picture_filter(c, picture, sizeof nearest - 1, nearest, 0, nullptr);
+}
+
+quint32 DirectPresenter::stage(QSize size)
+{
+    if (size.width() > 0x7FFF / m_factor || size.height() > 0x7FFF / m_factor) return 0;
+    if (m_stagePixmap && m_stageSize == size) return m_stagePixmap;
+    xcb_connection_t *c = connection();
+    if (m_stagePicture) xcb_render_free_picture(c, m_stagePicture);
+    if (m_stagePixmap) xcb_free_pixmap(c, m_stagePixmap);
+    m_stagePixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, 24, m_stagePixmap, m_window, static_cast<uint16_t>(size.width()),
+                      static_cast<uint16_t>(size.height()));
+    m_stagePicture = xcb_generate_id(c);
+    xcb_render_create_picture(c, m_stagePicture, m_stagePixmap, m_windowFormat, 0, nullptr);
+    setEnlarging(m_stagePicture);
+    m_stageSize = size;
+    return m_stagePixmap;
+}
+
+void DirectPresenter::drawEnlarged(quint8 op, quint32 picture, const QRect &source, QPoint to)
+{
+    // The transform takes the window's pixels back to the picture's: the
+    // source rectangle is given in enlarged coordinates.
+    xcb_render_composite(connection(), op, picture, XCB_NONE, m_windowPicture,
+                         static_cast<int16_t>(source.x() * m_factor),
+                         static_cast<int16_t>(source.y() * m_factor), 0, 0,
+                         static_cast<int16_t>(to.x()), static_cast<int16_t>(to.y()),
+                         static_cast<uint16_t>(source.width() * m_factor),
+                         static_cast<uint16_t>(source.height() * m_factor));
 }
 
 bool DirectPresenter::eventFilter(QObject *watched, QEvent *event)
@@ -390,10 +460,10 @@ void DirectPresenter::serverFill(const QRect &rect, quint32 raw)
         m_fillRaw = raw;
         m_fillSet = true;
     }
-    const xcb_rectangle_t r{static_cast<int16_t>(m_serverAt.x() + rect.x()),
-                            static_cast<int16_t>(m_serverAt.y() + rect.y()),
-                            static_cast<uint16_t>(rect.width()),
-                            static_cast<uint16_t>(rect.height())};
+    const QRect device = onServer(rect, m_serverAt);
+    const xcb_rectangle_t r{static_cast<int16_t>(device.x()), static_cast<int16_t>(device.y()),
+                            static_cast<uint16_t>(device.width()),
+                            static_cast<uint16_t>(device.height())};
     xcb_poly_fill_rectangle(c, m_window, m_gc, 1, &r);
 }
 
@@ -410,9 +480,12 @@ const DirectPresenter::ServerImage *DirectPresenter::serverCopy(const QImage &im
                           static_cast<uint16_t>(image.height()));
         if (keyed && !m_argbGc) m_argbGc = createGc(c, kept.pixmap);
         putImage(kept.pixmap, keyed ? m_argbGc : m_gc, depth, image, image.rect(), QPoint(0, 0));
-        if (keyed) {
+        kept.keyed = keyed;
+        if (keyed || m_factor > 1) {
             kept.picture = xcb_generate_id(c);
-            xcb_render_create_picture(c, kept.picture, kept.pixmap, m_argbFormat, 0, nullptr);
+            xcb_render_create_picture(c, kept.picture, kept.pixmap,
+                                      keyed ? m_argbFormat : m_windowFormat, 0, nullptr);
+            if (m_factor > 1) setEnlarging(kept.picture);
         }
         it = m_serverImages.emplace(image.cacheKey(), kept).first;
     }
@@ -427,6 +500,11 @@ void DirectPresenter::serverImage(const QImage &image, const QRect &source, QPoi
     to += part.topLeft() - source.topLeft() + m_serverAt;
     const ServerImage *kept = serverCopy(image);
     xcb_connection_t *c = connection();
+    if (m_factor > 1) {
+        drawEnlarged(kept->keyed ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC, kept->picture,
+                     part, to * m_factor);
+        return;
+    }
     if (!kept->picture) {
         xcb_copy_area(c, kept->pixmap, m_window, m_gc, static_cast<int16_t>(part.x()),
                       static_cast<int16_t>(part.y()), static_cast<int16_t>(to.x()),

@@ -12,6 +12,10 @@
 // widget's paint event draws from the same picture. When the window is
 // exposed the widget is updated whole, since the backing store has not seen
 // the pixels put directly.
+//
+// At a whole device pixel ratio above 1 the server enlarges: the pixels go
+// to a picture of the widget's size kept on the server, and RENDER draws it
+// into the window with every pixel repeated (nearest filter).
 #include "platform/present/presenter.h"
 
 #include <QObject>
@@ -76,7 +80,8 @@ private:
     // The server's copy of `image`, sent now if it has none.
     struct ServerImage {
         quint32 pixmap = 0;
-        quint32 picture = 0; // keyed pictures only
+        quint32 picture = 0; // keyed or enlarged pictures only
+        bool keyed = false;
         quint64 lastUse = 0;
     };
     const ServerImage *serverCopy(const QImage &image);
@@ -85,6 +90,17 @@ private:
     void putImage(quint32 drawable, quint32 gc, quint8 depth, const QImage &image,
                   const QRect &source, QPoint to);
     void freeServerImages(bool all);
+    // The device pixels of `rect` (widget coordinates, from the widget's
+    // place `at` in its window).
+    QRect onServer(const QRect &rect, QPoint at) const;
+    // The picture of `size` the server enlarges from, made when first
+    // needed; 0 when the server cannot.
+    quint32 stage(QSize size);
+    // Makes `picture` draw enlarged by the factor.
+    void setEnlarging(quint32 picture);
+    // Draws the part `source` (picture coordinates) of `picture` enlarged
+    // into the window at `to` (window device pixels).
+    void drawEnlarged(quint8 op, quint32 picture, const QRect &source, QPoint to);
     // Splits rectangles into those drawn directly and the covered part.
     void splitCovered(const std::vector<QRect> &rects, const QRect &bounds, QRegion &toQt);
 
@@ -124,4 +140,9 @@ private:
     quint32 m_fillRaw = 0;
     bool m_fillSet = false;
     QPoint m_serverAt;
+    // Device pixels per widget pixel, whole; the picture enlarged from.
+    int m_factor = 1;
+    quint32 m_stagePixmap = 0;
+    quint32 m_stagePicture = 0;
+    QSize m_stageSize;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/present/presenter.h"
 
+#include "platform/present/surfacescale.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
@@ -31,7 +33,7 @@ bool presentsDirectly(const QWidget *widget)
 {
     static const bool x11 = !qEnvironmentVariableIsSet("QRAX_NO_DIRECT_PRESENT") &&
                             QGuiApplication::platformName() == QLatin1String("xcb");
-    return x11 && widget->devicePixelRatioF() == 1.0;
+    return x11 && SurfaceScale::isWhole(widget->devicePixelRatioF());
 }
 
 Presenter &choosePresenter(const QWidget *widget, Presenter &direct, Presenter &painted)

@@ -50,7 +50,7 @@ public:
 
 // Whether `widget`'s pixels may go straight into its window on the X
 // server: the program runs on X11, QRAX_NO_DIRECT_PRESENT is not set (read
-// once), and one widget pixel is one screen pixel.
+// once), and one widget pixel is a whole number of screen pixels across.
 bool presentsDirectly(const QWidget *widget);
 
 // The presenter `widget` uses now: `direct` when presentsDirectly(), else
