@@ -46,6 +46,10 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             result.scale = scale;
             continue;
         }
+        if (!optionsEnded && arg == QLatin1String("--fullscreen")) {
+            result.fullScreen = true;
+            continue;
+        }
         // A lone "-" is a folder name like any other.
         if (!optionsEnded && arg.size() > 1 && arg.startsWith(QLatin1Char('-'))) {
             result.action = CommandLine::Action::Usage;
@@ -71,17 +75,21 @@ CommandLine ParseCommandLine(const QStringList &arguments)
 
 QString HelpText()
 {
-    return QStringLiteral("Usage: qrax [--scale N] [DISC]\n"
+    return QStringLiteral("Usage: qrax [--scale N] [--fullscreen] [DISC]\n"
                           "Start the QRAX cover-disc front-end on the disc DISC: a folder (a\n"
                           "mounted or unpacked disc; default: the working directory) or a disc\n"
                           "image (.iso, .cue, or a .bin with no cue sheet), read in place.\n"
                           "\n"
-                          "      --scale N  open the windows N times their size (N from 1 to\n"
-                          "                 4); by default the largest whole number at which\n"
-                          "                 the main window fits within 80% of the screen, or\n"
-                          "                 what QT_SCALE_FACTOR asks for\n"
-                          "      --help     display this help and exit\n"
-                          "      --version  output version information and exit\n"
+                          "      --scale N     open the windows N times their size (N from 1\n"
+                          "                    to 4); by default the largest whole number at\n"
+                          "                    which the main window fits within 80% of the\n"
+                          "                    screen, or what QT_SCALE_FACTOR asks for\n"
+                          "      --fullscreen  fill the screen with the main window, in its\n"
+                          "                    middle on black, by default at the largest\n"
+                          "                    whole number that fits; F11 or Alt+Enter\n"
+                          "                    switches between full screen and the window\n"
+                          "      --help        display this help and exit\n"
+                          "      --version     output version information and exit\n"
                           "\n"
                           "Settings are read from the first of $XDG_CONFIG_HOME/qrax/qrax.tmp\n"
                           "(default ~/.config/qrax/qrax.tmp), /etc/qrax/qrax.tmp and the disc's\n"

@@ -1,5 +1,6 @@
 #pragma once
-// The command line: qrax [--help] [--version] [--scale N] [DISC]. Read before the
+// The command line: qrax [--help] [--version] [--scale N] [--fullscreen]
+// [DISC]. Read before the
 // application object exists, so that help, version and a bad disc folder
 // need no display.
 #include <QString>
@@ -17,6 +18,8 @@ struct CommandLine {
     bool hint = true;
     // --scale N: the whole scale the windows open at; 0 when not given.
     int scale = 0;
+    // --fullscreen: the main window fills the screen from the hand-over on.
+    bool fullScreen = false;
 };
 
 // Parses the arguments after the program name, GNU style: the first

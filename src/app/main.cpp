@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// qrax [--help] [--version] [--scale N] [DISC]: starts the front-end on the
+// qrax [--help] [--version] [--scale N] [--fullscreen] [DISC]: starts the front-end on the
 // disc in DISC (default: the working directory).
 #include "app/commandline.h"
 #include "app/mainform.h"
@@ -35,11 +35,12 @@ int main(int argc, char **argv)
 
     // Qt sees only the program name: the disc folder is never taken for one
     // of its own options. Qt is set up through its environment variables.
-    ChooseScale(command.scale, QSize(kMainWindowWidth, kMainWindowHeight));
+    ChooseScale(command.scale, QSize(kMainWindowWidth, kMainWindowHeight), command.fullScreen);
     static int qtArgc = 1;
     QraxApplication app(qtArgc, argv);
     app.setQuitOnLastWindowClosed(false);
     WindowSet windows;
+    windows.fullScreen = command.fullScreen;
     windows.create();
     return QApplication::exec();
 }

@@ -10,6 +10,8 @@
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QShortcut>
+#include <QWindow>
 
 TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), windows(windowSet)
 {
@@ -18,16 +20,35 @@ TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), w
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(kMainWindowWidth, kMainWindowHeight);
+    // Black around the design area when it fills the screen.
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(90, 90, 90));
-    setPalette(pal);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
     setMouseTracking(true);
+
+    // Pointer moves over its background reach the window (no tracking of
+    // its own).
+    client = new QWidget(this);
+    client->setGeometry(0, 0, kMainWindowWidth, kMainWindowHeight);
+    client->setAutoFillBackground(true);
+    QPalette pal = client->palette();
+    pal.setColor(QPalette::Window, QColor(90, 90, 90));
+    client->setPalette(pal);
+
+    // Full screen and back, from any of the program's windows.
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_F11), QKeySequence(Qt::ALT | Qt::Key_Return),
+          QKeySequence(Qt::ALT | Qt::Key_Enter)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        connect(shortcut, &QShortcut::activated, this, &TMainForm::toggleFullScreen);
+    }
 
     createControls();
     scene.connectControls(leftbar, botbar);
     strip.connectControls(DXDraw1);
-    banners.createControls(this, DXDraw1);
+    banners.createControls(client, DXDraw1);
     frameLoop.connectControls({this, leftbar, botbar, DXDraw, DXDraw1, &DXTimer});
     video.connectControls();
     launcher.connectControls(DXDraw, &DXTimer);
@@ -41,21 +62,21 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::createControls()
 {
-    leftbar = new QLabel(this);
+    leftbar = new QLabel(client);
     leftbar->setGeometry(0, 0, 137, 497);
     leftbar->setMouseTracking(true);
 
-    DXDraw1 = new DrawSurface(kStripWidth, kStripHeight, this);
+    DXDraw1 = new DrawSurface(kStripWidth, kStripHeight, client);
     DXDraw1->move(0, 80);
-    DXDraw = new DrawSurface(kViewWidth, kViewHeight, this);
+    DXDraw = new DrawSurface(kViewWidth, kViewHeight, client);
     DXDraw->move(121, 0);
 
-    botbar = new QLabel(this);
+    botbar = new QLabel(client);
     botbar->setGeometry(121, 440, 518, 40);
     botbar->setMouseTracking(true);
 
     const auto makeLabel = [this](const QString &text, int x) {
-        auto *label = new ClickLabel(text, this);
+        auto *label = new ClickLabel(text, client);
         label->setFont(UiFont(12));
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, Qt::white);
@@ -70,8 +91,8 @@ void TMainForm::createControls()
     connect(Label2, &ClickLabel::clicked, this, &TMainForm::Label2Click);
     connect(Label3, &ClickLabel::clicked, this, &TMainForm::Label3Click);
 
-    page.createTextBox(this);
-    video.createPanel(this);
+    page.createTextBox(client);
+    video.createPanel(client);
 }
 
 void TMainForm::FormCreate()
@@ -169,4 +190,45 @@ void TMainForm::Label2Click()
 void TMainForm::Label3Click()
 {
     windows->config->show();
+}
+
+void TMainForm::setFullScreen(bool on)
+{
+    if (on == m_fullScreen) return;
+    m_fullScreen = on;
+    // The launcher stands over the view where it was: it closes, as when
+    // this window is activated.
+    if (launcher.LauncherShown && launcher.windowVisible()) launcher.closeWindow();
+    if (on) {
+        m_windowPlace = geometry().topLeft();
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showFullScreen();
+    } else {
+        showNormal();
+        setFixedSize(kMainWindowWidth, kMainWindowHeight);
+        // The client area where it stood (window managers restore the
+        // place themselves, not all of them exactly).
+        if (QWindow *handle = windowHandle()) handle->setPosition(m_windowPlace);
+    }
+    placeClient();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::toggleFullScreen()
+{
+    setFullScreen(!m_fullScreen);
+}
+
+void TMainForm::placeClient()
+{
+    const QSize room = m_fullScreen ? size() : client->size();
+    client->move((room.width() - client->width()) / 2, (room.height() - client->height()) / 2);
+}
+
+void TMainForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeClient();
 }

@@ -62,6 +62,16 @@ public:
     // The other windows (none in tests that build the main window alone).
     WindowSet *windows;
 
+    // Full screen: the window covers the screen in black, the design area
+    // in its middle; back in the window, it returns to its place. F11 and
+    // Alt+Enter switch.
+    void setFullScreen(bool on);
+    void toggleFullScreen();
+    bool fullScreen() const { return m_fullScreen; }
+
+    // The design area: every control of the window at its designed place.
+    // In the window it is the whole client area.
+    QWidget *client = nullptr;
     // Views and controls of the window, made before the subsystems below
     // are wired to them.
     QLabel *leftbar = nullptr;
@@ -93,7 +103,13 @@ protected:
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createControls();
+    // Puts the design area in the middle of the window.
+    void placeClient();
+    bool m_fullScreen = false;
+    // Where the window stood before it went full screen.
+    QPoint m_windowPlace;
 };

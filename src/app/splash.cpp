@@ -55,6 +55,7 @@ void TForm6::handOver()
     TMainForm *main = m_windows->main;
     main->move(pos());
     main->show();
+    if (m_windows->fullScreen) main->setFullScreen(true);
     hide();
     term.stop();
     main->raise();

@@ -36,6 +36,9 @@ public:
     Tmaps *maps = nullptr;
     Tplayform *playform = nullptr;
 
+    // Whether the main window fills the screen from the hand-over on.
+    bool fullScreen = false;
+
     // Order in which the windows were created, by class name.
     QStringList creationOrder;
     // The scene's pictures, decoding while the splash and the main window

@@ -120,7 +120,7 @@ void TestCommandLine::enterDisc()
 void TestCommandLine::versionIsTheProjects()
 {
     QCOMPARE(VersionText(), QStringLiteral("qrax (QRAX: The Disc) 2.99\n"));
-    QVERIFY(HelpText().startsWith("Usage: qrax [--scale N] [DISC]\n"));
+    QVERIFY(HelpText().startsWith("Usage: qrax [--scale N] [--fullscreen] [DISC]\n"));
 }
 
 void TestCommandLine::scaleOption_data()
@@ -129,21 +129,31 @@ void TestCommandLine::scaleOption_data()
     QTest::addColumn<int>("scale"); // 0: refused
     QTest::addColumn<QString>("error");
     QTest::addColumn<bool>("hint");
-    QTest::newRow("none") << QStringList{"disc"} << 0 << "" << true;
-    QTest::newRow("separate") << QStringList{"--scale", "2", "disc"} << 2 << "" << true;
-    QTest::newRow("joined, after the disc") << QStringList{"disc", "--scale=4"} << 4 << "" << true;
-    QTest::newRow("the last wins") << QStringList{"--scale=3", "--scale", "1"} << 1 << "" << true;
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("none") << QStringList{"disc"} << 0 << "" << true << false;
+    QTest::newRow("full screen") << QStringList{"--fullscreen", "disc"} << 0 << "" << true << true;
+    QTest::newRow("full screen at 2")
+        << QStringList{"disc", "--scale=2", "--fullscreen"} << 2 << "" << true << true;
+    QTest::newRow("full screen takes no value")
+        << QStringList{"--fullscreen=1"} << 0 << "unrecognized option '--fullscreen=1'" << true
+        << false;
+    QTest::newRow("separate") << QStringList{"--scale", "2", "disc"} << 2 << "" << true << false;
+    QTest::newRow("joined, after the disc")
+        << QStringList{"disc", "--scale=4"} << 4 << "" << true << false;
+    QTest::newRow("the last wins")
+        << QStringList{"--scale=3", "--scale", "1"} << 1 << "" << true << false;
     QTest::newRow("zero") << QStringList{"--scale", "0"} << 0
-                          << "invalid scale '0': a whole number from 1 to 4" << false;
+                          << "invalid scale '0': a whole number from 1 to 4" << false << false;
     QTest::newRow("five") << QStringList{"--scale=5"} << 0
-                          << "invalid scale '5': a whole number from 1 to 4" << false;
+                          << "invalid scale '5': a whole number from 1 to 4" << false << false;
     QTest::newRow("fraction") << QStringList{"--scale", "1.5"} << 0
-                              << "invalid scale '1.5': a whole number from 1 to 4" << false;
+                              << "invalid scale '1.5': a whole number from 1 to 4" << false
+                              << false;
     QTest::newRow("empty") << QStringList{"--scale="} << 0
-                           << "invalid scale '': a whole number from 1 to 4" << false;
+                           << "invalid scale '': a whole number from 1 to 4" << false << false;
     QTest::newRow("missing") << QStringList{"--scale"} << 0
-                             << "option '--scale' requires an argument" << true;
-    QTest::newRow("after --, a folder") << QStringList{"--", "--scale"} << 0 << "" << true;
+                             << "option '--scale' requires an argument" << true << false;
+    QTest::newRow("after --, a folder") << QStringList{"--", "--scale"} << 0 << "" << true << false;
 }
 
 void TestCommandLine::scaleOption()
@@ -152,38 +162,50 @@ void TestCommandLine::scaleOption()
     QFETCH(int, scale);
     QFETCH(QString, error);
     QFETCH(bool, hint);
+    QFETCH(bool, fullScreen);
     const CommandLine command = ParseCommandLine(arguments);
     QCOMPARE(command.action, error.isEmpty() ? Action::Run : Action::Usage);
     QCOMPARE(command.error, error);
     QCOMPARE(command.hint, hint);
     if (error.isEmpty()) QCOMPARE(command.scale, scale);
+    QCOMPARE(command.fullScreen, fullScreen);
 }
 
 void TestCommandLine::defaultScale_data()
 {
-    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("monitor");
+    QTest::addColumn<QRect>("available"); // less the desktop's panels
     QTest::addColumn<qreal>("desktopScale");
     QTest::addColumn<qreal>("scale");
-    QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << 1. << 1.;
-    QTest::newRow("1080p") << QRect(0, 0, 1920, 1080) << 1. << 1.;
-    QTest::newRow("1080p less a panel") << QRect(0, 32, 1920, 1048) << 1. << 1.;
-    QTest::newRow("1440p") << QRect(0, 0, 2560, 1440) << 1. << 2.;
-    QTest::newRow("1440p less a tall panel") << QRect(0, 0, 2560, 1200) << 1. << 1.;
-    QTest::newRow("4K") << QRect(0, 0, 3840, 2160) << 1. << 3.;
-    QTest::newRow("4K at the desktop's 2") << QRect(0, 0, 3840, 2160) << 2. << 3.;
-    QTest::newRow("1080p at the desktop's 1.5") << QRect(0, 0, 1920, 1080) << 1.5 << 1.5;
-    QTest::newRow("8K stops at 4") << QRect(0, 0, 7680, 4320) << 1. << 4.;
-    QTest::newRow("a portrait 1440p") << QRect(0, 0, 1440, 2560) << 1. << 1.;
+    QTest::addColumn<qreal>("fullScreen"); // the scale filling the whole monitor
+    const QRect hd(0, 0, 1920, 1080), qhd(0, 0, 2560, 1440), uhd(0, 0, 3840, 2160);
+    QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 768) << 1. << 1. << 1.;
+    QTest::newRow("1080p") << hd << hd << 1. << 1. << 2.;
+    QTest::newRow("1080p less a panel") << hd << QRect(0, 32, 1920, 1048) << 1. << 1. << 2.;
+    QTest::newRow("1440p") << qhd << qhd << 1. << 2. << 2.;
+    QTest::newRow("1440p less a tall panel") << qhd << QRect(0, 0, 2560, 1200) << 1. << 1. << 2.;
+    QTest::newRow("4K") << uhd << uhd << 1. << 3. << 4.;
+    QTest::newRow("4K at the desktop's 2") << uhd << uhd << 2. << 3. << 4.;
+    QTest::newRow("1080p at the desktop's 1.5") << hd << hd << 1.5 << 1.5 << 2.;
+    QTest::newRow("8K stops at 4")
+        << QRect(0, 0, 7680, 4320) << QRect(0, 0, 7680, 4320) << 1. << 4. << 4.;
+    QTest::newRow("a portrait 1440p")
+        << QRect(0, 0, 1440, 2560) << QRect(0, 0, 1440, 2560) << 1. << 1. << 2.;
 }
 
 // The whole factor at which the main window fits within 80 % of the
-// screen, never below the desktop's own.
+// screen (full screen: the whole monitor, panels and all), never below the
+// desktop's own.
 void TestCommandLine::defaultScale()
 {
+    QFETCH(QRect, monitor);
     QFETCH(QRect, available);
     QFETCH(qreal, desktopScale);
     QFETCH(qreal, scale);
-    QCOMPARE(DefaultScale({available, desktopScale}, QSize(639, 482)), scale);
+    QFETCH(qreal, fullScreen);
+    const ScreenFacts screen{monitor, available, desktopScale};
+    QCOMPARE(DefaultScale(screen, QSize(639, 482)), scale);
+    QCOMPARE(DefaultScale(screen, QSize(639, 482), true), fullScreen);
 }
 
 void TestCommandLine::chosenScale_data()

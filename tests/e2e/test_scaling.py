@@ -11,7 +11,7 @@ import os
 import time
 import unittest
 
-from harness import SPLASH, E2ETest, XSession, read_ppm, wait_for
+from harness import MAIN, SPLASH, E2ETest, XSession, read_ppm, wait_for
 
 SETTINGS = "Halvorn Disc Settings"
 CONFIG_LABEL = (85, 469)
@@ -82,13 +82,54 @@ class ScalingTest(E2ETest):
                 g = self.x.geometry(splash)
                 self.assertEqual((g["width"], g["height"]), (639 * factor, 482 * factor))
 
-    def one_scale(self, scale):
+    def test_full_screen(self):
+        """--fullscreen on a 1080p screen: the window covers it in black, the
+        design area in its middle at the factor 2 (a window gets 1 there),
+        everything placed and clicked as in a window. F11 goes back to a
+        window at the splash's place, still at 2, and again to full
+        screen."""
+        self.x = XSession(1920, 1080)
+        self.one_scale(2, full_screen=True)
+        main = self.x.windows(MAIN)[0]
+        self.x.key(main, "F11")
+        window = wait_for(lambda: self.settled(main) if self.x.geometry(main)["width"] < 1920
+                          else None, 10)
+        self.assertIsNotNone(window, "F11 did not leave full screen")
+        self.assertEqual((window["width"], window["height"]), (1278, 964))
+        # Where the splash stood, centred on the screen.
+        self.assertLessEqual(abs(window["x"] - (1920 - 1278) // 2), 1)
+        shot = read_ppm_rgb(self.x.screenshot(os.path.join(self.x.home, "w.png")))
+        self.assertGreater(max(shot(window["x"] + 2 * 121 + 4, window["y"] + 4)), 8)
+        self.x.key(main, "F11")
+        full = wait_for(lambda: self.settled(main) if self.x.geometry(main)["width"] == 1920
+                        else None, 10)
+        self.assertIsNotNone(full, "F11 did not go back to full screen")
+        self.assertEqual((full["x"], full["y"], full["height"]), (0, 0, 1080))
+
+    def one_scale(self, scale, full_screen=False):
         s = lambda v: int(round(v * scale))
-        # 3 through the program's own option, the others through Qt's.
-        if scale == 3:
+        # 3 through the program's own option, the others through Qt's; full
+        # screen through the program's default.
+        if full_screen:
+            m = self.open_main_window(options=("--fullscreen",))
+        elif scale == 3:
             m = self.open_main_window(options=("--scale", "3"))
         else:
             m = self.open_main_window({"QT_SCALE_FACTOR": str(scale)})
+        if full_screen:
+            m = wait_for(lambda: self.settled(self.x.windows(MAIN)[0]), 5)
+            self.assertEqual((m["x"], m["y"], m["width"], m["height"]),
+                             (0, 0, self.x.width, self.x.height))
+            # The design area in the middle (on whole design pixels), on black.
+            m = {"x": scale * ((self.x.width // scale - 639) // 2),
+                 "y": scale * ((self.x.height // scale - 482) // 2),
+                 "width": 639 * scale, "height": 482 * scale}
+            self.x.move(5, 5)
+            time.sleep(1)
+            black = read_ppm_rgb(self.x.screenshot(os.path.join(self.x.home, "k.png")))
+            for x, y in ((5, 5), (m["x"] - 2, m["y"] + 100), (m["x"] + m["width"] + 1, m["y"] + 100),
+                         (m["x"] + 100, m["y"] - 2), (m["x"] + 100, m["y"] + m["height"] + 1)):
+                self.assertEqual(black(x, y), (0, 0, 0), f"not black at {x},{y}")
         self.assertLessEqual(abs(m["width"] - 639 * scale), 1)
         self.assertLessEqual(abs(m["height"] - 482 * scale), 1)
         ox, oy = m["x"], m["y"]

@@ -98,8 +98,9 @@ std::optional<ScreenFacts> QueryScreen()
     if (!screens.rem) return std::nullopt;
     const xcb_screen_t *screen = screens.data;
     ScreenFacts facts;
-    facts.available = mainMonitor(c, screen->root)
-                          .value_or(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
+    facts.monitor = mainMonitor(c, screen->root)
+                        .value_or(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
+    facts.available = facts.monitor;
     // The first desktop's work area: what panels and docks leave.
     const QByteArray workArea =
         rootProperty(c, screen->root, atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL);
@@ -113,16 +114,18 @@ std::optional<ScreenFacts> QueryScreen()
     return facts;
 }
 
-qreal DefaultScale(const ScreenFacts &screen, QSize window)
+qreal DefaultScale(const ScreenFacts &screen, QSize window, bool fullScreen)
 {
+    // Room in fifths of a pixel.
+    const QSize room = fullScreen ? screen.monitor.size() * 5 : screen.available.size() * 4;
     int whole = 1;
-    while (whole < kMaxScale && window.width() * (whole + 1) * 5 <= screen.available.width() * 4 &&
-           window.height() * (whole + 1) * 5 <= screen.available.height() * 4)
+    while (whole < kMaxScale && window.width() * (whole + 1) * 5 <= room.width() &&
+           window.height() * (whole + 1) * 5 <= room.height())
         ++whole;
     return std::max<qreal>(whole, screen.desktopScale);
 }
 
-void ChooseScale(int requested, QSize window)
+void ChooseScale(int requested, QSize window, bool fullScreen)
 {
     if (requested == 0 && userChoseScale()) return;
     // Elsewhere (Wayland chosen, offscreen) the screen is not asked; the
@@ -130,7 +133,7 @@ void ChooseScale(int requested, QSize window)
     const std::optional<ScreenFacts> screen = onX() ? QueryScreen() : std::nullopt;
     const qreal desktop = screen ? screen->desktopScale : 1.;
     const qreal whole = requested > 0 ? qreal(requested)
-                        : screen      ? DefaultScale(*screen, window)
+                        : screen      ? DefaultScale(*screen, window, fullScreen)
                                       : 1.;
     // Ours on top of the desktop's: Qt multiplies the two.
     const qreal ours = whole / desktop;

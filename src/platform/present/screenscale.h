@@ -11,6 +11,7 @@ constexpr int kMinScale = 1;
 constexpr int kMaxScale = 4;
 
 struct ScreenFacts {
+    QRect monitor;           // the main monitor, in device pixels
     QRect available;         // device pixels the windows may take on the main monitor
     qreal desktopScale = 1.; // the desktop's own scale (Xft.dpi / 96)
 };
@@ -21,9 +22,10 @@ struct ScreenFacts {
 std::optional<ScreenFacts> QueryScreen();
 
 // The largest whole factor at which a window of `window` pixels fits within
-// 80 % of the available width and height, never below the desktop's own
-// scale (which may be fractional).
-qreal DefaultScale(const ScreenFacts &screen, QSize window);
+// 80 % of the available width and height (with `fullScreen`, within the
+// whole monitor), never below the desktop's own scale (which may be
+// fractional).
+qreal DefaultScale(const ScreenFacts &screen, QSize window, bool fullScreen = false);
 
 // Sets Qt's scale factor for the application object to come: `requested`
 // (a whole number from kMinScale to kMaxScale, 0 for none) wins; then one
@@ -32,4 +34,4 @@ qreal DefaultScale(const ScreenFacts &screen, QSize window);
 // a platform other than X (chosen through QT_QPA_PLATFORM, or no display)
 // the screen is not asked: only `requested` counts, on top of the
 // platform's own scale.
-void ChooseScale(int requested, QSize window);
+void ChooseScale(int requested, QSize window, bool fullScreen = false);
