@@ -3,9 +3,10 @@
 chosen, the program goes through XWayland, where a window manager may honour
 the places the program gives its windows (a Wayland client has no say): the
 splash shows as an X window. A platform the user chose
-(QT_QPA_PLATFORM=wayland) is kept. No input is sent: the headless XWayland
-of weston 10 ends on synthetic input."""
+(QT_QPA_PLATFORM=wayland) is kept. Clicks are X events sent to the window
+(the headless XWayland of weston 10 ends on XTEST input)."""
 
+import ctypes
 import os
 import re
 import shutil
@@ -13,7 +14,43 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import MAIN, QRAX_BIN, SPLASH, Disc, wait_for
+from harness import MAIN, QRAX_BIN, SPLASH, Disc, _xlib, read_ppm, wait_for
+
+
+class _XButtonEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("root", ctypes.c_ulong),
+                ("subwindow", ctypes.c_ulong), ("time", ctypes.c_ulong), ("x", ctypes.c_int),
+                ("y", ctypes.c_int), ("x_root", ctypes.c_int), ("y_root", ctypes.c_int),
+                ("state", ctypes.c_uint), ("button", ctypes.c_uint), ("same_screen", ctypes.c_int)]
+
+
+class _XPointerEvent(ctypes.Union):
+    _fields_ = [("button", _XButtonEvent), ("pad", ctypes.c_long * 24)]
+
+
+def send_click(display, window, x, y):
+    """A move to (x, y) of the window's client area and a press and release
+    of the first button there, sent to the window as X events."""
+    xlib = _xlib()
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    d = xlib.XOpenDisplay(display.encode())
+    if not d:
+        raise AssertionError(f"cannot open display {display}")
+    try:
+        # MotionNotify, ButtonPress, ButtonRelease and their event masks.
+        for kind, mask in ((6, 1 << 6), (4, 1 << 2), (5, 1 << 3)):
+            event = _XPointerEvent()
+            b = event.button
+            b.type, b.window, b.root = kind, window, xlib.XDefaultRootWindow(d)
+            b.x, b.y, b.same_screen = x, y, 1
+            b.button = 0 if kind == 6 else 1
+            b.state = 0x100 if kind == 5 else 0  # Button1Mask while it is down
+            xlib.XSendEvent(d, window, 1, mask, ctypes.byref(event))
+            xlib.XSync(d, 0)
+    finally:
+        xlib.XCloseDisplay(d)
 
 
 class WestonSession:
@@ -101,6 +138,37 @@ class WaylandTest(unittest.TestCase):
         self.assertTrue(splash, "no splash on XWayland")
         self.assertEqual(self.session.geometry(splash[0])[2:], (639, 482))
         self.assertTrue(wait_for(lambda: self.session.windows(MAIN), 20), "no main window")
+        self.assertIsNone(self.proc.poll())
+
+    def test_a_demo_opens_its_launcher(self):
+        """The splash hands over on a click, the strip opens Demos and its
+        first entry, and the launcher shows with the feature picture's size.
+        (Where: weston 10 puts an undecorated tool window at 32,32 whatever
+        it asks for; window managers of X desktops and of GNOME and KDE on
+        Wayland honour it.)"""
+        self.start()
+        display = self.session.env["DISPLAY"]
+        splash = wait_for(lambda: self.session.windows(SPLASH), 20)
+        self.assertTrue(splash, "no splash on XWayland")
+        # The splash takes clicks once it is shown: click until it hands over.
+        handed = wait_for(lambda: (send_click(display, splash[0], 320, 240),
+                                   self.session.windows(MAIN) and
+                                   not self.session.windows(SPLASH))[1], 20, 0.5)
+        self.assertTrue(handed, "the splash did not hand over")
+        main = self.session.windows(MAIN)[0]
+        # "Demos" (strip y 20..36), then its first entry (y 39..50).
+        send_click(display, main, 40, 80 + 28)
+
+        def launcher():
+            out = self.session.run(["xdotool", "search", "--onlyvisible", "--class", "qrax"])
+            return [int(w) for w in out.split()
+                    if self.session.run(["xdotool", "getwindowname", w]).strip() == "qrax"]
+        # The entry is there once Demos has opened; a click before that, or
+        # on the entry's page while it opens, changes nothing.
+        found = wait_for(lambda: launcher() or send_click(display, main, 40, 80 + 44), 15, 1.0)
+        self.assertTrue(found, "no launcher window")
+        width, height = read_ppm(self.disc.path("Database/Images/feat0.bmp"))[:2]
+        self.assertEqual(self.session.geometry(found[0])[2:], (width, height))
         self.assertIsNone(self.proc.poll())
 
     def test_a_chosen_platform_is_kept(self):
