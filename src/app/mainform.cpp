@@ -218,6 +218,13 @@ void TMainForm::setFullScreen(bool on)
 
 void TMainForm::toggleFullScreen()
 {
+    // Before the hand-over the window stands out of sight under the
+    // splash: the choice waits for the hand-over.
+    TForm6 *splash = windows ? windows->splash : nullptr;
+    if (splash && splash->isVisible()) {
+        windows->fullScreen = !windows->fullScreen;
+        return;
+    }
     setFullScreen(!m_fullScreen);
 }
 
