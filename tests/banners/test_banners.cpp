@@ -6,6 +6,8 @@
 #include "makedisc/gifwriter.h"
 #include "platform/base/errors.h"
 #include "platform/desktop/shell.h"
+#include "platform/draw/animationclock.h"
+#include "platform/draw/gifbanner.h"
 
 #include <QMovie>
 #include <QtTest>
@@ -40,7 +42,42 @@ QByteArray gif(const QList<QColor> &colours, int repeat, QSize size = {4, 4}, in
     return makedisc::encodeGif(frames, repeat);
 }
 
+// A GIF of frames of their own delays (hundredths of a second), each of
+// another colour.
+QByteArray gifOfDelays(const QList<int> &delaysCs, int repeat)
+{
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    QList<makedisc::GifFrame> frames;
+    for (qsizetype i = 0; i < delaysCs.size(); ++i) {
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(colours[i % 4]);
+        frames.append({img, delaysCs.at(i)});
+    }
+    return makedisc::encodeGif(frames, repeat);
+}
+
+// A clock whose time the test sets, and that wakes only when the test calls
+// its handler.
+struct TestClock {
+    TestClock()
+    {
+        clock.setTimeSource([this] { return t; });
+    }
+    // Wakes at each due frame up to `until`.
+    void runUntil(qint64 until)
+    {
+        for (qint64 next = clock.nextDue(); next >= 0 && next <= until; next = clock.nextDue()) {
+            t = next;
+            clock.onTimeout();
+        }
+    }
+    qint64 t = 1000;
+    AnimationClock clock;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<int>)
 
 class TestBanners : public QObject {
     Q_OBJECT
@@ -64,6 +101,12 @@ private slots:
     void heldWhileInactive();
     void brokenGifStillClickable_data();
     void brokenGifStillClickable();
+    void framesShareWakeUps_data();
+    void framesShareWakeUps();
+    void heldKeepsTheFramesTime();
+    void noWakeUpsForAStillPicture_data();
+    void noWakeUpsForAStillPicture();
+    void destroyedWhileItsFrameIsDue();
 
 private:
     // A form on the current fixture disc; its creation handler stops at the
@@ -351,7 +394,8 @@ void TestBanners::loopRule()
     connect(banner.movie(), &QMovie::finished, this, [&] { ++finishes; });
 
     if (plays > 0) {
-        QTRY_COMPARE_WITH_TIMEOUT(banner.movie()->state(), QMovie::NotRunning, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!banner.animating(), 20000);
+        QCOMPARE(finishes, 1);
         // Counted from the second play on (the first frame of the first play
         // was shown before the counter was connected).
         QCOMPARE(starts, plays - 1);
@@ -376,7 +420,7 @@ void TestBanners::heldWhileInactive()
     QTRY_VERIFY(frames >= 2);
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     QVERIFY(banner.held());
-    QCOMPARE(banner.movie()->state(), QMovie::Paused);
+    QVERIFY(!banner.animating());
     const int held = frames;
     const int at = banner.movie()->currentFrameNumber();
     QTest::qWait(200); // ten frame times of the file
@@ -406,6 +450,152 @@ void TestBanners::brokenGifStillClickable()
     QSignalSpy clicks(&banner, &GifBanner::clicked);
     QTest::mouseClick(&banner, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(clicks.count(), 1);
+}
+
+void TestBanners::framesShareWakeUps_data()
+{
+    QTest::addColumn<QList<int>>("first");  // frame delays, hundredths
+    QTest::addColumn<QList<int>>("second"); // loaded `offset` ms after the first
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("wakeUps"); // in the first second
+    // Each on its own clock they would wake the program 19, 19, 29 and 16
+    // times.
+    QTest::newRow("same delays, within the slack")
+        << QList<int>{10, 10, 10} << QList<int>{10, 10, 10} << 5 << 10;
+    QTest::newRow("same delays, beyond the slack")
+        << QList<int>{10, 10, 10} << QList<int>{10, 10, 10} << 6 << 19;
+    QTest::newRow("every other frame") << QList<int>{10, 10} << QList<int>{5, 5} << 2 << 20;
+    QTest::newRow("frames of their own delays")
+        << QList<int>{10, 20, 10} << QList<int>{10, 10} << 4 << 9;
+}
+
+// Banners whose frames fall due within the clock's slack of each other are
+// shown on one wake-up; every frame comes in the file's order, looping, and
+// never later than its time nor earlier than the slack.
+void TestBanners::framesShareWakeUps()
+{
+    QFETCH(QList<int>, first);
+    QFETCH(QList<int>, second);
+    QFETCH(int, offset);
+    QFETCH(int, wakeUps);
+    m_disc->write(QStringLiteral("a.gif"), gifOfDelays(first, 0));
+    m_disc->write(QStringLiteral("b.gif"), gifOfDelays(second, 0));
+    TestClock clock;
+    const qint64 start = clock.t;
+    GifBanner banners[2];
+    const QList<int> delays[2] = {first, second};
+    const qint64 loaded[2] = {start, start + offset};
+    QList<std::pair<int, qint64>> shown[2]; // frame number, time
+    for (int i = 0; i < 2; ++i) {
+        clock.t = loaded[i];
+        banners[i].setClock(&clock.clock);
+        banners[i].load(m_disc->path() + (i ? QStringLiteral("/b.gif") : QStringLiteral("/a.gif")));
+        QVERIFY(banners[i].hasPicture());
+        connect(banners[i].movie(), &QMovie::frameChanged, this, [&, i](int frame) {
+            shown[i].append({frame, clock.t});
+        });
+    }
+
+    clock.runUntil(start + 1000);
+    QCOMPARE(clock.clock.wakeUps(), wakeUps);
+    for (int i = 0; i < 2; ++i) {
+        // Shown all through the second.
+        QVERIFY(!shown[i].isEmpty() && shown[i].last().second > start + 800);
+        qint64 due = loaded[i];
+        for (qsizetype k = 0; k < shown[i].size(); ++k) {
+            const qsizetype n = (k + 1) % delays[i].size();
+            due += 10 * delays[i].at(k % delays[i].size());
+            QCOMPARE(shown[i].at(k).first, int(n));
+            const qint64 at = shown[i].at(k).second;
+            QVERIFY2(at <= due && at >= due - AnimationClock::kSlack,
+                     qPrintable(QStringLiteral("banner %1 frame %2 at %3, due %4")
+                                    .arg(i)
+                                    .arg(k)
+                                    .arg(at - start)
+                                    .arg(due - start)));
+        }
+    }
+}
+
+// A held banner waits for no frame; let go, its frame gets the time it had
+// left.
+void TestBanners::heldKeepsTheFramesTime()
+{
+    m_disc->write(QStringLiteral("b.gif"), gif({Qt::red, Qt::green, Qt::blue}, 0, {4, 4}, 10));
+    TestClock clock;
+    GifBanner banner;
+    banner.setClock(&clock.clock);
+    banner.load(m_disc->path() + QStringLiteral("/b.gif"));
+    QCOMPARE(clock.clock.nextDue(), clock.t + 100);
+    clock.t += 60;
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QVERIFY(!banner.animating());
+    QCOMPARE(clock.clock.nextDue(), -1);
+    clock.t += 5000;
+    clock.clock.onTimeout();
+    QCOMPARE(banner.movie()->currentFrameNumber(), 0);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    QCOMPARE(clock.clock.nextDue(), clock.t + 40);
+    clock.runUntil(clock.t + 40);
+    QCOMPARE(banner.movie()->currentFrameNumber(), 1);
+}
+
+void TestBanners::noWakeUpsForAStillPicture_data()
+{
+    // Two frames, the second's code size out of range: only the first
+    // decodes.
+    const auto firstOnly = [](int repeat) {
+        QByteArray bytes = gif({Qt::red, Qt::green}, repeat);
+        // Its control block, then its image descriptor, then the code size.
+        bytes[bytes.lastIndexOf("\x21\xf9\x04") + 8 + 10] = 13;
+        return bytes;
+    };
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("wakeUps");
+    QTest::newRow("one frame") << gif({Qt::red}, 0) << 0;
+    QTest::newRow("first frame decodes, the file loops") << firstOnly(0) << 1;
+    QTest::newRow("first frame decodes, the control loops")
+        << firstOnly(makedisc::kGifNoRepeatBlock) << 1;
+}
+
+// An endless banner of one frame, or of frames of which only the first
+// decodes, stays on it without waking the program again.
+void TestBanners::noWakeUpsForAStillPicture()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, wakeUps);
+    m_disc->write(QStringLiteral("b.gif"), bytes);
+    TestClock clock;
+    GifBanner banner;
+    banner.setClock(&clock.clock);
+    banner.setEndless(true);
+    banner.load(m_disc->path() + QStringLiteral("/b.gif"));
+    QVERIFY(banner.hasPicture());
+    clock.runUntil(clock.t + 10000);
+    QCOMPARE(clock.clock.wakeUps(), wakeUps);
+    QVERIFY(!banner.animating());
+    QCOMPARE(banner.movie()->currentFrameNumber(), 0);
+}
+
+// A banner destroyed by another one's frame on the same wake-up is not
+// called.
+void TestBanners::destroyedWhileItsFrameIsDue()
+{
+    m_disc->write(QStringLiteral("b.gif"), gif({Qt::red, Qt::green}, 0, {4, 4}, 10));
+    TestClock clock;
+    GifBanner first;
+    first.setClock(&clock.clock);
+    first.load(m_disc->path() + QStringLiteral("/b.gif"));
+    clock.t += 2;
+    auto *second = new GifBanner;
+    second->setClock(&clock.clock);
+    second->load(m_disc->path() + QStringLiteral("/b.gif"));
+    connect(first.movie(), &QMovie::frameChanged, this,
+            [&] { delete std::exchange(second, nullptr); });
+    clock.runUntil(clock.t + 98);
+    QCOMPARE(clock.clock.wakeUps(), 1);
+    QVERIFY(!second);
+    QCOMPARE(clock.clock.nextDue(), clock.t + 100);
 }
 
 QTEST_MAIN(TestBanners)

@@ -9,8 +9,11 @@
 #include <QMovie>
 #include <QPainter>
 
+#include <algorithm>
+
 GifBanner::GifBanner(QWidget *parent)
-    : QWidget(parent), m_serverPresenter(new DirectPresenter(this)), m_painted(this)
+    : QWidget(parent), m_serverPresenter(new DirectPresenter(this)), m_painted(this),
+      m_clock(AnimationClock::shared())
 {
     // While another program is in front the banners hold their frame and
     // cost nothing; they go on where they were when the program is back.
@@ -18,10 +21,42 @@ GifBanner::GifBanner(QWidget *parent)
             [this](Qt::ApplicationState state) { setHeld(state != Qt::ApplicationActive); });
 }
 
+GifBanner::~GifBanner()
+{
+    if (m_clock) m_clock->cancel(this);
+}
+
+void GifBanner::setClock(AnimationClock *clock)
+{
+    if (clock == m_clock) return;
+    const qint64 due = m_clock ? m_clock->dueTime(this) : -1;
+    if (m_clock) m_clock->cancel(this);
+    const qint64 left = due < 0 ? -1 : std::max<qint64>(0, due - m_clock->now());
+    m_clock = clock;
+    if (m_clock && left >= 0) m_clock->schedule(this, m_clock->now() + left);
+}
+
+bool GifBanner::animating() const
+{
+    return m_clock && m_clock->isScheduled(this);
+}
+
 void GifBanner::setHeld(bool held)
 {
+    if (held == m_held) return;
     m_held = held;
-    if (m_movie && m_movie->state() != QMovie::NotRunning) m_movie->setPaused(held);
+    if (!m_clock) return;
+    if (held) {
+        // The frame keeps the time it had left, so banners that shared
+        // wake-ups still do when they go on.
+        const qint64 due = m_clock->dueTime(this);
+        if (due < 0) return;
+        m_heldLeft = std::max<qint64>(0, due - m_clock->now());
+        m_clock->cancel(this);
+    } else if (m_heldLeft >= 0) {
+        m_clock->schedule(this, m_clock->now() + m_heldLeft);
+        m_heldLeft = -1;
+    }
 }
 
 void GifBanner::load(const QString &name)
@@ -34,18 +69,17 @@ void GifBanner::load(const QString &name)
     // Every frame is decoded once and reused on the next loops.
     movie->setCacheMode(QMovie::CacheAll);
     connect(movie, &QMovie::frameChanged, this, &GifBanner::onFrameChanged);
-    // Queued: the movie has fully stopped before it is started again.
-    connect(movie, &QMovie::finished, this, &GifBanner::onFinished, Qt::QueuedConnection);
     m_framesThisRun = 0;
-    // Starting shows the first frame at once; a file whose first frame does
-    // not decode counts as no picture.
-    movie->start();
-    if (!movie->isValid() || movie->currentImage().isNull()) {
+    // The first frame is shown at once; a file whose first frame does not
+    // decode counts as no picture. The movie is never started: it would
+    // run a timer of its own.
+    if (movie->isValid()) movie->jumpToFrame(0);
+    if (movie->currentImage().isNull()) {
         delete movie;
         return;
     }
     m_movie = movie;
-    if (m_held) movie->setPaused(true);
+    scheduleNext(m_clock ? m_clock->now() : 0);
     updateOpaque();
     update();
 }
@@ -53,6 +87,8 @@ void GifBanner::load(const QString &name)
 void GifBanner::clear()
 {
     m_frames.clear();
+    m_heldLeft = -1;
+    if (m_clock) m_clock->cancel(this);
     if (!m_movie) return;
     delete m_movie;
     m_movie = nullptr;
@@ -60,15 +96,48 @@ void GifBanner::clear()
     update();
 }
 
-void GifBanner::onFinished()
+void GifBanner::scheduleNext(qint64 from)
 {
-    if (!m_endless || !m_movie) return;
-    // A still picture, or a file whose frames stop decoding at once, would
-    // only spin: those stay on their last frame.
-    if (m_movie->frameCount() < 2 || m_framesThisRun < 2) return;
-    m_framesThisRun = 0;
-    m_movie->start();
-    if (m_held) m_movie->setPaused(true);
+    // A still picture waits for nothing.
+    if (!m_clock || !m_movie || m_movie->frameCount() == 1) return;
+    const qint64 due = from + m_movie->nextFrameDelay();
+    if (m_held)
+        m_heldLeft = std::max<qint64>(0, due - m_clock->now());
+    else
+        m_clock->schedule(this, due);
+}
+
+void GifBanner::frameDue(qint64 due, qint64 now)
+{
+    if (!m_movie || m_held) return;
+    // The frames keep to the times the file gives them, counted from the
+    // first; after a stall (the program busy for longer than the slack)
+    // they go on from now, as the movie's own timer would.
+    const qint64 from = now - due > AnimationClock::kSlack ? now : due;
+    QMovie *const movie = m_movie;
+    const int shown = m_framesThisRun;
+    const int was = movie->currentFrameNumber();
+    qint64 started = m_clock->now();
+    movie->jumpToNextFrame();
+    // Whoever watches the frames may have loaded or cleared the control.
+    if (m_movie != movie) return;
+    // A file of several frames of which only the first decodes loops over
+    // that one frame: it stays as a still picture.
+    if (was == 0 && movie->currentFrameNumber() == 0) return;
+    if (m_framesThisRun == shown) {
+        // The file's plays are over: the movie has wound back to the start
+        // and reported finished(). Off: the control stays on its last frame.
+        // On: it starts again, unless it is a still picture or a file whose
+        // frames stop decoding at once, which would only spin.
+        if (!m_endless || movie->frameCount() < 2 || shown < 2) return;
+        m_framesThisRun = 0;
+        started = m_clock->now();
+        movie->jumpToFrame(0);
+        if (m_movie != movie || m_framesThisRun == 0) return;
+    }
+    // The movie takes the time it spent decoding the frame off the delay it
+    // reports; the frame's time still counts from when it was due.
+    scheduleNext(from + std::max<qint64>(0, m_frameReadyAt - started));
 }
 
 void GifBanner::setPainting(bool on)
@@ -82,6 +151,7 @@ void GifBanner::setPainting(bool on)
 void GifBanner::onFrameChanged()
 {
     ++m_framesThisRun;
+    if (m_clock) m_frameReadyAt = m_clock->now();
     if (!m_painting || !m_movie || m_movie->currentPixmap().isNull()) return;
     updateOpaque();
     const Frame &frame = stretchedFrame();

@@ -1,29 +1,41 @@
 #pragma once
 // An animated GIF picture control: the picture is stretched to the control and
-// animated by QMovie. A control whose painting is off, or that holds no
-// picture, shows what lies behind it and still reports clicks.
+// animated by QMovie, whose frames the shared animation clock steps (the movie
+// itself never runs a timer). A control whose painting is off, or that holds
+// no picture, shows what lies behind it and still reports clicks.
+#include "platform/draw/animationclock.h"
 #include "platform/draw/clicks.h"
 #include "platform/present/paintpresenter.h"
 
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 class QMovie;
 class DirectPresenter;
 
-class GifBanner : public QWidget {
+class GifBanner : public QWidget, private AnimationClock::Client {
     Q_OBJECT
 public:
     explicit GifBanner(QWidget *parent = nullptr);
+    ~GifBanner() override;
+
+    // The clock that steps the frames: the application's unless set (tests
+    // set their own before loading).
+    void setClock(AnimationClock *clock);
 
     // Loads and starts a GIF (a disc name). A missing or undecodable file
     // leaves the control empty.
     void load(const QString &name);
     void clear();
     bool hasPicture() const { return m_movie != nullptr; }
-    // The animation, or nullptr when empty.
+    // The animation, or nullptr when empty. It stays NotRunning: its frames
+    // are stepped by the clock, and it reports finished() at the end of the
+    // file's plays.
     QMovie *movie() const { return m_movie; }
+    // A next frame is waiting on the clock (not when empty, held, or over).
+    bool animating() const;
 
     // Off: the file's own repeat count decides (once without one, endlessly
     // when it says 0). On: starts again whenever those repeats are over.
@@ -48,7 +60,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void onFinished();
+    // Shows the next frame, or the first again when the file's plays are
+    // over and the control is endless.
+    void frameDue(qint64 due, qint64 now) override;
+    // Waits for the next frame `from` the time the current one was due.
+    void scheduleNext(qint64 from);
     struct Frame {
         // RGB32 when opaque, premultiplied ARGB32 otherwise.
         QImage image;
@@ -72,6 +88,11 @@ private:
     bool m_endless = false;
     bool m_painting = true;
     bool m_held = false;
+    // Held with a next frame to come: the time that frame still had.
+    qint64 m_heldLeft = -1;
+    QPointer<AnimationClock> m_clock;
+    // When the movie last handed over a frame (clock time).
+    qint64 m_frameReadyAt = 0;
     ClickTracker m_click;
     int m_framesThisRun = 0;
 };
