@@ -4,6 +4,7 @@
 #include "banners/opentarget.h"
 #include "data/discfiles.h"
 #include "platform/base/text.h"
+#include "platform/draw/animationclock.h"
 #include "platform/draw/gifbanner.h"
 
 void Banners::createControls(QWidget *window, QWidget *strip)
@@ -46,9 +47,14 @@ void Banners::LoadBanners()
         BannerTarget[k] = entry.target;
     }
 
-    for (int k = 1; k <= 3; ++k) {
-        views[k]->load(fromCp1252(BannerPicture[k]));
-        views[k]->update();
+    {
+        // The banners start together when all are loaded: frames that fall
+        // due alike share wake-ups.
+        const AnimationClock::Together together(AnimationClock::shared());
+        for (int k = 1; k <= 3; ++k) {
+            views[k]->load(fromCp1252(BannerPicture[k]));
+            views[k]->update();
+        }
     }
 
     gban1->setEndless(true);

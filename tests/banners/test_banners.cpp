@@ -457,16 +457,21 @@ void TestBanners::framesShareWakeUps_data()
     QTest::addColumn<QList<int>>("first");  // frame delays, hundredths
     QTest::addColumn<QList<int>>("second"); // loaded `offset` ms after the first
     QTest::addColumn<int>("offset");
+    // Loaded in one pass: both count from its end.
+    QTest::addColumn<bool>("together");
     QTest::addColumn<int>("wakeUps"); // in the first second
-    // Each on its own clock they would wake the program 19, 19, 29 and 16
-    // times.
+    // Each on its own clock they would wake the program 19, 19, 19, 29 and
+    // 16 times.
     QTest::newRow("same delays, within the slack")
-        << QList<int>{10, 10, 10} << QList<int>{10, 10, 10} << 5 << 10;
+        << QList<int>{10, 10, 10} << QList<int>{10, 10, 10} << 5 << false << 10;
     QTest::newRow("same delays, beyond the slack")
-        << QList<int>{10, 10, 10} << QList<int>{10, 10, 10} << 6 << 19;
-    QTest::newRow("every other frame") << QList<int>{10, 10} << QList<int>{5, 5} << 2 << 20;
+        << QList<int>{10, 10, 10} << QList<int>{10, 10, 10} << 6 << false << 19;
+    QTest::newRow("same delays, started together")
+        << QList<int>{10, 10, 10} << QList<int>{10, 10, 10} << 12 << true << 9;
+    QTest::newRow("every other frame")
+        << QList<int>{10, 10} << QList<int>{5, 5} << 2 << false << 20;
     QTest::newRow("frames of their own delays")
-        << QList<int>{10, 20, 10} << QList<int>{10, 10} << 4 << 9;
+        << QList<int>{10, 20, 10} << QList<int>{10, 10} << 4 << false << 9;
 }
 
 // Banners whose frames fall due within the clock's slack of each other are
@@ -477,6 +482,7 @@ void TestBanners::framesShareWakeUps()
     QFETCH(QList<int>, first);
     QFETCH(QList<int>, second);
     QFETCH(int, offset);
+    QFETCH(bool, together);
     QFETCH(int, wakeUps);
     m_disc->write(QStringLiteral("a.gif"), gifOfDelays(first, 0));
     m_disc->write(QStringLiteral("b.gif"), gifOfDelays(second, 0));
@@ -484,8 +490,10 @@ void TestBanners::framesShareWakeUps()
     const qint64 start = clock.t;
     GifBanner banners[2];
     const QList<int> delays[2] = {first, second};
-    const qint64 loaded[2] = {start, start + offset};
+    qint64 loaded[2] = {start, start + offset};
     QList<std::pair<int, qint64>> shown[2]; // frame number, time
+    std::optional<AnimationClock::Together> pass;
+    if (together) pass.emplace(&clock.clock);
     for (int i = 0; i < 2; ++i) {
         clock.t = loaded[i];
         banners[i].setClock(&clock.clock);
@@ -494,6 +502,10 @@ void TestBanners::framesShareWakeUps()
         connect(banners[i].movie(), &QMovie::frameChanged, this, [&, i](int frame) {
             shown[i].append({frame, clock.t});
         });
+    }
+    if (together) {
+        pass.reset();
+        loaded[0] = loaded[1] = clock.t;
     }
 
     clock.runUntil(start + 1000);

@@ -48,13 +48,29 @@ std::vector<AnimationClock::Entry>::const_iterator AnimationClock::find(const Cl
                         [client](const Entry &e) { return e.client == client; });
 }
 
+AnimationClock::Together::Together(AnimationClock *clock) : m_clock(clock)
+{
+    if (m_clock) ++m_clock->m_together;
+}
+
+AnimationClock::Together::~Together()
+{
+    if (!m_clock || --m_clock->m_together > 0) return;
+    const qint64 t = m_clock->now();
+    for (Entry &e : m_clock->m_entries)
+        if (e.scheduledAt >= 0) {
+            e.due += t - e.scheduledAt;
+            e.scheduledAt = -1;
+        }
+    m_clock->arm();
+}
+
 void AnimationClock::schedule(Client *client, qint64 due)
 {
-    const auto it = find(client);
-    if (it != m_entries.end())
-        it->due = due;
-    else
-        m_entries.push_back({client, due, ++m_serial});
+    auto it = find(client);
+    if (it == m_entries.end()) it = m_entries.insert(m_entries.end(), {client, due, ++m_serial});
+    it->due = due;
+    it->scheduledAt = m_together > 0 ? now() : -1;
     arm();
 }
 

@@ -5,6 +5,7 @@
 // by side wake the program together instead of each at its own moment. A
 // frame is never shown late by the clock's choice, and at most kSlack early.
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -24,6 +25,21 @@ public:
 
     protected:
         ~Client() = default;
+    };
+
+    // While one lives, whatever is scheduled counts from the moment the last
+    // one ends instead: animations started in one pass (each taking its
+    // time to load) start together, and their frames due alike share
+    // wake-ups from the first.
+    class Together {
+    public:
+        explicit Together(AnimationClock *clock);
+        ~Together();
+        Together(const Together &) = delete;
+        Together &operator=(const Together &) = delete;
+
+    private:
+        QPointer<AnimationClock> m_clock;
     };
 
     explicit AnimationClock(QObject *parent = nullptr);
@@ -58,6 +74,8 @@ private:
         qint64 due;
         // Tells an entry from a later one of a client at the same address.
         quint64 serial;
+        // Scheduled while a Together lived: when, else -1.
+        qint64 scheduledAt = -1;
     };
     std::vector<Entry>::iterator find(const Client *client);
     std::vector<Entry>::const_iterator find(const Client *client) const;
@@ -71,4 +89,5 @@ private:
     quint64 m_serial = 0;
     int m_wakeUps = 0;
     bool m_inTimeout = false;
+    int m_together = 0;
 };
