@@ -73,13 +73,16 @@ void GifBanner::load(const QString &name)
     // The first frame is shown at once; a file whose first frame does not
     // decode counts as no picture. The movie is never started: it would
     // run a timer of its own.
+    const qint64 started = m_clock ? m_clock->now() : 0;
     if (movie->isValid()) movie->jumpToFrame(0);
     if (movie->currentImage().isNull()) {
         delete movie;
         return;
     }
     m_movie = movie;
-    scheduleNext(m_clock ? m_clock->now() : 0);
+    // The first frame's time counts from before it was decoded, as the
+    // next ones' do.
+    scheduleNext(started + std::max<qint64>(0, m_frameReadyAt - started));
     updateOpaque();
     update();
 }
