@@ -82,7 +82,7 @@ void GifBanner::load(const QString &name)
     m_movie = movie;
     // The first frame's time counts from before it was decoded, as the
     // next ones' do.
-    scheduleNext(started + std::max<qint64>(0, m_frameReadyAt - started));
+    scheduleNext(started);
     updateOpaque();
     update();
 }
@@ -103,7 +103,10 @@ void GifBanner::scheduleNext(qint64 from)
 {
     // A still picture waits for nothing.
     if (!m_clock || !m_movie || m_movie->frameCount() == 1) return;
-    const qint64 due = from + m_movie->nextFrameDelay();
+    // The movie reports the frame's delay less the time it spent decoding
+    // the frame (on its own clock); a GIF gives delays in hundredths of a
+    // second, so the file's delay is the report rounded up to them.
+    const qint64 due = from + (m_movie->nextFrameDelay() + 9) / 10 * 10;
     if (m_held)
         m_heldLeft = std::max<qint64>(0, due - m_clock->now());
     else
@@ -120,7 +123,6 @@ void GifBanner::frameDue(qint64 due, qint64 now)
     QMovie *const movie = m_movie;
     const int shown = m_framesThisRun;
     const int was = movie->currentFrameNumber();
-    qint64 started = m_clock->now();
     movie->jumpToNextFrame();
     // Whoever watches the frames may have loaded or cleared the control.
     if (m_movie != movie) return;
@@ -134,13 +136,11 @@ void GifBanner::frameDue(qint64 due, qint64 now)
         // frames stop decoding at once, which would only spin.
         if (!m_endless || movie->frameCount() < 2 || shown < 2) return;
         m_framesThisRun = 0;
-        started = m_clock->now();
         movie->jumpToFrame(0);
         if (m_movie != movie || m_framesThisRun == 0) return;
     }
-    // The movie takes the time it spent decoding the frame off the delay it
-    // reports; the frame's time still counts from when it was due.
-    scheduleNext(from + std::max<qint64>(0, m_frameReadyAt - started));
+    // The frame's time counts from when it was due.
+    scheduleNext(from);
 }
 
 void GifBanner::setPainting(bool on)
@@ -154,7 +154,6 @@ void GifBanner::setPainting(bool on)
 void GifBanner::onFrameChanged()
 {
     ++m_framesThisRun;
-    if (m_clock) m_frameReadyAt = m_clock->now();
     if (!m_painting || !m_movie || m_movie->currentPixmap().isNull()) return;
     updateOpaque();
     const Frame &frame = stretchedFrame();

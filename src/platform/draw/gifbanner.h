@@ -91,8 +91,6 @@ private:
     // Held with a next frame to come: the time that frame still had.
     qint64 m_heldLeft = -1;
     QPointer<AnimationClock> m_clock;
-    // When the movie last handed over a frame (clock time).
-    qint64 m_frameReadyAt = 0;
     ClickTracker m_click;
     int m_framesThisRun = 0;
 };
