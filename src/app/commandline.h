@@ -1,8 +1,7 @@
 #pragma once
 // The command line: qrax [--help] [--version] [--scale N] [--fullscreen]
-// [DISC]. Read before the
-// application object exists, so that help, version and a bad disc folder
-// need no display.
+// [DISC]. Read before the application object exists, so that help, version
+// and a bad disc folder need no display.
 #include <QString>
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// qrax [--help] [--version] [--scale N] [--fullscreen] [DISC]: starts the front-end on the
-// disc in DISC (default: the working directory).
+// qrax [--help] [--version] [--scale N] [--fullscreen] [DISC]: starts the
+// front-end on the disc in DISC (default: the working directory).
 #include "app/commandline.h"
 #include "app/mainform.h"
 #include "app/windowset.h"

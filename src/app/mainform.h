@@ -67,7 +67,6 @@ public:
     // Alt+Enter switch.
     void setFullScreen(bool on);
     void toggleFullScreen();
-    bool fullScreen() const { return m_fullScreen; }
 
     // The design area: every control of the window at its designed place.
     // In the window it is the whole client area.

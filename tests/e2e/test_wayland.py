@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import MAIN, QRAX_BIN, SPLASH, Disc, _xlib, read_ppm, wait_for
+from harness import MAIN, QRAX_BIN, SPLASH, Disc, _xlib, read_ppm, stop, wait_for
 
 
 class _XButtonEvent(ctypes.Structure):
@@ -98,12 +98,7 @@ class WestonSession:
                 field("Width"), field("Height"))
 
     def close(self):
-        self.weston.terminate()
-        try:
-            self.weston.wait(10)
-        except subprocess.TimeoutExpired:
-            self.weston.kill()
-            self.weston.wait()
+        stop(self.weston)
         shutil.rmtree(self.home, ignore_errors=True)
 
 
@@ -116,13 +111,8 @@ class WaylandTest(unittest.TestCase):
 
     def tearDown(self):
         try:
-            if self.proc and self.proc.poll() is None:
-                self.proc.terminate()
-                try:
-                    self.proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    self.proc.kill()
-                    self.proc.wait()
+            if self.proc:
+                stop(self.proc)
         finally:
             self.session.close()
             self.disc.close()

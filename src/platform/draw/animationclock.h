@@ -66,7 +66,6 @@ public:
     void onTimeout();
     // Times the handler has run.
     int wakeUps() const { return m_wakeUps; }
-    bool isWaiting() const { return m_timer.isActive(); }
 
 private:
     struct Entry {

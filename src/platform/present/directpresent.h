@@ -108,10 +108,10 @@ private:
     QWindow *m_watched = nullptr;
     quint32 m_window = 0;
     quint32 m_gc = 0;
-    // Bytes one request may carry.
     // The shared copy's memory is gone: the segment is dropped.
     void forgetShared();
 
+    // Bytes one request may carry.
     size_t m_maxBytes = 0;
     bool m_supported = true;
     bool m_lastDirect = false;
