@@ -67,6 +67,7 @@ private slots:
     void textSteps();
     void solidRect_data();
     void solidRect();
+    void drawableIsWhatWasPrepared();
 };
 
 // Frames of moving, keyed and changing pictures over a plain fill or a
@@ -215,6 +216,32 @@ void TestDrawSurface::solidRect()
     item.transparent = false;
     item.prepare();
     QCOMPARE(item.solidRect(), img.rect());
+}
+
+// The drawable is made when first wanted, from the picture and key as they
+// stood at prepare(): changes made in between wait for the next prepare().
+void TestDrawSurface::drawableIsWhatWasPrepared()
+{
+    QImage img(2, 1, QImage::Format_RGB32);
+    img.setPixel(0, 0, qRgb(255, 0, 255));
+    img.setPixel(1, 0, qRgb(10, 20, 30));
+    PictureItem item;
+    item.setPicture(img);
+    item.transparent = true;
+    item.keyColour = qRgb(255, 0, 255);
+    item.prepare();
+    const quint64 prepared = item.generation();
+    item.picture.setPixel(1, 0, qRgb(1, 2, 3));
+    item.transparent = false;
+    item.keyColour = qRgb(10, 20, 30);
+    QCOMPARE(item.drawable().format(), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(item.drawable().pixel(0, 0), 0u);
+    QCOMPARE(item.drawable().pixel(1, 0), qRgb(10, 20, 30));
+    QCOMPARE(item.generation(), prepared);
+    item.prepare();
+    QVERIFY(item.generation() != prepared);
+    QCOMPARE(item.drawable().format(), QImage::Format_RGB32);
+    QCOMPARE(item.drawable().pixel(1, 0), qRgb(1, 2, 3));
 }
 
 // A present hands over only what differs from the frame shown before: runs

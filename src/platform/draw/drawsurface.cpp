@@ -6,15 +6,33 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
-DrawSurface::DrawSurface(int width, int height, QWidget *parent)
-    : QWidget(parent), m_steps(QRect(0, 0, width, height)),
-      m_buffer(width, height, QImage::Format_RGB32), m_front(width, height, QImage::Format_RGB32),
-      m_serverPresenter(new DirectPresenter(this)), m_painted(this)
+namespace {
+
+// A black picture on zeroed memory from calloc: a block this large comes
+// from the kernel already zeroed, so no pixel is written (and no page
+// touched) until something is drawn.
+QImage zeroedPicture(int width, int height)
 {
-    m_buffer.fill(0);
-    m_front.fill(0);
+    const qsizetype bytesPerLine = qsizetype(width) * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(std::max(height, 0));
+    void *data = bytes ? std::calloc(bytes, 1) : nullptr;
+    if (!data) return {};
+    return QImage(
+        static_cast<uchar *>(data), width, height, bytesPerLine, QImage::Format_RGB32,
+        [](void *pixels) { std::free(pixels); }, data);
+}
+
+} // namespace
+
+DrawSurface::DrawSurface(int width, int height, QWidget *parent)
+    : QWidget(parent), m_steps(QRect(0, 0, width, height)), m_buffer(zeroedPicture(width, height)),
+      m_front(zeroedPicture(width, height)), m_serverPresenter(new DirectPresenter(this)),
+      m_painted(this)
+{
     setFixedSize(width, height);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);

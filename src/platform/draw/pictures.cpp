@@ -8,25 +8,30 @@ void PictureItem::prepare()
 {
     static quint64 s_generation = 0;
     m_generation = ++s_generation;
-    if (picture.isNull()) {
-        m_drawable = QImage();
-        return;
-    }
-    if (!transparent) {
-        m_drawable = picture.convertToFormat(QImage::Format_RGB32);
-        return;
+    m_prepared = picture;
+    m_preparedKeyed = transparent;
+    m_preparedKey = keyColour & 0x00FFFFFF;
+    m_drawable = QImage();
+    m_made = m_prepared.isNull();
+}
+
+const QImage &PictureItem::drawable() const
+{
+    if (m_made) return m_drawable;
+    m_made = true;
+    // The picture is shared with `picture`; no pixel is copied here.
+    const QImage source = m_prepared.convertToFormat(QImage::Format_RGB32);
+    if (!m_preparedKeyed) {
+        m_drawable = source;
+        return m_drawable;
     }
     // Every pixel ends up either fully opaque or fully transparent (0), for
     // which the premultiplied and the plain form are the same bits: one pass
     // from the RGB32 picture into the drawable.
-    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
     const int w = source.width(), h = source.height();
     QImage keyed(w, h, QImage::Format_ARGB32_Premultiplied);
-    if (source.isNull() || keyed.isNull()) {
-        m_drawable = QImage();
-        return;
-    }
-    const QRgb key = keyColour & 0x00FFFFFF;
+    if (source.isNull() || keyed.isNull()) return m_drawable;
+    const QRgb key = m_preparedKey;
     for (int y = 0; y < h; ++y) {
         const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(y));
         auto *out = reinterpret_cast<QRgb *>(keyed.scanLine(y));
@@ -34,6 +39,7 @@ void PictureItem::prepare()
             out[x] = (in[x] & 0x00FFFFFF) == key ? 0u : (in[x] | 0xFF000000u);
     }
     m_drawable = keyed;
+    return m_drawable;
 }
 
 QRgb PictureItem::topLeft() const
@@ -47,9 +53,10 @@ QRect PictureItem::solidRect() const
     if (m_solidGeneration == m_generation) return m_solid;
     m_solidGeneration = m_generation;
     m_solid = QRect();
-    const int w = m_drawable.width(), h = m_drawable.height();
-    if (m_drawable.format() != QImage::Format_ARGB32_Premultiplied) {
-        m_solid = m_drawable.rect();
+    const QImage &image = drawable();
+    const int w = image.width(), h = image.height();
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+        m_solid = image.rect();
         return m_solid;
     }
     // Row by row, the run of pixels without a key above each column gives a
@@ -60,7 +67,7 @@ QRect PictureItem::solidRect() const
     rising.reserve(static_cast<size_t>(w) + 1);
     qint64 best = 0;
     for (int y = 0; y < h; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(m_drawable.constScanLine(y));
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < w; ++x)
             height[static_cast<size_t>(x)] = row[x] ? height[static_cast<size_t>(x)] + 1 : 0;
         rising.clear();

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures of the scene: numbered entries of image lists, each with a source
-// picture, a key switch, a key colour and a memory flag. prepare() converts
-// the picture once into the form a frame blits without further work.
+// picture, a key switch, a key colour and a memory flag. prepare() fixes the
+// picture and its key; the form a frame blits without further work is made
+// from them once, when it is first wanted.
 #include <QImage>
 #include <QString>
 #include <memory>
@@ -15,14 +16,15 @@ public:
     bool systemMemory = false; // kept for the record; no effect here
 
     void setPicture(const QImage &image) { picture = image; }
-    // Builds the drawable: opaque -> RGB32, keyed -> ARGB32 premultiplied
-    // with the key-coloured pixels transparent.
+    // Takes the picture and key as they stand for the drawable: opaque ->
+    // RGB32, keyed -> ARGB32 premultiplied with the key-coloured pixels
+    // transparent. Changes made after it wait for the next prepare().
     void prepare();
     bool hasPicture() const { return !picture.isNull(); }
     int width() const { return picture.isNull() ? 0 : picture.width(); }
     int height() const { return picture.isNull() ? 0 : picture.height(); }
     // The prepared picture (null until prepared or without a picture).
-    const QImage &drawable() const { return m_drawable; }
+    const QImage &drawable() const;
     // Changes whenever prepare() makes a new drawable; never repeats.
     quint64 generation() const { return m_generation; }
     // Colour of the top-left pixel of the loaded picture (black without one).
@@ -33,7 +35,12 @@ public:
     QRect solidRect() const;
 
 private:
-    QImage m_drawable;
+    // What prepare() took; the drawable is made from it on first use.
+    QImage m_prepared;
+    bool m_preparedKeyed = false;
+    QRgb m_preparedKey = 0;
+    mutable bool m_made = true;
+    mutable QImage m_drawable;
     quint64 m_generation = 0;
     mutable QRect m_solid;
     mutable quint64 m_solidGeneration = 0;
