@@ -7,6 +7,20 @@
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResource>
+
+SplashView::SplashView(const QImage &picture, QWidget *parent) : QWidget(parent), m_picture(picture)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SplashView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.drawImage(event->rect(), m_picture, event->rect());
+}
 
 TForm6::TForm6(WindowSet *windows) : m_windows(windows)
 {
@@ -19,9 +33,8 @@ TForm6::TForm6(WindowSet *windows) : m_windows(windows)
     pal.setColor(QPalette::Window, QColor(94, 94, 94));
     setPalette(pal);
 
-    Image1 = new QLabel(this);
+    Image1 = new SplashView(SplashPicture(), this);
     Image1->setGeometry(-2, 1, 640, 480);
-    Image1->setPixmap(QPixmap::fromImage(SplashPicture()));
     Image1->installEventFilter(this);
 
     term.setInterval(5000);
@@ -39,8 +52,11 @@ TForm6::TForm6(WindowSet *windows) : m_windows(windows)
 QImage TForm6::SplashPicture()
 {
     // Drawn at build time; drawn here only when the resource is missing.
-    QImage stored(QString::fromLatin1(kSplashResource));
-    return stored.isNull() ? DrawSplashPicture() : stored;
+    const QResource stored(QString::fromLatin1(kSplashResource));
+    const QImage picture = stored.compressionAlgorithm() == QResource::NoCompression
+                               ? StoredSplashPicture(stored.data(), stored.size())
+                               : QImage();
+    return picture.isNull() ? DrawSplashPicture() : picture;
 }
 
 void TForm6::showEvent(QShowEvent *event)

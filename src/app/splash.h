@@ -1,11 +1,24 @@
 #pragma once
 // The splash window shown while the main window loads.
 #include <QImage>
-#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
 class WindowSet;
+
+// The splash picture, drawn from the 8-bit picture itself: no screen-sized
+// copy of it is made.
+class SplashView : public QWidget {
+public:
+    SplashView(const QImage &picture, QWidget *parent);
+    const QImage &picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QImage m_picture;
+};
 
 class TForm6 : public QWidget {
     Q_OBJECT
@@ -17,7 +30,7 @@ public:
     void Image1Click();
     void FormClose();
 
-    QLabel *Image1 = nullptr;
+    SplashView *Image1 = nullptr;
     QTimer term;
 
     // The built-in 640x480, 256-colour splash picture.

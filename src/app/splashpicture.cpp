@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QtEndian>
 #include <algorithm>
 #include <random>
 
@@ -18,6 +19,37 @@ int level(int v, int steps, int threshold)
     return std::min(steps - 1, scaled / (255 * 16)) * 255 / (steps - 1);
 }
 } // namespace
+
+namespace {
+constexpr int kStoredWidth = 640, kStoredHeight = 480, kStoredColours = 256;
+constexpr qsizetype kStoredPixels = qsizetype(kStoredWidth) * kStoredHeight;
+} // namespace
+
+QByteArray StoredSplashBytes(const QImage &indexed)
+{
+    if (indexed.format() != QImage::Format_Indexed8 || indexed.width() != kStoredWidth ||
+        indexed.height() != kStoredHeight)
+        return {};
+    QByteArray bytes(kStoredPixels + kStoredColours * 4, '\0');
+    auto *out = reinterpret_cast<uchar *>(bytes.data());
+    for (int y = 0; y < kStoredHeight; ++y)
+        std::copy_n(indexed.constScanLine(y), kStoredWidth, out + qsizetype(y) * kStoredWidth);
+    const QList<QRgb> colours = indexed.colorTable();
+    for (int i = 0; i < kStoredColours && i < colours.size(); ++i)
+        qToLittleEndian<quint32>(colours.at(i), out + kStoredPixels + i * 4);
+    return bytes;
+}
+
+QImage StoredSplashPicture(const uchar *bytes, qsizetype size)
+{
+    if (!bytes || size != kStoredPixels + kStoredColours * 4) return {};
+    QImage picture(bytes, kStoredWidth, kStoredHeight, kStoredWidth, QImage::Format_Indexed8);
+    QList<QRgb> colours(kStoredColours);
+    for (int i = 0; i < kStoredColours; ++i)
+        colours[i] = qFromLittleEndian<quint32>(bytes + kStoredPixels + i * 4);
+    picture.setColorTable(colours);
+    return picture;
+}
 
 QList<QRgb> SplashPalette()
 {

@@ -8,6 +8,7 @@
 #include "page/launcher.h"
 #include "platform/desktop/application.h"
 
+#include <QResource>
 #include <QtTest>
 
 namespace {
@@ -49,9 +50,13 @@ void TestStartup::windowsInOrderWithTheirLooks()
     QVERIFY(windows.splash->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(windows.splash->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(windows.splash->Image1->geometry(), QRect(-2, 1, 640, 480));
-    // The picture the build stored is the drawn one, every pixel.
-    QVERIFY(!QImage(QString::fromLatin1(kSplashResource)).isNull());
-    QCOMPARE(windows.splash->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+    // The picture the build stored, uncompressed, is the drawn one, every
+    // pixel; stored bytes of another size are no picture.
+    const QResource stored(QString::fromLatin1(kSplashResource));
+    QCOMPARE(stored.compressionAlgorithm(), QResource::NoCompression);
+    QVERIFY(!StoredSplashPicture(stored.data(), stored.size()).isNull());
+    QVERIFY(StoredSplashPicture(stored.data(), stored.size() - 1).isNull());
+    QCOMPARE(windows.splash->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32),
              DrawSplashPicture());
     QCOMPARE(windows.splash->term.interval(), 5000);
     QVERIFY(!windows.splash->term.isActive());
