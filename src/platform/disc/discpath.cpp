@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
@@ -17,16 +18,25 @@ struct Listing {
     QStringList names;
 };
 
+QMutex &cacheGuard()
+{
+    static QMutex guard;
+    return guard;
+}
+
 QHash<QString, Listing> &cache()
 {
     static QHash<QString, Listing> listings;
     return listings;
 }
 
-const QStringList &namesIn(const QString &dir)
+// The names in a folder, as last listed; the list is shared by the threads
+// that look up names (the pictures are found while the window is made).
+QStringList namesIn(const QString &dir)
 {
     const QString key = QFileInfo(dir).absoluteFilePath();
     const QDateTime modified = QFileInfo(dir).lastModified();
+    const QMutexLocker lock(&cacheGuard());
     auto it = cache().find(key);
     if (it == cache().end() || it->modified != modified) {
         Listing listing{modified, QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
@@ -209,6 +219,7 @@ bool isRegularFile(const QString &realPath)
 
 void clearCache()
 {
+    const QMutexLocker lock(&cacheGuard());
     cache().clear();
 }
 

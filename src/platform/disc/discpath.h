@@ -38,7 +38,8 @@ std::unique_ptr<QIODevice> open(const QString &name);
 // found; the rest as written.
 QString shownName(const QString &name);
 // The file's own path on this machine (a folder disc's file); empty on an
-// image or when it is not a regular file.
+// image or when it is not a regular file. Safe on any thread while the disc
+// in use stays the same.
 QString localFile(const QString &name);
 
 // True when a relative name leads above the disc's top ("Exes/../../x"):

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QtEndian>
+#include <optional>
 
 namespace {
 
@@ -100,32 +101,52 @@ BitmapPrefetch::Workers::Workers()
 
 BitmapPrefetch::BitmapPrefetch(const QStringList &names)
 {
-    const auto decodeLater = [this](const QString &name, auto decode) {
-        auto task = std::make_shared<std::packaged_task<QImage()>>(
-            // The workers end before this does.
-            [this, decode = std::move(decode)]() mutable {
-                return m_cancelled ? QImage() : decode();
-            });
-        m_decoded.insert(name, task->get_future().share());
-        m_workers.start([task] { (*task)(); });
+    // What each worker takes, in the order given: a file of a disc image is
+    // read here, a file of a folder found and read by the worker.
+    struct Job {
+        QString name;
+        std::optional<QByteArray> bytes;
+        std::promise<QImage> decoded;
     };
+    const int workers = std::max(1, m_workers.maxThreadCount());
+    auto shares = std::make_shared<std::vector<std::vector<Job>>>(size_t(workers));
+    const bool onImage = DiscPath::onImage();
+    int next = 0;
     for (const QString &name : names) {
         if (m_decoded.contains(name)) continue;
-        // A file of a folder is read by the worker, one of a disc image here.
-        if (const QString local = DiscPath::localFile(name); !local.isEmpty()) {
-            decodeLater(name, [local] {
-                QFile file(local);
-                return file.open(QIODevice::ReadOnly) ? decodeBitmap(file) : QImage();
-            });
-            continue;
+        Job job{name, std::nullopt, {}};
+        if (onImage) {
+            const std::unique_ptr<QIODevice> file = DiscPath::open(name);
+            // Missing and large files are found again by the load.
+            if (!file || file->size() > kMaxReadAhead) continue;
+            job.bytes = file->readAll();
         }
-        const std::unique_ptr<QIODevice> file = DiscPath::open(name);
-        // Missing and large files are found again by the load.
-        if (!file || file->size() > kMaxReadAhead) continue;
-        decodeLater(name, [bytes = file->readAll()]() mutable {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::ReadOnly);
-            return decodeBitmap(buffer);
+        m_decoded.insert(name, job.decoded.get_future().share());
+        (*shares)[size_t(next)].push_back(std::move(job));
+        next = (next + 1) % workers;
+    }
+    for (size_t w = 0; w < shares->size(); ++w) {
+        if ((*shares)[w].empty()) continue;
+        // The workers end before this does.
+        m_workers.start([this, shares, w] {
+            for (Job &job : (*shares)[w]) {
+                QImage image;
+                try {
+                    if (m_cancelled) {
+                    } else if (job.bytes) {
+                        QBuffer buffer(&*job.bytes);
+                        buffer.open(QIODevice::ReadOnly);
+                        image = decodeBitmap(buffer);
+                    } else if (const QString local = DiscPath::localFile(job.name);
+                               !local.isEmpty()) {
+                        QFile file(local);
+                        if (file.open(QIODevice::ReadOnly)) image = decodeBitmap(file);
+                    }
+                } catch (...) {
+                    image = QImage();
+                }
+                job.decoded.set_value(std::move(image));
+            }
         });
     }
 }

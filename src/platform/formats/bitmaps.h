@@ -15,10 +15,10 @@
 // Windows bitmap holds fewer pixel rows than its header says.
 QImage LoadBitmap(const QString &name);
 
-// Bitmaps decoded while the caller goes on: the files named are looked up
-// here, then read and decoded in the order given on worker threads (one
-// fewer than the cores, at least one; a disc image's files are read here, as
-// the image is read by one thread at a time). load(name) gives exactly what
+// Bitmaps decoded while the caller goes on: the files named are looked up,
+// read and decoded in the order given on worker threads (one fewer than the
+// cores, at least one; a disc image's files are read here, as the image is
+// read by one thread at a time). load(name) gives exactly what
 // LoadBitmap(name) gives, errors included, and waits for the decoding when it
 // has not ended yet; a name not given, or an image's file too large to read
 // ahead, is loaded then.
