@@ -9,15 +9,19 @@
 #include <xcb/xcb.h>
 
 namespace {
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
+// The atom's reply to a request already sent.
+xcb_atom_t atom(xcb_connection_t *c, xcb_intern_atom_cookie_t cookie)
 {
-    xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name);
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
     if (!reply) return XCB_ATOM_NONE;
     const xcb_atom_t a = reply->atom;
     free(reply);
     return a;
+}
+
+xcb_intern_atom_cookie_t ask(xcb_connection_t *c, const char *name)
+{
+    return xcb_intern_atom(c, 0, static_cast<uint16_t>(strlen(name)), name);
 }
 } // namespace
 
@@ -28,8 +32,11 @@ void HideFromTaskbar(QWidget *window)
     xcb_connection_t *c = x11->connection();
     if (!c) return;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    // Both names are asked before either answer is awaited: one round trip.
+    const xcb_intern_atom_cookie_t stateAsked = ask(c, "_NET_WM_STATE");
+    const xcb_intern_atom_cookie_t skipAsked = ask(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t state = atom(c, stateAsked);
+    const xcb_atom_t skip = atom(c, skipAsked);
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE) return;
 
     // Keep the states already set (stay on top) and add the skip state.
