@@ -78,9 +78,12 @@ int TextBoxLineCount(const QPlainTextEdit *box)
     return count;
 }
 
-PageText::PageText(Scene &scene, FrameFlags &frame)
-    : Image1(DefaultFeaturePicture()), m_scene(scene), m_frame(frame)
+PageText::PageText(Scene &scene, FrameFlags &frame) : m_scene(scene), m_frame(frame) {}
+
+const QImage &PageText::Image1()
 {
+    if (m_image1.isNull()) m_image1 = DefaultFeaturePicture();
+    return m_image1;
 }
 
 void PageText::createTextBox(QWidget *window)
@@ -139,7 +142,7 @@ void PageText::LoadFeaturePicture()
 {
     const QString path = FeaturePictureFile(fbox.ValueOf(kFeatureImage));
     PictureItem &item = m_scene.Imagelist3.item(9);
-    item.setPicture(DiscPath::fileExists(path) ? LoadBitmap(path) : Image1);
+    item.setPicture(DiscPath::fileExists(path) ? LoadBitmap(path) : Image1());
     item.transparent = false;
     item.prepare();
 }

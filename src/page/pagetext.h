@@ -44,10 +44,11 @@ public:
     QByteArray ActionFlags = "111111111";
     QByteArray FeatureMovie, DemoPath, PatchesPath, ToolsPath, MapsGif, InterviewMoviePath,
         StrategyGif, AVMoviePath, FeatureURL;
-    // The built-in feature picture.
-    QImage Image1;
+    // The built-in feature picture, drawn when first wanted.
+    const QImage &Image1();
 
 private:
+    QImage m_image1;
     Scene &m_scene;
     FrameFlags &m_frame;
 };

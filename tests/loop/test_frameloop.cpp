@@ -453,7 +453,7 @@ void TestFrameLoop::pageSlidesIn()
     QCOMPARE(s.FeaturePicture.X, rest);
     QCOMPARE(s.PageBanner.X, 38); // first X >= 35 from -306
     const bool loaded = !mode.isEmpty();
-    QCOMPARE(s.Imagelist3.item(9).picture == scene.form->page.Image1, loaded);
+    QCOMPARE(s.Imagelist3.item(9).picture == scene.form->page.Image1(), loaded);
     QCOMPARE(scene.form->page.textbox2->toPlainText(),
              mode == "init" ? QStringLiteral("Arrived") : QString());
     QCOMPARE(scene.f().PageTextLoaded, loaded);

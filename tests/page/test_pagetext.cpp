@@ -34,8 +34,8 @@ void TestPageText::textBox()
     QCOMPARE(box->palette().color(QPalette::Base), QColor(74, 74, 74));
     QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::white));
     // The built-in picture: 105x105 and not blank.
-    QCOMPARE(form->page.Image1.size(), QSize(105, 105));
-    QVERIFY(form->page.Image1.pixel(52, 30) != form->page.Image1.pixel(2, 2));
+    QCOMPARE(form->page.Image1().size(), QSize(105, 105));
+    QVERIFY(form->page.Image1().pixel(52, 30) != form->page.Image1().pixel(2, 2));
 }
 
 void TestPageText::loadPageText_data()
@@ -206,7 +206,7 @@ void TestPageText::featurePicture()
 
     form->page.LoadPageText("fimage");
     QCOMPARE(item.picture.size(), size);
-    QCOMPARE(item.picture == form->page.Image1, builtIn);
+    QCOMPARE(item.picture == form->page.Image1(), builtIn);
     QVERIFY(!item.transparent);
     QCOMPARE(item.drawable().format(), QImage::Format_RGB32);
     QCOMPARE(item.drawable().size(), size);
