@@ -3,8 +3,9 @@
 the factor, both views fill their places with no margin, the banners and
 the page's text box keep their designed places, a click lands on the design
 pixel under the pointer, the launcher lies on the device pixels of the
-feature picture, and the settings dialog's picture is drawn at the screen's
-resolution rather than enlarged."""
+feature picture, the settings dialog's picture is drawn at the screen's
+resolution rather than enlarged, and the splash picture at whole scales is
+the picture at 1 enlarged."""
 
 import math
 import os
@@ -58,6 +59,38 @@ class ScalingTest(E2ETest):
             with self.subTest(scale=scale):
                 self.session(scale)
                 self.one_scale(scale)
+
+    def test_splash_enlarged(self):
+        """The splash picture at 2 and 3 is the picture at 1 with every pixel
+        repeated, as the X server shows it."""
+        at_one = None
+        for scale in (1, 2, 3):
+            with self.subTest(scale=scale):
+                self.session(scale)
+                splash = self.start(options=("--scale", str(scale))).wait_window(SPLASH)
+                self.assertIsNotNone(splash, "no splash window")
+                g = self.x.geometry(splash)
+
+                # The picture stands at -2,1 in the window: its design pixels
+                # 2..601 x 0..459 are inside it, each a square of device
+                # pixels. Taken once two of them are drawn (the splash hands
+                # over by itself after five seconds).
+                def picture(left=g["x"], top=g["y"], scale=scale):
+                    rgb = read_ppm_rgb(self.x.screenshot(os.path.join(self.x.home, "s.png")))
+                    return lambda x, y, dx=0, dy=0: rgb(left + scale * x + dx,
+                                                        top + scale * (y + 1) + dy)
+
+                unpainted = ((0, 0, 0), (94, 94, 94))
+                shown = wait_for(lambda: (lambda p: p if p(300, 200) not in unpainted and
+                                          p(601, 459) not in unpainted else None)(picture()), 3)
+                self.assertIsNotNone(shown, "the splash picture is not drawn")
+                if scale == 1:
+                    at_one = shown
+                    continue
+                wrong = [(x, y) for y in range(0, 460, 3) for x in range(2, 602, 3)
+                         for dx in range(scale) for dy in range(scale)
+                         if shown(x, y, dx, dy) != at_one(x, y)]
+                self.assertEqual(wrong[:5], [], f"{len(wrong)} device pixels differ")
 
     def test_default_scale_fits_the_screen(self):
         """With no choice made the windows open at the largest whole factor
