@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-multimedia-dev libxcb1-dev libxcb-shm0-dev libxcb-render0-dev libxcb-randr0-dev libasound2-dev
+  qt6-base-dev qt6-base-private-dev qt6-multimedia-dev libxcb1-dev libxcb-shm0-dev libxcb-render0-dev libxcb-randr0-dev libasound2-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   stress-ng xvfb openbox xdotool x11-utils imagemagick

@@ -1,5 +1,7 @@
 #include "app/mainform.h"
 
+#include "platform/present/screenscale.h"
+
 #include "app/splash.h"
 #include "app/windowset.h"
 #include "data/uifont.h"
@@ -10,8 +12,10 @@
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QWindow>
+#include <cmath>
 
 TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), windows(windowSet)
 {
@@ -203,9 +207,27 @@ void TMainForm::setFullScreen(bool on)
         m_windowPlace = geometry().topLeft();
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // At the largest whole factor that fits the monitor, as --fullscreen
+        // starts; a window at a fractional desktop scale keeps its own.
+        const qreal dpr = devicePixelRatioF();
+        if (QScreen *s = screen(); s && qFuzzyCompare(dpr, std::round(dpr))) {
+            ScreenFacts monitor;
+            monitor.monitor = QRect(QPoint(), s->geometry().size() * dpr);
+            monitor.available = monitor.monitor;
+            const qreal whole =
+                DefaultScale(monitor, QSize(kMainWindowWidth, kMainWindowHeight), true);
+            if (whole > dpr) {
+                m_runningScale = whole / dpr;
+                SetRunningScale(s, m_runningScale);
+            }
+        }
         showFullScreen();
     } else {
         showNormal();
+        if (m_runningScale != 1) {
+            m_runningScale = 1;
+            SetRunningScale(screen(), 1);
+        }
         setFixedSize(kMainWindowWidth, kMainWindowHeight);
         // The client area where it stood (window managers restore the
         // place themselves, not all of them exactly).

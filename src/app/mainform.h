@@ -111,4 +111,6 @@ private:
     bool m_fullScreen = false;
     // Where the window stood before it went full screen.
     QPoint m_windowPlace;
+    // Full screen's factor on top of the window's (1 in the window).
+    qreal m_runningScale = 1;
 };

@@ -6,6 +6,7 @@
 #include "dialogs/credits.h"
 #include "dialogs/dialogpictures.h"
 #include "platform/desktop/errorreporter.h"
+#include "platform/draw/screenpicture.h"
 #include "scene/scene.h"
 #include "sound/music.h"
 
@@ -106,8 +107,7 @@ void Tconfig::setMusicCredits(Ttom *tom)
 void Tconfig::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (Image1->pixmap().isNull())
-        Image1->setPixmap(QPixmap::fromImage(DialogPictures::settingsStrip(devicePixelRatioF())));
+    if (Image1->pixmap().isNull()) ShowScreenPicture(Image1, &DialogPictures::settingsStrip);
     // The window system's own show events (a window mapped again) do not
     // count: the handler runs once per showing.
     if (!event->spontaneous()) RunGuarded([this] { FormShow(); });

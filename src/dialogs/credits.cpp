@@ -7,6 +7,7 @@
 #include "platform/desktop/errorreporter.h"
 #include "platform/desktop/shell.h"
 #include "platform/draw/pictures.h"
+#include "platform/draw/screenpicture.h"
 #include "platform/formats/bitmaps.h"
 
 #include <QCloseEvent>
@@ -62,8 +63,8 @@ Tcredits::Tcredits()
 void Tcredits::FormCreate()
 {
     RunGuarded([this] {
-        cimage->setPixmap(QPixmap::fromImage(
-            ScaledForScreen(LoadBitmap(QLatin1String(kCreditsPictureFile)), devicePixelRatioF())));
+        const QImage picture = LoadBitmap(QLatin1String(kCreditsPictureFile));
+        ShowScreenPicture(cimage, [picture](qreal dpr) { return ScaledForScreen(picture, dpr); });
     });
 }
 
@@ -71,10 +72,8 @@ void Tcredits::showEvent(QShowEvent *event)
 {
     // The built-in pictures are drawn when first needed: the credits picture
     // only when the disc's could not be loaded.
-    if (Image3->pixmap().isNull())
-        Image3->setPixmap(QPixmap::fromImage(DialogPictures::secretCredits(devicePixelRatioF())));
-    if (cimage->pixmap().isNull())
-        cimage->setPixmap(QPixmap::fromImage(DialogPictures::credits(devicePixelRatioF())));
+    if (Image3->pixmap().isNull()) ShowScreenPicture(Image3, &DialogPictures::secretCredits);
+    if (cimage->pixmap().isNull()) ShowScreenPicture(cimage, &DialogPictures::credits);
     QWidget::showEvent(event);
 }
 
@@ -159,7 +158,7 @@ void Ttom::closeEvent(QCloseEvent *event)
 bool Ttom::event(QEvent *event)
 {
     if (event->type() == QEvent::Show && Image1->pixmap().isNull())
-        Image1->setPixmap(QPixmap::fromImage(DialogPictures::musicCredits(devicePixelRatioF())));
+        ShowScreenPicture(Image1, &DialogPictures::musicCredits);
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Move:

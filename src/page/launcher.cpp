@@ -13,6 +13,7 @@
 #include "platform/draw/drawsurface.h"
 #include "platform/draw/frametimer.h"
 #include "platform/draw/pictures.h"
+#include "platform/draw/screenpicture.h"
 #include "platform/draw/windowplace.h"
 #include "platform/formats/bitmaps.h"
 #include "scene/frameflags.h"
@@ -354,8 +355,8 @@ Tmaps::Tmaps(Launcher &launcher) : m_launcher(launcher)
 void Tmaps::FormCreate()
 {
     RunGuarded([this] {
-        Image1->setPixmap(QPixmap::fromImage(ScaledForScreen(
-            LoadBitmap(QLatin1String(kLauncherBackgroundFile)), devicePixelRatioF())));
+        const QImage picture = LoadBitmap(QLatin1String(kLauncherBackgroundFile));
+        ShowScreenPicture(Image1, [picture](qreal dpr) { return ScaledForScreen(picture, dpr); });
     });
 }
 

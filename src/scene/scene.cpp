@@ -9,6 +9,7 @@
 #include "data/scenepictures.h"
 #include "data/startlayout.h"
 #include "platform/base/errors.h"
+#include "platform/draw/screenpicture.h"
 #include "platform/formats/bitmaps.h"
 #include "scene/pagelayout.h"
 
@@ -152,9 +153,10 @@ void Scene::loadBars()
     // The bars are drawn on the screen's pixels as the views draw theirs.
     QLabel *bars[] = {m_botbar, m_leftbar};
     const char *files[] = {kBottomBarFile, kLeftBarFile};
-    for (int i = 0; i < 2; ++i)
-        bars[i]->setPixmap(QPixmap::fromImage(
-            ScaledForScreen(loadBitmap(QLatin1String(files[i])), bars[i]->devicePixelRatioF())));
+    for (int i = 0; i < 2; ++i) {
+        const QImage picture = loadBitmap(QLatin1String(files[i]));
+        ShowScreenPicture(bars[i], [picture](qreal dpr) { return ScaledForScreen(picture, dpr); });
+    }
 }
 
 void Scene::loadBackgrounds(bool useGrid)

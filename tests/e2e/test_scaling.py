@@ -139,11 +139,36 @@ class ScalingTest(E2ETest):
         self.assertIsNotNone(full, "F11 did not go back to full screen")
         self.assertEqual((full["x"], full["y"], full["height"]), (0, 0, 1080))
 
-    def one_scale(self, scale, full_screen=False):
+    def test_full_screen_from_a_window(self):
+        """F11 in a window at 1 on a 1080p screen: full screen at the largest
+        factor that fits, 2, everything placed and clicked as in a window at
+        2; F11 again: the window at 1 where it stood."""
+        self.x = XSession(1920, 1080)
+        self.one_scale(2, full_screen=True, by_key=True)
+        main = self.x.windows(MAIN)[0]
+        self.x.key(main, "F11")
+        window = wait_for(lambda: self.settled(main) if self.x.geometry(main)["width"] < 1920
+                          else None, 10)
+        self.assertIsNotNone(window, "F11 did not leave full screen")
+        self.assertEqual((window["width"], window["height"]), (639, 482))
+        self.assertLessEqual(abs(window["x"] - (1920 - 639) // 2), 1)
+        # The window at 1 takes clicks where it draws: "Config" opens the
+        # settings.
+        self.x.click(window["x"] + CONFIG_LABEL[0], window["y"] + CONFIG_LABEL[1])
+        self.assertTrue(wait_for(lambda: self.x.windows(SETTINGS), 5), "no settings dialog at 1")
+        self.assertTrue(self.app.running())
+
+    def one_scale(self, scale, full_screen=False, by_key=False):
         s = lambda v: int(round(v * scale))
         # 3 through the program's own option, the others through Qt's; full
-        # screen through the program's default.
-        if full_screen:
+        # screen through the program's default, or F11 in a window at 1.
+        if by_key:
+            self.open_main_window(options=("--scale", "1"))
+            main = self.x.windows(MAIN)[0]
+            self.x.key(main, "F11")
+            self.assertTrue(wait_for(lambda: self.x.geometry(main)["width"] == self.x.width, 10),
+                            "F11 did not go full screen")
+        elif full_screen:
             m = self.open_main_window(options=("--fullscreen",))
         elif scale == 3:
             m = self.open_main_window(options=("--scale", "3"))

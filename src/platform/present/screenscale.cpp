@@ -1,5 +1,7 @@
 #include "platform/present/screenscale.h"
 
+#include <QtGui/private/qhighdpiscaling_p.h>
+
 #include <QByteArray>
 #include <QList>
 #include <cmath>
@@ -140,4 +142,9 @@ void ChooseScale(int requested, QSize window, bool fullScreen)
     if (requested == 0 && std::abs(ours - 1.) < 1e-9) return;
     qputenv("QT_SCALE_FACTOR", QByteArray::number(ours, 'g', 10));
     if (requested > 0) qunsetenv("QT_SCREEN_SCALE_FACTORS");
+}
+
+void SetRunningScale(QScreen *screen, qreal factor)
+{
+    if (screen) QHighDpiScaling::setScreenFactor(screen, factor);
 }

@@ -35,3 +35,8 @@ qreal DefaultScale(const ScreenFacts &screen, QSize window, bool fullScreen = fa
 // the screen is not asked: only `requested` counts, on top of the
 // platform's own scale.
 void ChooseScale(int requested, QSize window, bool fullScreen = false);
+
+class QScreen;
+// Enlarges everything on `screen` by `factor` on top of the scale chosen at
+// start (1: back to it), while the program runs.
+void SetRunningScale(QScreen *screen, qreal factor);
