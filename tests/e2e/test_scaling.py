@@ -124,10 +124,7 @@ class ScalingTest(E2ETest):
         self.x = XSession(1920, 1080)
         self.one_scale(2, full_screen=True)
         main = self.x.windows(MAIN)[0]
-        self.x.key(main, "F11")
-        window = wait_for(lambda: self.settled(main) if self.x.geometry(main)["width"] < 1920
-                          else None, 10)
-        self.assertIsNotNone(window, "F11 did not leave full screen")
+        window = self.leave_full_screen(main)
         self.assertEqual((window["width"], window["height"]), (1278, 964))
         # Where the splash stood, centred on the screen.
         self.assertLessEqual(abs(window["x"] - (1920 - 1278) // 2), 1)
@@ -146,10 +143,7 @@ class ScalingTest(E2ETest):
         self.x = XSession(1920, 1080)
         self.one_scale(2, full_screen=True, by_key=True)
         main = self.x.windows(MAIN)[0]
-        self.x.key(main, "F11")
-        window = wait_for(lambda: self.settled(main) if self.x.geometry(main)["width"] < 1920
-                          else None, 10)
-        self.assertIsNotNone(window, "F11 did not leave full screen")
+        window = self.leave_full_screen(main)
         self.assertEqual((window["width"], window["height"]), (639, 482))
         self.assertLessEqual(abs(window["x"] - (1920 - 639) // 2), 1)
         # The window at 1 takes clicks where it draws: "Config" opens the
@@ -284,6 +278,14 @@ class ScalingTest(E2ETest):
         self.assertNotEqual(page(ox + s(tx) + 1, oy + s(ty) - 2), TEXT_GREY)
 
         self.assertTrue(self.app.running())
+
+    def leave_full_screen(self, main):
+        """F11 in full screen: the window's geometry once it has settled."""
+        self.x.key(main, "F11")
+        window = wait_for(lambda: self.settled(main) if self.x.geometry(main)["width"] < self.x.width
+                          else None, 10)
+        self.assertIsNotNone(window, "F11 did not leave full screen")
+        return window
 
     def launchers(self):
         out = self.x.run(["xdotool", "search", "--onlyvisible", "--class", "qrax"])
