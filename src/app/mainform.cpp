@@ -1,7 +1,5 @@
 #include "app/mainform.h"
 
-#include "platform/present/screenscale.h"
-
 #include "app/splash.h"
 #include "app/windowset.h"
 #include "data/uifont.h"
@@ -9,6 +7,7 @@
 #include "dialogs/credits.h"
 #include "platform/base/timers.h"
 #include "platform/desktop/errorreporter.h"
+#include "platform/present/screenscale.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
