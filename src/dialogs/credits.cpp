@@ -62,10 +62,8 @@ Tcredits::Tcredits()
 
 void Tcredits::FormCreate()
 {
-    RunGuarded([this] {
-        const QImage picture = LoadBitmap(QLatin1String(kCreditsPictureFile));
-        ShowScreenPicture(cimage, [picture](qreal dpr) { return ScaledForScreen(picture, dpr); });
-    });
+    RunGuarded(
+        [this] { ShowScreenPicture(cimage, LoadBitmap(QLatin1String(kCreditsPictureFile))); });
 }
 
 void Tcredits::showEvent(QShowEvent *event)

@@ -354,10 +354,8 @@ Tmaps::Tmaps(Launcher &launcher) : m_launcher(launcher)
 
 void Tmaps::FormCreate()
 {
-    RunGuarded([this] {
-        const QImage picture = LoadBitmap(QLatin1String(kLauncherBackgroundFile));
-        ShowScreenPicture(Image1, [picture](qreal dpr) { return ScaledForScreen(picture, dpr); });
-    });
+    RunGuarded(
+        [this] { ShowScreenPicture(Image1, LoadBitmap(QLatin1String(kLauncherBackgroundFile))); });
 }
 
 void Tmaps::showEvent(QShowEvent *event)

@@ -153,10 +153,8 @@ void Scene::loadBars()
     // The bars are drawn on the screen's pixels as the views draw theirs.
     QLabel *bars[] = {m_botbar, m_leftbar};
     const char *files[] = {kBottomBarFile, kLeftBarFile};
-    for (int i = 0; i < 2; ++i) {
-        const QImage picture = loadBitmap(QLatin1String(files[i]));
-        ShowScreenPicture(bars[i], [picture](qreal dpr) { return ScaledForScreen(picture, dpr); });
-    }
+    for (int i = 0; i < 2; ++i)
+        ShowScreenPicture(bars[i], loadBitmap(QLatin1String(files[i])));
 }
 
 void Scene::loadBackgrounds(bool useGrid)

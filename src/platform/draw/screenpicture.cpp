@@ -1,5 +1,7 @@
 #include "platform/draw/screenpicture.h"
 
+#include "platform/draw/pictures.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -55,4 +57,9 @@ void ShowScreenPicture(QLabel *label, std::function<QImage(qreal dpr)> make)
             return;
         }
     new ScreenPicture(label, std::move(make));
+}
+
+void ShowScreenPicture(QLabel *label, const QImage &picture)
+{
+    ShowScreenPicture(label, [picture](qreal dpr) { return ScaledForScreen(picture, dpr); });
 }

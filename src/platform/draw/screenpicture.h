@@ -10,3 +10,6 @@ class QLabel;
 // whenever it paints at another one; a null picture leaves the label as it
 // is. The rule lives as long as the label.
 void ShowScreenPicture(QLabel *label, std::function<QImage(qreal dpr)> make);
+// The same for a picture of the disc: shown enlarged for the scale as
+// ScaledForScreen enlarges it.
+void ShowScreenPicture(QLabel *label, const QImage &picture);

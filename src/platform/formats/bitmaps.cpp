@@ -125,23 +125,24 @@ BitmapPrefetch::BitmapPrefetch(const QStringList &names)
         (*shares)[size_t(next)].push_back(std::move(job));
         next = (next + 1) % workers;
     }
+    const auto decodeJob = [](Job &job) {
+        if (job.bytes) {
+            QBuffer buffer(&*job.bytes);
+            buffer.open(QIODevice::ReadOnly);
+            return decodeBitmap(buffer);
+        }
+        const QString local = DiscPath::localFile(job.name);
+        QFile file(local);
+        return !local.isEmpty() && file.open(QIODevice::ReadOnly) ? decodeBitmap(file) : QImage();
+    };
     for (size_t w = 0; w < shares->size(); ++w) {
         if ((*shares)[w].empty()) continue;
         // The workers end before this does.
-        m_workers.start([this, shares, w] {
+        m_workers.start([this, shares, w, decodeJob] {
             for (Job &job : (*shares)[w]) {
                 QImage image;
                 try {
-                    if (m_cancelled) {
-                    } else if (job.bytes) {
-                        QBuffer buffer(&*job.bytes);
-                        buffer.open(QIODevice::ReadOnly);
-                        image = decodeBitmap(buffer);
-                    } else if (const QString local = DiscPath::localFile(job.name);
-                               !local.isEmpty()) {
-                        QFile file(local);
-                        if (file.open(QIODevice::ReadOnly)) image = decodeBitmap(file);
-                    }
+                    if (!m_cancelled) image = decodeJob(job);
                 } catch (...) {
                     image = QImage();
                 }
