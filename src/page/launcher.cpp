@@ -20,7 +20,9 @@
 #include "scene/pagelayout.h"
 #include "scene/scene.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -151,15 +153,22 @@ void Launcher::mapztimerTimer()
 
     m_maps->LaunchPicture->setPicture(s.FeaturePicture.Picture ? s.FeaturePicture.Picture->picture
                                                                : QImage());
-    // Over where the frame loop draws the feature picture. Shown as the
-    // active window,
-    // as a window that opens is: a press back on the main window then
-    // activates it, and that closes the launcher.
+    // Where the window manager would not put it, the window bypasses it.
+    const bool unmanaged = OverlaysBypassWindowManager();
+    if (unmanaged) m_maps->setWindowFlag(Qt::X11BypassWindowManagerHint);
+    // Over where the frame loop draws the feature picture.
     ShowOverSurface(m_maps, m_view,
                     QRect(s.FeaturePicture.X + kFeaturePictureDX,
                           s.FeaturePicture.Y + kFeaturePictureDY, s.FeaturePicture.width(),
                           s.FeaturePicture.height()));
-    m_maps->activateWindow();
+    // Shown as the active window, as a window that opens is: a press back on
+    // the main window then activates it, and that closes the launcher. A
+    // window that bypasses the window manager is never active: the press
+    // closes it itself.
+    if (unmanaged)
+        m_maps->closeOnPressIn(m_view->window());
+    else
+        m_maps->activateWindow();
 }
 
 void Launcher::runActionSoon(int n)
@@ -368,6 +377,30 @@ void Tmaps::closeEvent(QCloseEvent *event)
 {
     FormClose();
     event->accept();
+}
+
+void Tmaps::closeOnPressIn(QWidget *window)
+{
+    m_closesOnPress = window;
+    qApp->installEventFilter(this);
+}
+
+bool Tmaps::eventFilter(QObject *watched, QEvent *event)
+{
+    // Seen before the pressed widget's own handler, as an activation
+    // would come before the press.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && m_closesOnPress &&
+        static_cast<QWidget *>(watched)->window() == m_closesOnPress && isVisible())
+        close();
+    return false;
+}
+
+void Tmaps::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!m_closesOnPress) return;
+    qApp->removeEventFilter(this);
+    m_closesOnPress = nullptr;
 }
 
 void Tmaps::FormShow()

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
@@ -137,6 +138,10 @@ public:
     void Timer1Timer();
     void ScrollBar1Change();
     void SpeedButton2Click();
+    // Until the window hides, a press in `window` closes it first, as that
+    // window's activation would close it (for a window that is never made
+    // active).
+    void closeOnPressIn(QWidget *window);
 
     void ShowLaunchButtons(int count);
     void ResetLaunchButtons();
@@ -155,7 +160,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The click on button k (launch1Click .. launch10Click): runs target k-1
@@ -165,4 +172,5 @@ private:
 
     Launcher &m_launcher;
     std::array<FlatButton *, LauncherGeometry::kButtons> m_launch{};
+    QPointer<QWidget> m_closesOnPress;
 };

@@ -2,7 +2,8 @@
 """A Wayland desktop: weston (headless, with XWayland). With no platform
 chosen, the program goes through XWayland, where a window manager may honour
 the places the program gives its windows (a Wayland client has no say): the
-splash shows as an X window. A platform the user chose
+splash shows as an X window, and the launcher stands over the feature picture
+on the compositor's own screen. A platform the user chose
 (QT_QPA_PLATFORM=wayland) is kept. Clicks are X events sent to the window
 (the headless XWayland of weston 10 ends on XTEST input)."""
 
@@ -14,7 +15,7 @@ import subprocess
 import tempfile
 import unittest
 
-from harness import MAIN, QRAX_BIN, SPLASH, Disc, _xlib, read_ppm, stop, wait_for
+from harness import MAIN, QRAX_BIN, SPLASH, Disc, _xlib, find_picture, read_ppm, stop, wait_for
 
 
 class _XButtonEvent(ctypes.Structure):
@@ -53,6 +54,24 @@ def send_click(display, window, x, y):
         xlib.XCloseDisplay(d)
 
 
+def crop(picture, width, height):
+    """The top-left width x height pixels of a picture (width, height, RGB)."""
+    w, _, px = picture
+    return width, height, b"".join(px[y * w * 3:(y * w + width) * 3] for y in range(height))
+
+
+def orange_pixels(screen, x0, y0, width, height):
+    """How many pixels of that part of the screen are the launcher buttons'
+    orange caption colour (255, 128, 0), give or take the text's edges."""
+    w, _, px = screen
+    count = 0
+    for y in range(y0, y0 + height):
+        row = px[(y * w + x0) * 3:(y * w + x0 + width) * 3]
+        count += sum(1 for i in range(0, len(row), 3)
+                     if row[i] > 230 and 100 < row[i + 1] < 160 and row[i + 2] < 40)
+    return count
+
+
 class WestonSession:
     """A headless weston with XWayland, on a socket of its own."""
 
@@ -68,7 +87,9 @@ class WestonSession:
                          "WAYLAND_DISPLAY": "qrax-wayland"})
         self.weston = subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--xwayland", "--socket=qrax-wayland",
-             "--width=1280", "--height=1024", f"--log={self.log}"],
+             "--width=1280", "--height=1024", f"--log={self.log}",
+             # Drawn, and with the screenshooter (a debugging protocol).
+             "--use-pixman", "--debug"],
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def x_display():
@@ -96,6 +117,16 @@ class WestonSession:
         field = lambda name: int(re.search(name + r":\s+(-?\d+)", out).group(1))
         return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
                 field("Width"), field("Height"))
+
+    def screenshot(self):
+        """What weston shows on its screen: (width, height, RGB bytes)."""
+        folder = tempfile.mkdtemp(dir=self.home)
+        subprocess.run(["weston-screenshooter"], env=self.env, cwd=folder, check=True,
+                       capture_output=True)
+        shots = os.listdir(folder)
+        if len(shots) != 1:
+            raise AssertionError(f"weston-screenshooter wrote {shots}")
+        return read_ppm(os.path.join(folder, shots[0]))
 
     def close(self):
         stop(self.weston)
@@ -130,12 +161,12 @@ class WaylandTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.session.windows(MAIN), 20), "no main window")
         self.assertIsNone(self.proc.poll())
 
-    def test_a_demo_opens_its_launcher(self):
+    def test_a_demo_opens_its_launcher_over_the_feature_picture(self):
         """The splash hands over on a click, the strip opens Demos and its
-        first entry, and the launcher shows with the feature picture's size.
-        (Where: weston 10 puts an undecorated tool window at 32,32 whatever
-        it asks for; window managers of X desktops and of GNOME and KDE on
-        Wayland honour it.)"""
+        first entry, and the launcher shows over the feature picture of the
+        page, with its size, where weston shows the main window. (Weston 10's
+        window manager puts a managed window where it likes, and tells Qt an
+        old place of the main window.)"""
         self.start()
         display = self.session.env["DISPLAY"]
         splash = wait_for(lambda: self.session.windows(SPLASH), 20)
@@ -157,8 +188,39 @@ class WaylandTest(unittest.TestCase):
         # on the entry's page while it opens, changes nothing.
         found = wait_for(lambda: launcher() or send_click(display, main, 40, 80 + 44), 15, 1.0)
         self.assertTrue(found, "no launcher window")
-        width, height = read_ppm(self.disc.path("Database/Images/feat0.bmp"))[:2]
-        self.assertEqual(self.session.geometry(found[0])[2:], (width, height))
+        picture = read_ppm(self.disc.path("Database/Images/feat0.bmp"))
+        geometry = self.session.geometry(found[0])
+        self.assertEqual(geometry[2:], picture[:2])
+
+        # On weston's screen: the main window's client area starts with the
+        # top of the left bar; the launcher, whose first 32 rows are the
+        # feature picture's (its first button starts below), stands where
+        # the page draws that picture: 8 px right of the page's x (30..33)
+        # in the view at x 121, and 55 + 7 px down. The view draws the same
+        # picture underneath: the first button's orange caption tells the
+        # launcher.
+        left_bar = crop(read_ppm(self.disc.path("Engine/Images/leftbar.bmp")), 100, 20)
+        top_rows = crop(picture, picture[0], 32)
+
+        def placed():
+            screen = self.session.screenshot()
+            origin = find_picture(screen, left_bar, (0, 0, screen[0], screen[1]))
+            if not origin:
+                return None
+            area = (origin[0] + 121 + 8 + 30, origin[1] + 55 + 7, picture[0] + 3, 32)
+            at = find_picture(screen, top_rows, area)
+            if not at or orange_pixels(screen, at[0], at[1] + 32, picture[0], 57) < 50:
+                return None
+            return at
+        at = wait_for(placed, 10, 0.5)
+        self.assertTrue(at, "the launcher is not over the feature picture on weston's screen")
+        # The X server has it where weston shows it.
+        self.assertEqual(geometry[:2], at)
+
+        # A press on the main window outside the view (the strip below its
+        # headers) closes it, as the main window's activation does.
+        send_click(display, main, 60, 380)
+        self.assertTrue(wait_for(lambda: not launcher(), 5), "the launcher stayed open")
         self.assertIsNone(self.proc.poll())
 
     def test_a_chosen_platform_is_kept(self):

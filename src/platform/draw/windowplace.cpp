@@ -3,9 +3,10 @@
 #include "platform/draw/drawsurface.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
-#include <cmath>
+#include <cstring>
 #include <optional>
 #include <xcb/xcb.h>
 
@@ -23,7 +24,31 @@ std::optional<QPoint> rootPosition(xcb_connection_t *c, xcb_window_t id)
     return at;
 }
 
+// Whether the X server is XWayland: it names its outputs XWAYLAND0, 1, ...
+// (Qt's screens carry those names), or, from XWayland 23 on, carries the
+// extension of that name.
+bool serverIsXWayland()
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c) return false;
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen->name().startsWith(QLatin1String("XWAYLAND"))) return true;
+    static const char name[] = "XWAYLAND";
+    xcb_query_extension_reply_t *reply = xcb_query_extension_reply(
+        c, xcb_query_extension(c, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const bool present = reply && reply->present;
+    free(reply);
+    return present;
+}
+
 } // namespace
+
+bool OverlaysBypassWindowManager()
+{
+    static const bool bypass = serverIsXWayland();
+    return bypass;
+}
 
 QRect SurfaceToDeviceRect(const QRect &part, QPoint viewOrigin, qreal dpr)
 {
@@ -44,7 +69,6 @@ void ShowOverSurface(QWidget *window, const QWidget *view, const QRect &part)
     xcb_connection_t *c = x11 ? x11->connection() : nullptr;
     if (!c) return;
     const qreal dpr = view->devicePixelRatioF();
-    if (std::abs(dpr - 1) < 1e-6) return; // logical pixels are device pixels
     const QWidget *top = view->window();
     const auto client = rootPosition(c, static_cast<xcb_window_t>(top->winId()));
     if (!client) return;
