@@ -5,10 +5,11 @@ the front-end, each figure printed beside its reference measured in the same
 run and as a ratio. Needs the release build (cmake --preset release &&
 cmake --build --preset release); runs under a private Xvfb with openbox.
 
-  CPU share      of one core at the display rate, from /proc/PID/stat, while
-                 the sprites drift (speed 9), while the view stands still (a
-                 page open at rest, pointer on the centre column) and while
-                 the window is inactive; reference: the targets 2 %, 0.3 %, 0.2 %;
+  CPU share      of one core at the display rate, from the threads' run
+                 times (/proc/PID/task/*/schedstat), while the sprites drift
+                 (speed 9), while the view stands still (a page open at
+                 rest, pointer on the centre column) and while the window
+                 is inactive; reference: the targets 2 %, 0.3 %, 0.2 %;
                  drifting and still again at --scale 2 (targets 2 %, 0.5 %)
   frame          CPU per main-view frame on a 27-feature disc against one
                  plain copy of the view plus the drawn pictures' pixels, also
@@ -57,9 +58,17 @@ def row(name, value, unit, reference, ref_label, ratio=None, note=""):
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    """The CPU time of the process's threads, exact: the scheduler's run
+    time of each (/proc/PID/stat counts in clock ticks, 0.1 % of a core over
+    ten seconds)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (OSError, IndexError, ValueError):
+            pass  # a thread that has just ended
+    return total / 1e9
 
 
 def share(pid, seconds):
