@@ -387,10 +387,16 @@ void Tmaps::closeOnPressIn(QWidget *window)
 
 bool Tmaps::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_closesOnPress || !isVisible() || !watched->isWidgetType()) return false;
     // Seen before the pressed widget's own handler, as an activation
-    // would come before the press.
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && m_closesOnPress &&
-        static_cast<QWidget *>(watched)->window() == m_closesOnPress && isVisible())
+    // would come before the press; the second press of a double click
+    // comes as a double click. The window moved (its title bar was pressed)
+    // is activated too.
+    const auto *widget = static_cast<QWidget *>(watched);
+    const QEvent::Type type = event->type();
+    if (((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+         widget->window() == m_closesOnPress) ||
+        (type == QEvent::Move && widget == m_closesOnPress))
         close();
     return false;
 }

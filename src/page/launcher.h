@@ -138,9 +138,9 @@ public:
     void Timer1Timer();
     void ScrollBar1Change();
     void SpeedButton2Click();
-    // Until the window hides, a press in `window` closes it first, as that
-    // window's activation would close it (for a window that is never made
-    // active).
+    // Until the window hides, a press in `window`, or its move, closes it
+    // first, as that window's activation would close it (for a window that
+    // is never made active).
     void closeOnPressIn(QWidget *window);
 
     void ShowLaunchButtons(int count);
