@@ -4,6 +4,7 @@
 #include "common/testpaths.h"
 #include "data/launchergeometry.h"
 #include "data/launchlist.h"
+#include "dialogs/config.h"
 #include "page/launcher.h"
 #include "platform/base/errors.h"
 
@@ -131,6 +132,8 @@ private slots:
     void nameWithoutTargetLeavesTheWindowOpen();
     void speedButtonRunsTheFirstEntry();
     void activatingTheMainWindowClosesTheLauncher();
+    void pressInTheMainWindowClosesAWindowNeverActive_data();
+    void pressInTheMainWindowClosesAWindowNeverActive();
     void sampleDiscLaunchLists();
 };
 
@@ -593,6 +596,68 @@ void TestLauncher::activatingTheMainWindowClosesTheLauncher()
     f.form().DXTimer.setEnabled(false);
     f.form().FormActivate();
     QVERIFY(!f.form().DXTimer.isEnabled());
+}
+
+void TestLauncher::pressInTheMainWindowClosesAWindowNeverActive_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("closes");
+    const int press = QEvent::MouseButtonPress;
+    QTest::newRow("press on the view") << "view" << press << true;
+    QTest::newRow("press on the strip") << "strip" << press << true;
+    QTest::newRow("second press of a double click")
+        << "strip" << int(QEvent::MouseButtonDblClick) << true;
+    QTest::newRow("the main window moved") << "main" << int(QEvent::Move) << true;
+    QTest::newRow("release only") << "view" << int(QEvent::MouseButtonRelease) << false;
+    QTest::newRow("press on the launcher") << "launcher" << press << false;
+    QTest::newRow("press on the settings dialog") << "config" << press << false;
+}
+
+void TestLauncher::pressInTheMainWindowClosesAWindowNeverActive()
+{
+    QFETCH(QString, where);
+    QFETCH(int, type);
+    QFETCH(bool, closes);
+    LauncherFixture f;
+    f.showLauncher(pairs(2));
+    f.maps().closeOnPressIn(&f.form());
+    QVERIFY(f.maps().isVisible());
+    QVERIFY(!f.form().DXTimer.isEnabled());
+
+    const QMap<QString, QWidget *> widgets{{"view", f.form().DXDraw},
+                                           {"strip", f.form().DXDraw1},
+                                           {"main", &f.form()},
+                                           {"launcher", f.maps().launch(1)},
+                                           {"config", f.windows.config}};
+    QWidget *target = widgets.value(where);
+    QVERIFY(target);
+    auto send = [&] {
+        if (type == QEvent::Move) {
+            QMoveEvent moved(QPoint(5, 5), QPoint(0, 0));
+            QCoreApplication::sendEvent(target, &moved);
+            return;
+        }
+        QMouseEvent mouse(QEvent::Type(type), QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &mouse);
+    };
+    send();
+    QCOMPARE(!f.maps().isVisible(), closes);
+    // Closed as by a launch button: the frame timer runs again.
+    QCOMPARE(f.form().DXTimer.isEnabled(), closes);
+
+    // Once hidden, the window watches no more: shown again as an active
+    // window, a press on the strip leaves it to the activation.
+    if (!closes) return;
+    f.form().launcher.RunAction(0);
+    f.form().launcher.mapztimerTimer();
+    QVERIFY(f.maps().isVisible());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.form().DXDraw1, &press);
+    QVERIFY(f.maps().isVisible());
 }
 
 void TestLauncher::sampleDiscLaunchLists()
