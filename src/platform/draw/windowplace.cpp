@@ -1,11 +1,11 @@
 #include "platform/draw/windowplace.h"
 
 #include "platform/draw/drawsurface.h"
+#include "platform/present/qtxcb.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 #include <cstring>
 #include <optional>
 #include <xcb/xcb.h>
@@ -29,8 +29,7 @@ std::optional<QPoint> rootPosition(xcb_connection_t *c, xcb_window_t id)
 // extension of that name.
 bool serverIsXWayland()
 {
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *c = QtXcbConnection();
     if (!c) return false;
     for (const QScreen *screen : QGuiApplication::screens())
         if (screen->name().startsWith(QLatin1String("XWAYLAND"))) return true;
@@ -65,8 +64,7 @@ void ShowOverSurface(QWidget *window, const QWidget *view, const QRect &part)
     window->setGeometry(QRect(view->mapToGlobal(part.topLeft()), part.size()));
     window->show();
 
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *c = QtXcbConnection();
     if (!c) return;
     const qreal dpr = view->devicePixelRatioF();
     const QWidget *top = view->window();

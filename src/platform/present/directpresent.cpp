@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/present/directpresent.h"
 
+#include "platform/present/qtxcb.h"
+
 #include <QEvent>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <cstring>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -17,12 +17,6 @@
 #include <xcb/xcbext.h>
 
 namespace {
-
-xcb_connection_t *connection()
-{
-    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // Whether a window of this depth takes RGB32 rows as they are: 32 bits per
 // pixel, least significant byte first, red, green and blue in the bytes
@@ -66,18 +60,18 @@ DirectPresenter::DirectPresenter(QWidget *widget) : QObject(widget), m_widget(wi
 DirectPresenter::~DirectPresenter()
 {
     if (m_pending)
-        if (xcb_connection_t *c = connection()) xcb_discard_reply(c, m_pendingSequence);
+        if (xcb_connection_t *c = QtXcbConnection()) xcb_discard_reply(c, m_pendingSequence);
     if (m_segment)
-        if (xcb_connection_t *c = connection()) xcb_shm_detach(c, m_segment);
+        if (xcb_connection_t *c = QtXcbConnection()) xcb_shm_detach(c, m_segment);
     freeServerImages(true);
     releaseContext();
     if (m_argbGc)
-        if (xcb_connection_t *c = connection()) xcb_free_gc(c, m_argbGc);
+        if (xcb_connection_t *c = QtXcbConnection()) xcb_free_gc(c, m_argbGc);
 }
 
 void DirectPresenter::releaseContext()
 {
-    if (xcb_connection_t *c = connection()) {
+    if (xcb_connection_t *c = QtXcbConnection()) {
         if (m_gc) xcb_free_gc(c, m_gc);
         if (m_windowPicture) xcb_render_free_picture(c, m_windowPicture);
         if (m_stagePicture) xcb_render_free_picture(c, m_stagePicture);
@@ -120,7 +114,7 @@ bool DirectPresenter::prepare()
     }
     const auto id = static_cast<xcb_window_t>(handle->winId());
     if (id == m_window && m_gc) return true;
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = QtXcbConnection();
     if (!c || xcb_connection_has_error(c)) {
         m_supported = false;
         return false;
@@ -149,7 +143,7 @@ QImage DirectPresenter::sharedCopy(const QImage &image)
     if (m_segment || m_shareRefused || image.isNull() || !prepare()) return {};
     // Asked once: a refusal stands.
     m_shareRefused = true;
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = QtXcbConnection();
     const xcb_query_extension_reply_t *shm = xcb_get_extension_data(c, &xcb_shm_id);
     if (!shm || !shm->present) return {};
     const int w = image.width(), h = image.height();
@@ -201,7 +195,7 @@ void DirectPresenter::forgetShared()
 {
     // The server reads what was put before it detaches.
     if (m_segment)
-        if (xcb_connection_t *c = connection()) xcb_shm_detach(c, m_segment);
+        if (xcb_connection_t *c = QtXcbConnection()) xcb_shm_detach(c, m_segment);
     m_segment = 0;
     m_shared = nullptr;
     m_sharedBytes = 0;
@@ -211,7 +205,7 @@ void DirectPresenter::waitUntilRead()
 {
     if (!m_pending) return;
     m_pending = false;
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = QtXcbConnection();
     if (!c) return;
     // The reply to the request sent after the last puts comes once the
     // server has done them; by the next frame it has mostly arrived.
@@ -275,7 +269,7 @@ void DirectPresenter::present(const QImage &image, const std::vector<QRect> &rec
     }
     if (!toQt.isEmpty()) m_widget->update(toQt);
     if (m_direct.empty()) return;
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = QtXcbConnection();
     const QPoint at = m_widget->mapTo(m_widget->window(), QPoint(0, 0));
     const uchar *bits = image.constBits();
     if (m_shared && bits >= m_shared && bits + image.sizeInBytes() <= m_shared + m_sharedBytes &&
@@ -325,7 +319,7 @@ QRect DirectPresenter::onServer(const QRect &rect, QPoint at) const
 
 void DirectPresenter::setEnlarging(quint32 picture)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = QtXcbConnection();
     const auto shrink = static_cast<xcb_render_fixed_t>(65536 / m_factor);
     const xcb_render_transform_t transform{shrink, 0, 0, 0, shrink, 0, 0, 0, 65536};
     xcb_render_set_picture_transform(c, picture, transform);
@@ -337,7 +331,7 @@ quint32 DirectPresenter::stage(QSize size)
 {
     if (size.width() > 0x7FFF / m_factor || size.height() > 0x7FFF / m_factor) return 0;
     if (m_stagePixmap && m_stageSize == size) return m_stagePixmap;
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = QtXcbConnection();
     if (m_stagePicture) xcb_render_free_picture(c, m_stagePicture);
     if (m_stagePixmap) xcb_free_pixmap(c, m_stagePixmap);
     m_stagePixmap = xcb_generate_id(c);
@@ -354,7 +348,7 @@ void DirectPresenter::drawEnlarged(quint8 op, quint32 picture, const QRect &sour
 {
     // The transform takes the window's pixels back to the picture's: the
     // source rectangle is given in enlarged coordinates.
-    xcb_render_composite(connection(), op, picture, XCB_NONE, m_windowPicture,
+    xcb_render_composite(QtXcbConnection(), op, picture, XCB_NONE, m_windowPicture,
                          static_cast<int16_t>(source.x() * m_factor),
                          static_cast<int16_t>(source.y() * m_factor), 0, 0,
                          static_cast<int16_t>(to.x()), static_cast<int16_t>(to.y()),
@@ -415,7 +409,7 @@ void findFormats(const xcb_render_query_pict_formats_reply_t *reply, xcb_visuali
 
 bool DirectPresenter::prepareRender()
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = QtXcbConnection();
     if (!m_renderChecked) {
         m_renderChecked = true;
         const xcb_query_extension_reply_t *render = xcb_get_extension_data(c, &xcb_render_id);
@@ -454,7 +448,7 @@ bool DirectPresenter::beginServerDrawing(const std::vector<QRect> &rects, std::v
 
 void DirectPresenter::serverFill(const QRect &rect, quint32 raw)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = QtXcbConnection();
     if (!m_fillSet || m_fillRaw != raw) {
         xcb_change_gc(c, m_gc, XCB_GC_FOREGROUND, &raw);
         m_fillRaw = raw;
@@ -471,7 +465,7 @@ const DirectPresenter::ServerImage *DirectPresenter::serverCopy(const QImage &im
 {
     auto it = m_serverImages.find(image.cacheKey());
     if (it == m_serverImages.end()) {
-        xcb_connection_t *c = connection();
+        xcb_connection_t *c = QtXcbConnection();
         const bool keyed = image.format() != QImage::Format_RGB32;
         const uint8_t depth = keyed ? 32 : 24;
         ServerImage kept;
@@ -499,7 +493,7 @@ void DirectPresenter::serverImage(const QImage &image, const QRect &source, QPoi
     if (part.isEmpty()) return;
     to += part.topLeft() - source.topLeft() + m_serverAt;
     const ServerImage *kept = serverCopy(image);
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = QtXcbConnection();
     if (m_factor > 1) {
         drawEnlarged(kept->keyed ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC, kept->picture,
                      part, to * m_factor);
@@ -534,12 +528,12 @@ void DirectPresenter::endServerDrawing()
 {
     // Pictures not drawn for a while are dropped from the server.
     if (m_serverFrames % kKeptFrames == 0) freeServerImages(false);
-    xcb_flush(connection());
+    xcb_flush(QtXcbConnection());
 }
 
 void DirectPresenter::freeServerImages(bool all)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = QtXcbConnection();
     for (auto it = m_serverImages.begin(); it != m_serverImages.end();) {
         if (!all && it->second.lastUse + kKeptFrames > m_serverFrames) {
             ++it;
@@ -556,7 +550,7 @@ void DirectPresenter::freeServerImages(bool all)
 void DirectPresenter::putImage(quint32 drawable, quint32 gc, quint8 depth, const QImage &image,
                                const QRect &source, QPoint to)
 {
-    xcb_connection_t *c = connection();
+    xcb_connection_t *c = QtXcbConnection();
     const size_t rowBytes = static_cast<size_t>(source.width()) * 4;
     // Whole rows lying one after the other in the picture are sent from it;
     // parts of rows are gathered first.
