@@ -87,9 +87,11 @@ class DosProgramTest(test_launcher.LauncherRig):
         marks = wait_for(lambda: glob.glob(os.path.join(self.x.home, ".local", "share", "qrax",
                                                         "dos", "*", "MARK.TXT")), 60)
         self.assertTrue(marks, "the DOS program did not run: " + self.app.said()[-2000:])
+        # The file exists once DOSBox has made it, its text once DOSBox has
+        # written and closed it: read when DOSBox has ended.
+        self.assertTrue(wait_for(lambda: not self.dosbox_running(), 30), "DOSBox did not end")
         with open(marks[0]) as f:
             self.assertEqual(f.read(), "ran")
-        self.assertTrue(wait_for(lambda: not self.dosbox_running(), 30), "DOSBox did not end")
         self.assertEqual(self.calls(), [], "the desktop's opener was asked")
         self.assertEqual(self.x.windows(ERROR_BOX), [])
         self.assertTrue(self.app.running())
