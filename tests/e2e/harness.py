@@ -459,6 +459,34 @@ class E2ETest(unittest.TestCase):
                       f"{app.running()}")
         return self.x.geometry(self.x.windows(MAIN)[0])
 
+    def open_section(self, main, header_y=28, scale=1):
+        """Clicks a section header of the strip (y in the strip, at 1x) once
+        the frame loop has drawn the strip (a click on rows not yet drawn
+        does nothing), and waits until the strip has redrawn."""
+        shots = os.path.join(self.x.home, "strip%d.png")
+        x, y, w, h = main["x"], main["y"] + 80 * scale, 121 * scale, 357 * scale
+
+        def drawn():
+            screen = read_ppm(self.x.screenshot(shots % 1))
+            row = screen_row(screen, x, y + header_y * scale, w)
+            return len({row[i:i + 3] for i in range(0, len(row), 3)}) > 1
+
+        self.assertTrue(wait_for(drawn, 10, 0.2), "the strip was never drawn")
+        before = self.x.screenshot(shots % 1)
+        self.x.click(x + 40 * scale, y + header_y * scale)
+        self.assertTrue(wait_for(lambda: self.x.crop_differs(before, self.x.screenshot(shots % 2),
+                                                             x, y, w, h), 5, 0.2),
+                        "the strip did not answer the header's click")
+
+    def where_things_stand(self):
+        """For a failure's message: the visible windows of the program, the
+        active window and what the program said."""
+        out = self.x.run(["xdotool", "search", "--onlyvisible", "--class", "qrax"]).split()
+        shown = [(w, self.x.run(["xdotool", "getwindowname", w]).strip()) for w in out]
+        active = self.x.run(["xdotool", "getactivewindow"]).strip() or "none"
+        said = self.app.said() if self.app else ""
+        return f"visible windows {shown}, active window {active}, the program said:\n{said}"
+
     def tearDown(self):
         if self.app:
             self.app.stop()

@@ -50,6 +50,8 @@ class LauncherRig(E2ETest):
     def install_recorder(self):
         self.env, self.log = install_recorder(self.x.home)
         self.env["QT_SCALE_FACTOR"] = str(self.scale)
+        # When and why the program became active or inactive, for a failure.
+        self.env["QT_LOGGING_RULES"] = "qrax.activation.debug=true"
 
     def launchers(self):
         return launchers(self.x)
@@ -72,13 +74,11 @@ class LauncherRig(E2ETest):
         launcher is shown."""
         main = self.open_main_window(self.env, image)
         ox, oy = main["x"], main["y"]
-        time.sleep(0.5)
-        self.x.click(ox + self.s(STRIP[0] + 40), oy + self.s(STRIP[1] + 28))
-        time.sleep(0.5)
+        self.open_section(main, 28, self.scale)
         self.x.click(ox + self.s(STRIP[0] + 40), oy + self.s(STRIP[1] + 44))
         self.x.move(ox + self.s(60), oy + self.s(470))
         found = wait_for(lambda: self.launchers(), 10)
-        self.assertTrue(found, "no launcher window")
+        self.assertTrue(found, "no launcher window: " + self.where_things_stand())
         return main, self.x.geometry(found[0])
 
     def view_shot(self, main, path):

@@ -24,12 +24,10 @@ class StripTest(E2ETest):
         self.disc.write(name, b"\r\n".join(lines))
         m = self.open_main_window()
         ox, oy = m["x"], m["y"]
-        time.sleep(0.5)
 
         # "Demos" header (y 20..36 of the strip), then its first entry
         # (drawn from y 40, owning the rows 40..47).
-        self.x.click(ox + STRIP[0] + 40, oy + STRIP[1] + 28)
-        time.sleep(0.5)
+        self.open_section(m, 28)
         self.x.click(ox + STRIP[0] + 40, oy + STRIP[1] + 44)
         # Leave the pointer outside the view so the scene settles.
         self.x.move(ox + 60, oy + 470)
