@@ -177,16 +177,31 @@ class WaylandTest(unittest.TestCase):
                                    not self.session.windows(SPLASH))[1], 20, 0.5)
         self.assertTrue(handed, "the splash did not hand over")
         main = self.session.windows(MAIN)[0]
-        # "Demos" (strip y 20..36), then its first entry (y 39..50).
+
+        def strip_row(y):
+            """Row y of the strip (the main window's x 0..120) as the X
+            server has the window."""
+            path = os.path.join(self.session.home, "main.ppm")
+            self.session.run(["import", "-window", str(main), path])
+            w, _, px = read_ppm(path)
+            return px[(80 + y) * w * 3:((80 + y) * w + 121) * 3]
+
+        # "Demos" (strip y 20..36) once the strip is drawn (a click on rows
+        # not drawn yet does nothing), then its first entry (y 39..50) once
+        # Demos has opened: clicked once, since a click on the entry while
+        # its page opens opens the page again.
+        self.assertTrue(wait_for(lambda: len(set(strip_row(28)[i:i + 3] for i in range(0, 363, 3))) > 1,
+                                 15, 0.3), "the strip was never drawn")
+        closed = strip_row(44)
         send_click(display, main, 40, 80 + 28)
+        self.assertTrue(wait_for(lambda: strip_row(44) != closed, 10, 0.3), "Demos did not open")
+        send_click(display, main, 40, 80 + 44)
 
         def launcher():
             out = self.session.run(["xdotool", "search", "--onlyvisible", "--class", "qrax"])
             return [int(w) for w in out.split()
                     if self.session.run(["xdotool", "getwindowname", w]).strip() == "qrax"]
-        # The entry is there once Demos has opened; a click before that, or
-        # on the entry's page while it opens, changes nothing.
-        found = wait_for(lambda: launcher() or send_click(display, main, 40, 80 + 44), 15, 1.0)
+        found = wait_for(launcher, 15, 0.3)
         self.assertTrue(found, "no launcher window")
         picture = read_ppm(self.disc.path("Database/Images/feat0.bmp"))
         geometry = self.session.geometry(found[0])
