@@ -7,6 +7,7 @@
 #include "platform/base/errors.h"
 #include "platform/desktop/shell.h"
 #include "platform/draw/animationclock.h"
+#include "platform/draw/frameplayer.h"
 #include "platform/draw/gifbanner.h"
 
 #include <QMovie>
@@ -107,6 +108,10 @@ private slots:
     void noWakeUpsForAStillPicture_data();
     void noWakeUpsForAStillPicture();
     void destroyedWhileItsFrameIsDue();
+    void playerStep_data();
+    void playerStep();
+    void playerPlaysUntilAnEvent();
+    void playerStopGivesEveryLoopBack();
 
 private:
     // A form on the current fixture disc; its creation handler stops at the
@@ -608,6 +613,123 @@ void TestBanners::destroyedWhileItsFrameIsDue()
     QCOMPARE(clock.clock.wakeUps(), 1);
     QVERIFY(!second);
     QCOMPARE(clock.clock.nextDue(), clock.t + 100);
+}
+
+// A frame player whose draws only record which frame they belong to (the
+// source field carries the frame's number).
+struct RecordingPlayer {
+    explicit RecordingPlayer(AnimationClock *clock)
+        : player(
+              [this](const std::vector<KeptDraw> &draws) {
+                  const std::lock_guard lock(mutex);
+                  for (const KeptDraw &d : draws)
+                      sent.push_back(static_cast<int>(d.source));
+              },
+              clock)
+    {
+    }
+    std::vector<int> frames()
+    {
+        const std::lock_guard lock(mutex);
+        return sent;
+    }
+    static std::vector<FramePlayer::Frame> loop(int count, qint64 delay)
+    {
+        std::vector<FramePlayer::Frame> frames(static_cast<size_t>(count));
+        for (int k = 0; k < count; ++k) {
+            KeptDraw d;
+            d.source = static_cast<quint32>(k);
+            frames[static_cast<size_t>(k)] = {{d}, delay};
+        }
+        return frames;
+    }
+    std::mutex mutex;
+    std::vector<int> sent;
+    FramePlayer player;
+};
+
+void TestBanners::playerStep_data()
+{
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<qint64>("due");
+    QTest::addColumn<qint64>("now");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("nextFrame");
+    QTest::addColumn<qint64>("nextDue");
+    // Delays of the three frames: 60, 70 and 80 ms.
+    QTest::newRow("not yet due") << 0 << qint64(1000) << qint64(994) << false << 0 << qint64(1000);
+    QTest::newRow("early within the slack")
+        << 0 << qint64(1000) << qint64(995) << true << 1 << qint64(1070);
+    QTest::newRow("on time") << 1 << qint64(1000) << qint64(1000) << true << 2 << qint64(1080);
+    QTest::newRow("late within the slack")
+        << 1 << qint64(1000) << qint64(1005) << true << 2 << qint64(1080);
+    QTest::newRow("after a stall, from now")
+        << 1 << qint64(1000) << qint64(1300) << true << 2 << qint64(1380);
+    QTest::newRow("the last frame wraps")
+        << 2 << qint64(1000) << qint64(1000) << true << 0 << qint64(1060);
+}
+
+void TestBanners::playerStep()
+{
+    QFETCH(int, frame);
+    QFETCH(qint64, due);
+    QFETCH(qint64, now);
+    QFETCH(bool, shown);
+    FramePlayer::Position at{frame, due};
+    QCOMPARE(FramePlayer::advance(at, {60, 70, 80}, now), shown);
+    QFETCH(int, nextFrame);
+    QFETCH(qint64, nextDue);
+    QCOMPARE(at.frame, nextFrame);
+    QCOMPARE(at.due, nextDue);
+}
+
+// The player's thread shows the frames in turn; any event of the main
+// thread but the clock's timer brings the loop back at the frame last sent.
+void TestBanners::playerPlaysUntilAnEvent()
+{
+    AnimationClock clock;
+    RecordingPlayer rec(&clock);
+    std::optional<FramePlayer::Position> back;
+    const int loop = rec.player.play(RecordingPlayer::loop(3, 10), {0, clock.now() + 10},
+                                     [&](FramePlayer::Position at) { back = at; });
+    QVERIFY(loop >= 0);
+    QTRY_VERIFY(rec.frames().size() >= 4);
+
+    // The clock's own timer events leave it playing; another timer's do not.
+    QTimerEvent clockTick(12345);
+    QCoreApplication::sendEvent(const_cast<QObject *>(clock.timer()), &clockTick);
+    QVERIFY(rec.player.playing(loop));
+    QVERIFY(!back);
+    QObject other;
+    QTimerEvent otherTick(12345);
+    QCoreApplication::sendEvent(&other, &otherTick);
+    QVERIFY(back);
+    QVERIFY(!rec.player.playing(loop));
+
+    const std::vector<int> sent = rec.frames();
+    for (size_t i = 0; i < sent.size(); ++i)
+        QCOMPARE(sent[i], static_cast<int>((i + 1) % 3));
+    QCOMPARE(back->frame, sent.back());
+    QVERIFY(back->due > clock.now() - 10);
+    // Nothing more is sent once it is back, and it comes back once.
+    rec.player.takeBack(loop);
+    rec.player.takeBackAll();
+    QCOMPARE(rec.frames().size(), sent.size());
+}
+
+void TestBanners::playerStopGivesEveryLoopBack()
+{
+    AnimationClock clock;
+    RecordingPlayer rec(&clock);
+    int backs = 0;
+    const auto count = [&](FramePlayer::Position) { ++backs; };
+    QVERIFY(rec.player.play(RecordingPlayer::loop(2, 1000), {0, clock.now() + 1000}, count) >= 0);
+    QVERIFY(rec.player.play(RecordingPlayer::loop(3, 1000), {1, clock.now() + 1000}, count) >= 0);
+    rec.player.stop();
+    QCOMPARE(backs, 2);
+    // A stopped player plays nothing.
+    QCOMPARE(rec.player.play(RecordingPlayer::loop(2, 10), {0, clock.now()}, count), -1);
+    QVERIFY(rec.frames().empty());
 }
 
 QTEST_MAIN(TestBanners)

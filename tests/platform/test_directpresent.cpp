@@ -122,6 +122,7 @@ private slots:
     void exposedWindowShowsTheLatestPixels();
     void viewFramesReachTheScreen();
     void bannerFramesReachTheScreen();
+    void aQuietBannersLoopIsPlayedElsewhere();
     void aReleasedSharedCopyIsForgotten();
 };
 
@@ -269,6 +270,43 @@ void TestDirectPresent::bannerFramesReachTheScreen()
                              .scaled(banner->size())
                              .convertToFormat(QImage::Format_RGB32);
     QTRY_COMPARE(onScreen(banner), enlarged(frame, banner));
+}
+
+// Once nothing else happens, an endless banner's loop is played by the
+// frame player: the screen goes on through the frames while the movie stays
+// where it was; a hold brings the loop back with the movie on the frame the
+// screen shows.
+void TestDirectPresent::aQuietBannersLoopIsPlayedElsewhere()
+{
+    QVERIFY(DiscPath::useDisc(TestPath("QRAX_SAMPLE_DISC")).isEmpty());
+    QWidget window;
+    window.resize(300, 100);
+    auto *banner = new GifBanner(&window);
+    banner->setGeometry(12, 20, 200, 50);
+    banner->setEndless(true);
+    banner->load(QStringLiteral("Database/Banners/archive.gif"));
+    QVERIFY(banner->hasPicture());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!direct(banner)) QSKIP("presents go through Qt's painting");
+    QTRY_VERIFY_WITH_TIMEOUT(banner->playedElsewhere(), 10000);
+    const int frame = banner->movie()->currentFrameNumber();
+    const QImage before = onScreen(banner);
+    QTRY_VERIFY(onScreen(banner) != before);
+    QCOMPARE(banner->movie()->currentFrameNumber(), frame);
+    QVERIFY(banner->playedElsewhere());
+
+    banner->setHeld(true);
+    QVERIFY(!banner->playedElsewhere());
+    const QImage shown = banner->movie()
+                             ->currentImage()
+                             .scaled(banner->size())
+                             .convertToFormat(QImage::Format_RGB32);
+    QTRY_COMPARE(onScreen(banner), enlarged(shown, banner));
+    // Going on, it is the clock's again until the program has been quiet.
+    banner->setHeld(false);
+    QVERIFY(banner->animating());
+    QVERIFY(!banner->playedElsewhere());
 }
 
 // The shared memory goes with the last copy of its picture, and the

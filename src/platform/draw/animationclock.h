@@ -66,6 +66,8 @@ public:
     void onTimeout();
     // Times the handler has run.
     int wakeUps() const { return m_wakeUps; }
+    // The object that receives the timer's events.
+    const QObject *timer() const { return &m_timer; }
 
 private:
     struct Entry {

@@ -1,6 +1,7 @@
 #include "platform/draw/gifbanner.h"
 
 #include "platform/disc/discpath.h"
+#include "platform/draw/frameplayer.h"
 #include "platform/present/directpresent.h"
 #include "platform/present/surfacescale.h"
 
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -23,12 +25,14 @@ GifBanner::GifBanner(QWidget *parent)
 
 GifBanner::~GifBanner()
 {
+    reclaim();
     if (m_clock) m_clock->cancel(this);
 }
 
 void GifBanner::setClock(AnimationClock *clock)
 {
     if (clock == m_clock) return;
+    reclaim();
     const qint64 due = m_clock ? m_clock->dueTime(this) : -1;
     if (m_clock) m_clock->cancel(this);
     const qint64 left = due < 0 ? -1 : std::max<qint64>(0, due - m_clock->now());
@@ -38,12 +42,19 @@ void GifBanner::setClock(AnimationClock *clock)
 
 bool GifBanner::animating() const
 {
-    return m_clock && m_clock->isScheduled(this);
+    return m_loop >= 0 || (m_clock && m_clock->isScheduled(this));
+}
+
+void GifBanner::setEndless(bool on)
+{
+    reclaim();
+    m_endless = on;
 }
 
 void GifBanner::setHeld(bool held)
 {
     if (held == m_held) return;
+    reclaim();
     m_held = held;
     if (!m_clock) return;
     if (held) {
@@ -89,7 +100,9 @@ void GifBanner::load(const QString &name)
 
 void GifBanner::clear()
 {
+    reclaim();
     m_frames.clear();
+    m_delays.clear();
     m_heldLeft = -1;
     if (m_clock) m_clock->cancel(this);
     if (!m_movie) return;
@@ -106,7 +119,9 @@ void GifBanner::scheduleNext(qint64 from)
     // The movie reports the frame's delay less the time it spent decoding
     // the frame (on its own clock); a GIF gives delays in hundredths of a
     // second, so the file's delay is the report rounded up to them.
-    const qint64 due = from + (m_movie->nextFrameDelay() + 9) / 10 * 10;
+    const qint64 delay = (m_movie->nextFrameDelay() + 9) / 10 * 10;
+    m_delays[m_movie->currentFrameNumber()] = delay;
+    const qint64 due = from + delay;
     if (m_held)
         m_heldLeft = std::max<qint64>(0, due - m_clock->now());
     else
@@ -141,11 +156,66 @@ void GifBanner::frameDue(qint64 due, qint64 now)
     }
     // The frame's time counts from when it was due.
     scheduleNext(from);
+    offerLoop();
+}
+
+void GifBanner::offerLoop()
+{
+    if (m_loop >= 0 || !m_movie || m_held || !m_painting) return;
+    // The player keeps the application clock's time, which tests replace.
+    if (!m_clock || m_clock != AnimationClock::shared()) return;
+    const int count = m_movie->frameCount();
+    if (count < 2 || m_frames.size() != count || m_delays.size() != count) return;
+    // A loop that ends is the clock's to end.
+    if (!m_endless && m_movie->loopCount() >= 0) return;
+    const qint64 due = m_clock->dueTime(this);
+    if (due < 0 || !presentsDirectly(this)) return;
+    FramePlayer *player = FramePlayer::shared();
+    if (!player || !player->quiet()) return;
+    std::vector<FramePlayer::Frame> frames(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const auto frame = m_frames.constFind(k);
+        const auto delay = m_delays.constFind(k);
+        // Frames shown at once after another are the clock's: the player
+        // would only spin.
+        if (frame == m_frames.constEnd() || delay == m_delays.constEnd() || !frame->opaque ||
+            *delay < 10)
+            return;
+        FramePlayer::Frame &f = frames[static_cast<size_t>(k)];
+        if (!m_serverPresenter->keptDraws(frame->image, rect(), f.draws)) return;
+        f.delay = *delay;
+    }
+    const int loop = player->play(std::move(frames), {m_movie->currentFrameNumber(), due},
+                                  [this](FramePlayer::Position at) { loopBack(at.frame, at.due); });
+    if (loop < 0) return;
+    m_loop = loop;
+    m_clock->cancel(this);
+}
+
+void GifBanner::reclaim()
+{
+    if (m_loop < 0) return;
+    if (FramePlayer *player = FramePlayer::shared()) player->takeBack(m_loop);
+    m_loop = -1;
+}
+
+void GifBanner::loopBack(int frame, qint64 due)
+{
+    m_loop = -1;
+    if (!m_movie) return;
+    // The movie goes to the frame on screen without showing it again.
+    if (m_movie->currentFrameNumber() != frame) {
+        const QSignalBlocker blocker(m_movie);
+        m_movie->jumpToFrame(frame);
+    }
+    m_framesThisRun = frame + 1;
+    if (m_clock) m_clock->schedule(this, due);
 }
 
 void GifBanner::setPainting(bool on)
 {
     if (m_painting == on) return;
+    reclaim();
     m_painting = on;
     updateOpaque();
     update();
@@ -215,6 +285,7 @@ const GifBanner::Frame &GifBanner::stretchedFrame()
 
 void GifBanner::paintEvent(QPaintEvent *)
 {
+    reclaim();
     if (!m_painting || !m_movie || m_movie->currentPixmap().isNull()) return;
     QPainter painter(this);
     painter.drawImage(0, 0, stretchedFrame().image);

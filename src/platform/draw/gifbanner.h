@@ -39,7 +39,7 @@ public:
 
     // Off: the file's own repeat count decides (once without one, endlessly
     // when it says 0). On: starts again whenever those repeats are over.
-    void setEndless(bool on) { m_endless = on; }
+    void setEndless(bool on);
     bool endless() const { return m_endless; }
 
     void setPainting(bool on);
@@ -49,6 +49,10 @@ public:
     // lets it go on.
     void setHeld(bool held);
     bool held() const { return m_held; }
+
+    // Its loop is played by the frame player: the movie's frame is then
+    // the one shown when the loop was handed over, until it comes back.
+    bool playedElsewhere() const { return m_loop >= 0; }
 
 signals:
     // A left press and release on the control.
@@ -77,6 +81,14 @@ private:
     void updateOpaque();
     // Shows the movie's new frame.
     void onFrameChanged();
+    // Hands the loop to the frame player when it can play it: every frame
+    // of an endless animation decoded, opaque, kept on the X server and not
+    // covered, and the program otherwise quiet.
+    void offerLoop();
+    // Takes the loop back from the frame player, if it has it.
+    void reclaim();
+    // The loop is back at `frame`, the next one due at `due`.
+    void loopBack(int frame, qint64 due);
 
     // Shows opaque frames without a paint event where it can.
     DirectPresenter *m_serverPresenter;
@@ -84,6 +96,10 @@ private:
     QMovie *m_movie = nullptr;
     // Frames stretched to the control, by frame number, at m_framesSize.
     QHash<int, Frame> m_frames;
+    // How long each frame stays (ms), by frame number, as far as known.
+    QHash<int, qint64> m_delays;
+    // The frame player's number for the loop while it plays it, else -1.
+    int m_loop = -1;
     QSize m_framesSize;
     bool m_endless = false;
     bool m_painting = true;

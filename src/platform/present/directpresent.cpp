@@ -487,29 +487,99 @@ const DirectPresenter::ServerImage *DirectPresenter::serverCopy(const QImage &im
     return &it->second;
 }
 
-void DirectPresenter::serverImage(const QImage &image, const QRect &source, QPoint to)
+namespace {
+
+void SendDraw(xcb_connection_t *c, const KeptDraw &d)
+{
+    if (d.render)
+        xcb_render_composite(c, d.op, d.source, XCB_NONE, d.target, d.sx, d.sy, 0, 0, d.dx, d.dy,
+                             d.w, d.h);
+    else
+        xcb_copy_area(c, d.source, d.target, d.gc, d.sx, d.sy, d.dx, d.dy, d.w, d.h);
+}
+
+} // namespace
+
+KeptDrawSender QtKeptDrawSender()
+{
+    xcb_connection_t *c = QtXcbConnection();
+    if (!c) return {};
+    return [c](const std::vector<KeptDraw> &draws) {
+        for (const KeptDraw &d : draws)
+            SendDraw(c, d);
+        xcb_flush(c);
+    };
+}
+
+bool DirectPresenter::keptDraw(const QImage &image, const QRect &source, QPoint to, KeptDraw &draw)
 {
     const QRect part = source & image.rect();
-    if (part.isEmpty()) return;
+    if (part.isEmpty()) return false;
     to += part.topLeft() - source.topLeft() + m_serverAt;
     const ServerImage *kept = serverCopy(image);
-    xcb_connection_t *c = QtXcbConnection();
+    const auto i16 = [](int v) { return static_cast<qint16>(v); };
+    const auto u16 = [](int v) { return static_cast<quint16>(v); };
     if (m_factor > 1) {
-        drawEnlarged(kept->keyed ? XCB_RENDER_PICT_OP_OVER : XCB_RENDER_PICT_OP_SRC, kept->picture,
-                     part, to * m_factor);
-        return;
+        // The transform takes the window's pixels back to the picture's:
+        // the source rectangle is given in enlarged coordinates.
+        const int f = m_factor;
+        draw = {true,
+                kept->keyed ? quint8(XCB_RENDER_PICT_OP_OVER) : quint8(XCB_RENDER_PICT_OP_SRC),
+                kept->picture,
+                m_windowPicture,
+                0,
+                i16(part.x() * f),
+                i16(part.y() * f),
+                i16(to.x() * f),
+                i16(to.y() * f),
+                u16(part.width() * f),
+                u16(part.height() * f)};
+    } else if (!kept->picture) {
+        draw = {false,
+                0,
+                kept->pixmap,
+                m_window,
+                m_gc,
+                i16(part.x()),
+                i16(part.y()),
+                i16(to.x()),
+                i16(to.y()),
+                u16(part.width()),
+                u16(part.height())};
+    } else {
+        draw = {true,
+                quint8(XCB_RENDER_PICT_OP_OVER),
+                kept->picture,
+                m_windowPicture,
+                0,
+                i16(part.x()),
+                i16(part.y()),
+                i16(to.x()),
+                i16(to.y()),
+                u16(part.width()),
+                u16(part.height())};
     }
-    if (!kept->picture) {
-        xcb_copy_area(c, kept->pixmap, m_window, m_gc, static_cast<int16_t>(part.x()),
-                      static_cast<int16_t>(part.y()), static_cast<int16_t>(to.x()),
-                      static_cast<int16_t>(to.y()), static_cast<uint16_t>(part.width()),
-                      static_cast<uint16_t>(part.height()));
-        return;
+    return true;
+}
+
+void DirectPresenter::serverImage(const QImage &image, const QRect &source, QPoint to)
+{
+    KeptDraw draw;
+    if (keptDraw(image, source, to, draw)) SendDraw(QtXcbConnection(), draw);
+}
+
+bool DirectPresenter::keptDraws(const QImage &image, const QRect &rect, std::vector<KeptDraw> &out)
+{
+    std::vector<QRect> here;
+    QRegion toQt;
+    if (!beginServerDrawing({rect & image.rect()}, here, toQt) || !toQt.isEmpty()) return false;
+    for (const QRect &r : here) {
+        KeptDraw draw;
+        if (keptDraw(image, r, r.topLeft(), draw)) out.push_back(draw);
     }
-    xcb_render_composite(c, XCB_RENDER_PICT_OP_OVER, kept->picture, XCB_NONE, m_windowPicture,
-                         static_cast<int16_t>(part.x()), static_cast<int16_t>(part.y()), 0, 0,
-                         static_cast<int16_t>(to.x()), static_cast<int16_t>(to.y()),
-                         static_cast<uint16_t>(part.width()), static_cast<uint16_t>(part.height()));
+    // A picture sent just now reaches the server before any draw of it.
+    xcb_flush(QtXcbConnection());
+    return true;
 }
 
 bool DirectPresenter::presentKept(const QImage &image, const QRect &rect)

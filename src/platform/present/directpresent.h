@@ -23,9 +23,30 @@
 #include <unordered_map>
 #include <vector>
 
+#include <functional>
+
 class QImage;
 class QWidget;
 class QWindow;
+
+// One drawing of a picture the X server keeps, as a request that can be
+// sent again later, from any thread: a copy of a pixmap into the window, or
+// a RENDER composite of a picture into the window's picture.
+struct KeptDraw {
+    bool render = false;
+    quint8 op = 0;
+    quint32 source = 0;
+    quint32 target = 0;
+    quint32 gc = 0;
+    qint16 sx = 0, sy = 0, dx = 0, dy = 0;
+    quint16 w = 0, h = 0;
+};
+
+// Sends draws on Qt's connection to the X server (asked for now, on the
+// main thread) and flushes it; the sender may be called on any thread, as
+// long as the draws' pictures and windows exist.
+using KeptDrawSender = std::function<void(const std::vector<KeptDraw> &)>;
+KeptDrawSender QtKeptDrawSender();
 
 class DirectPresenter : public QObject, public Presenter {
 public:
@@ -63,6 +84,11 @@ public:
     void serverImage(const QImage &image, const QRect &source, QPoint to) override;
     void endServerDrawing() override;
     bool presentKept(const QImage &image, const QRect &rect) override;
+    // What presentKept() would send for `image`, appended to `out` instead
+    // (the picture is sent to the server now if it is not kept there yet).
+    // False, and nothing appended, when it cannot be drawn on the server now
+    // or when widgets above cover a part of `rect`.
+    bool keptDraws(const QImage &image, const QRect &rect, std::vector<KeptDraw> &out);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -85,6 +111,8 @@ private:
         quint64 lastUse = 0;
     };
     const ServerImage *serverCopy(const QImage &image);
+    // The draw of serverImage(); false when there is nothing to draw.
+    bool keptDraw(const QImage &image, const QRect &source, QPoint to, KeptDraw &draw);
     // Puts the part `source` of `image` (RGB32 or ARGB32 premultiplied) into
     // `drawable` at `to`, in requests of at most m_maxBytes.
     void putImage(quint32 drawable, quint32 gc, quint8 depth, const QImage &image,
