@@ -33,8 +33,9 @@ QByteArray rootProperty(xcb_connection_t *c, xcb_window_t root, xcb_atom_t name,
     const auto value = reply(
         xcb_get_property_reply(c, xcb_get_property(c, 0, root, name, type, 0, 4096), nullptr));
     if (!value) return {};
+    // The value's length in bytes (xcb counts them from the format).
     return QByteArray(static_cast<const char *>(xcb_get_property_value(value.get())),
-                      xcb_get_property_value_length(value.get()) * (value->format / 8));
+                      xcb_get_property_value_length(value.get()));
 }
 
 // RandR's primary monitor, else its first; none without RandR 1.5.
