@@ -517,48 +517,24 @@ bool DirectPresenter::keptDraw(const QImage &image, const QRect &source, QPoint 
     if (part.isEmpty()) return false;
     to += part.topLeft() - source.topLeft() + m_serverAt;
     const ServerImage *kept = serverCopy(image);
-    const auto i16 = [](int v) { return static_cast<qint16>(v); };
-    const auto u16 = [](int v) { return static_cast<quint16>(v); };
-    if (m_factor > 1) {
-        // The transform takes the window's pixels back to the picture's:
-        // the source rectangle is given in enlarged coordinates.
-        const int f = m_factor;
-        draw = {true,
-                kept->keyed ? quint8(XCB_RENDER_PICT_OP_OVER) : quint8(XCB_RENDER_PICT_OP_SRC),
-                kept->picture,
-                m_windowPicture,
-                0,
-                i16(part.x() * f),
-                i16(part.y() * f),
-                i16(to.x() * f),
-                i16(to.y() * f),
-                u16(part.width() * f),
-                u16(part.height() * f)};
-    } else if (!kept->picture) {
-        draw = {false,
-                0,
-                kept->pixmap,
-                m_window,
-                m_gc,
-                i16(part.x()),
-                i16(part.y()),
-                i16(to.x()),
-                i16(to.y()),
-                u16(part.width()),
-                u16(part.height())};
-    } else {
-        draw = {true,
-                quint8(XCB_RENDER_PICT_OP_OVER),
-                kept->picture,
-                m_windowPicture,
-                0,
-                i16(part.x()),
-                i16(part.y()),
-                i16(to.x()),
-                i16(to.y()),
-                u16(part.width()),
-                u16(part.height())};
-    }
+    // Enlarged, the transform takes the window's pixels back to the
+    // picture's: the source rectangle is given in enlarged coordinates.
+    // Otherwise a kept picture of its own (keyed) is composited over, a
+    // plain pixmap copied.
+    const int f = m_factor;
+    const bool render = f > 1 || kept->picture;
+    draw.render = render;
+    draw.op =
+        f > 1 && !kept->keyed ? quint8(XCB_RENDER_PICT_OP_SRC) : quint8(XCB_RENDER_PICT_OP_OVER);
+    draw.source = render ? kept->picture : kept->pixmap;
+    draw.target = render ? m_windowPicture : m_window;
+    draw.gc = render ? 0 : m_gc;
+    draw.sx = static_cast<qint16>(part.x() * f);
+    draw.sy = static_cast<qint16>(part.y() * f);
+    draw.dx = static_cast<qint16>(to.x() * f);
+    draw.dy = static_cast<qint16>(to.y() * f);
+    draw.w = static_cast<quint16>(part.width() * f);
+    draw.h = static_cast<quint16>(part.height() * f);
     return true;
 }
 
