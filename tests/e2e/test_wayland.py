@@ -190,8 +190,10 @@ class WaylandTest(unittest.TestCase):
         # not drawn yet does nothing), then its first entry (y 39..50) once
         # Demos has opened: clicked once, since a click on the entry while
         # its page opens opens the page again.
-        self.assertTrue(wait_for(lambda: len(set(strip_row(28)[i:i + 3] for i in range(0, 363, 3))) > 1,
-                                 15, 0.3), "the strip was never drawn")
+        def drawn():
+            row = strip_row(28)
+            return len({row[i:i + 3] for i in range(0, len(row), 3)}) > 1
+        self.assertTrue(wait_for(drawn, 15, 0.3), "the strip was never drawn")
         closed = strip_row(44)
         send_click(display, main, 40, 80 + 28)
         self.assertTrue(wait_for(lambda: strip_row(44) != closed, 10, 0.3), "Demos did not open")
