@@ -16,7 +16,7 @@ cmake --build --preset release); runs under a private Xvfb with openbox.
                  as callgrind instruction counts
   tab strip      one redraw with all sections open against one buffer copy
   start-up       process start until the windows exist on a 27-feature disc
-                 against an empty Qt Widgets window
+                 against an empty Qt Widgets window, the two taken in turns
   memory         peak RSS with every page opened once against the empty
                  Qt Widgets window's
   image open     qrax-check on an image of 15 000 entries whose Joliet and
@@ -174,8 +174,12 @@ def startup_figures(runs):
                 if f"featur{n}.txt" not in names:
                     subprocess.run(["cp", os.path.join(control, names["featur0.txt"]),
                                     os.path.join(control, f"featur{n}.txt")], check=True)
-            program = [once([os.path.join(BENCH, "startup_bench"), disc]) for _ in range(runs)]
-        empty = [once([os.path.join(BENCH, "empty_widgets")]) for _ in range(runs)]
+            # Taken in turns, so that the machine's load drifting over the
+            # runs weighs on both alike.
+            program, empty = [], []
+            for _ in range(runs):
+                program.append(once([os.path.join(BENCH, "startup_bench"), disc]))
+                empty.append(once([os.path.join(BENCH, "empty_widgets")]))
         memory = run([os.path.join(BENCH, "memory_bench")], env=x.env).split()
         return program, empty, int(memory[0]) if memory else None
     finally:
