@@ -112,6 +112,30 @@ PictureItem ring()
     return item;
 }
 
+// An endless banner of the sample disc (Database/Banners/`name`.gif) in
+// `window`, shown; nullptr when the file or the window failed.
+GifBanner *showBanner(QWidget &window, const char *name)
+{
+    if (!DiscPath::useDisc(TestPath("QRAX_SAMPLE_DISC")).isEmpty()) return nullptr;
+    window.resize(300, 100);
+    auto *banner = new GifBanner(&window);
+    banner->setGeometry(12, 20, 200, 50);
+    banner->setEndless(true);
+    banner->load(QStringLiteral("Database/Banners/%1.gif").arg(QLatin1String(name)));
+    window.show();
+    if (!banner->hasPicture() || !QTest::qWaitForWindowExposed(&window)) return nullptr;
+    return banner;
+}
+
+// The banner's movie frame stretched to the banner, as RGB32.
+QImage movieFrame(GifBanner *banner)
+{
+    return banner->movie()
+        ->currentImage()
+        .scaled(banner->size())
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 class TestDirectPresent : public QObject {
@@ -252,24 +276,13 @@ void TestDirectPresent::viewFramesReachTheScreen()
 // one shown when it holds.
 void TestDirectPresent::bannerFramesReachTheScreen()
 {
-    QVERIFY(DiscPath::useDisc(TestPath("QRAX_SAMPLE_DISC")).isEmpty());
     QWidget window;
-    window.resize(300, 100);
-    auto *banner = new GifBanner(&window);
-    banner->setGeometry(12, 20, 200, 50);
-    banner->setEndless(true);
-    banner->load(QStringLiteral("Database/Banners/subscribe.gif"));
-    QVERIFY(banner->hasPicture());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    GifBanner *banner = showBanner(window, "subscribe");
+    QVERIFY(banner);
     const int first = banner->movie()->currentFrameNumber();
     QTRY_VERIFY(banner->movie()->currentFrameNumber() > first + 2);
     banner->setHeld(true);
-    const QImage frame = banner->movie()
-                             ->currentImage()
-                             .scaled(banner->size())
-                             .convertToFormat(QImage::Format_RGB32);
-    QTRY_COMPARE(onScreen(banner), enlarged(frame, banner));
+    QTRY_COMPARE(onScreen(banner), enlarged(movieFrame(banner), banner));
 }
 
 // Once nothing else happens, an endless banner's loop is played by the
@@ -278,16 +291,9 @@ void TestDirectPresent::bannerFramesReachTheScreen()
 // screen shows.
 void TestDirectPresent::aQuietBannersLoopIsPlayedElsewhere()
 {
-    QVERIFY(DiscPath::useDisc(TestPath("QRAX_SAMPLE_DISC")).isEmpty());
     QWidget window;
-    window.resize(300, 100);
-    auto *banner = new GifBanner(&window);
-    banner->setGeometry(12, 20, 200, 50);
-    banner->setEndless(true);
-    banner->load(QStringLiteral("Database/Banners/archive.gif"));
-    QVERIFY(banner->hasPicture());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    GifBanner *banner = showBanner(window, "archive");
+    QVERIFY(banner);
     if (!direct(banner)) QSKIP("presents go through Qt's painting");
     QTRY_VERIFY_WITH_TIMEOUT(banner->playedElsewhere(), 10000);
     const int frame = banner->movie()->currentFrameNumber();
@@ -298,11 +304,7 @@ void TestDirectPresent::aQuietBannersLoopIsPlayedElsewhere()
 
     banner->setHeld(true);
     QVERIFY(!banner->playedElsewhere());
-    const QImage shown = banner->movie()
-                             ->currentImage()
-                             .scaled(banner->size())
-                             .convertToFormat(QImage::Format_RGB32);
-    QTRY_COMPARE(onScreen(banner), enlarged(shown, banner));
+    QTRY_COMPARE(onScreen(banner), enlarged(movieFrame(banner), banner));
     // Going on, it is the clock's again until the program has been quiet.
     banner->setHeld(false);
     QVERIFY(banner->animating());

@@ -113,7 +113,6 @@ void FramePlayer::stop()
     std::vector<Loop> back;
     {
         const std::lock_guard lock(m_mutex);
-        m_stopping = true;
         m_stopped = true;
         back.swap(m_loops);
         m_count = 0;
@@ -145,7 +144,7 @@ void FramePlayer::run()
 {
     std::unique_lock lock(m_mutex);
     std::vector<KeptDraw> draws;
-    while (!m_stopping) {
+    while (!m_stopped) {
         if (m_loops.empty()) {
             m_wake.wait(lock);
             continue;

@@ -96,7 +96,6 @@ private:
     std::vector<Loop> m_loops;
     std::atomic<int> m_count{0};
     std::thread m_thread;
-    bool m_stopping = false;
     bool m_stopped = false;
     int m_nextId = 0;
     qint64 m_lastEvent = 0;
