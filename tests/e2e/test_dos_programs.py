@@ -80,7 +80,7 @@ class DosProgramTest(test_launcher.LauncherRig):
                                     "    INDEX 01 00:00:00"], "\r\n")
         return cue
 
-    def run_marker(self, image=None):
+    def run_marker(self, image=None, text="ran"):
         main, launcher = self.open_launcher(image)
         self.x.click(launcher["x"] + 60, launcher["y"] + 60)
         self.assertTrue(wait_for(lambda: not self.launchers(), 5), "the launcher stayed open")
@@ -91,7 +91,7 @@ class DosProgramTest(test_launcher.LauncherRig):
         # written and closed it: read when DOSBox has ended.
         self.assertTrue(wait_for(lambda: not self.dosbox_running(), 30), "DOSBox did not end")
         with open(marks[0]) as f:
-            self.assertEqual(f.read(), "ran")
+            self.assertEqual(f.read(), text)
         self.assertEqual(self.calls(), [], "the desktop's opener was asked")
         self.assertEqual(self.x.windows(ERROR_BOX), [])
         self.assertTrue(self.app.running())
@@ -116,6 +116,16 @@ class DosProgramTest(test_launcher.LauncherRig):
     def test_from_a_lone_bin(self):
         # DOSBox finds the raw sectors' layout itself, as the front-end does.
         self.run_marker(self.image("bin"))
+
+    def test_a_batch_file_on_the_disc_cannot_mount_a_folder_of_this_machine(self):
+        outside = os.path.join(self.x.home, "outside")
+        os.mkdir(outside)
+        self.disc.write("Exes/DEMO/ESCAPE.BAT",
+                        "@echo off\r\nmount e %s\r\necho escaped> e:\\ESCAPED.TXT\r\n"
+                        "echo ran> c:\\MARK.TXT\r\n" % outside)
+        self.demo_list('"Escape", DEMO\\ESCAPE.BAT')
+        self.run_marker(text="ran\n")
+        self.assertEqual(os.listdir(outside), [])
 
     def test_without_dosbox_one_box_names_the_package(self):
         self.assertEqual(self.press_without_runners(),

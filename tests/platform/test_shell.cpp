@@ -175,8 +175,9 @@ void TestShell::programsStartInTheirRunner_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("workingDirectory");
 
-    const QStringList dos{
-        "-c", "mount c \"%2\"", "-c", "mount d \"%1\" -t cdrom -label %5", "-c", "d:", "-c"};
+    const QStringList dos{"-c", "mount c \"%2\"",     "-c", "mount d \"%1\" -t cdrom -label %5",
+                          "-c", "config -securemode", "-c", "d:",
+                          "-c"};
     QTest::newRow("DOS program in a folder")
         << "Exes/Demo/DEMO.EXE" << mzHeader({}) << "dosbox"
         << dos + QStringList{"cd \\EXES\\DEMO", "-c", "DEMO.EXE", "-c", "exit"} << "%4";

@@ -81,8 +81,10 @@ RunnerCall DosBoxCall(const DosDisc &disc, const QStringList &dosPath, const QSt
     }
     const QStringList folders = dosPath.mid(0, dosPath.size() - 1);
     const QString program = dosPath.last().toUpper();
+    // Once the two drives are mounted DOSBox is locked: nothing on the disc
+    // can mount a folder of this machine (MOUNT, IMGMOUNT and BOOT refuse).
     QStringList commands{QStringLiteral("mount c %1").arg(quoted(cDrive)), mountCommand(disc),
-                         QStringLiteral("d:"),
+                         QStringLiteral("config -securemode"), QStringLiteral("d:"),
                          QStringLiteral("cd \\") + folders.join(QLatin1Char('\\')).toUpper()};
     // A batch file started without CALL would never come back to "exit".
     commands << (program.endsWith(QLatin1String(".BAT")) ? QStringLiteral("call ") + program
