@@ -12,6 +12,7 @@ packages=(
   pulseaudio pulseaudio-utils sox ffmpeg xdg-utils desktop-file-utils fonts-dejavu-core fonts-dejavu-extra python3
   clang libclang-rt-14-dev
   libisofs-dev xorriso genisoimage
+  libfuse3-dev fuse3
   dosbox wine wine64 gcc-mingw-w64-x86-64
   weston xwayland qt6-wayland
   dpkg-dev file lintian appstream man-db groff-base
