@@ -138,7 +138,9 @@ void TMainForm::FormActivate()
 void TMainForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (event->type() != QEvent::ActivationChange) return;
+    qCDebug(lcActivation) << "main window" << (isActiveWindow() ? "active" : "inactive");
+    if (isActiveWindow()) FormActivate();
 }
 
 void TMainForm::keyPressEvent(QKeyEvent *event)

@@ -68,6 +68,7 @@ void TForm6::showEvent(QShowEvent *event)
 
 void TForm6::handOver()
 {
+    qCDebug(lcActivation) << "hand-over";
     TMainForm *main = m_windows->main;
     main->move(pos());
     main->show();

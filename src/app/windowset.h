@@ -1,9 +1,12 @@
 #pragma once
 // The program's windows, created once in a fixed order and destroyed at exit.
+#include <QLoggingCategory>
 #include <QObject>
 #include <QWidget>
 #include <future>
 #include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcActivation)
 
 class TForm6;
 class TMainForm;

@@ -23,11 +23,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QShowEvent>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcLauncher, "qrax.launcher", QtWarningMsg)
 
 namespace {
 using namespace LauncherGeometry;
@@ -149,6 +152,7 @@ void Launcher::mapztimerTimer()
     if (s.PagePanel.X < kPageOpenX) return;
     mapztimer.stop();
     if (!m_maps) return;
+    qCDebug(lcLauncher) << "shown over the page";
     m_frameTimer->setEnabled(false);
 
     m_maps->LaunchPicture->setPicture(s.FeaturePicture.Picture ? s.FeaturePicture.Picture->picture
@@ -180,6 +184,7 @@ void Launcher::runActionSoon(int n)
 void Launcher::tabberTimer()
 {
     tabber.stop();
+    qCDebug(lcLauncher) << "action" << PendingLauncher << "of the strip's entry";
     RunAction(PendingLauncher);
     PendingLauncher = -1;
 }
@@ -193,6 +198,7 @@ void Launcher::windowShown()
 
 void Launcher::windowClosed()
 {
+    qCDebug(lcLauncher) << "closed";
     m_frameTimer->setEnabled(true);
 }
 

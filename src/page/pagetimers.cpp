@@ -11,6 +11,10 @@
 #include "scene/pagelayout.h"
 #include "scene/scene.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPage, "qrax.page", QtWarningMsg)
+
 PageTimers::PageTimers(Scene &scene, FrameFlags &frame, Catalogue &catalogue, PageText &page,
                        Video &video, Launcher &launcher)
     : m_scene(scene), m_frame(frame), m_catalogue(catalogue), m_page(page), m_video(video),
@@ -81,6 +85,7 @@ void PageTimers::bouncerTimer()
     m_scene.PageBanner.Picture = m_scene.BannerList.at(m_feature);
     m_frame.PageOpen = true;
     m_frame.PageClosing = false;
+    qCDebug(lcPage) << "the page of" << m_entry << "opens";
     m_page.LoadPageData();
     loadEntryPage(m_entry);
 }

@@ -13,6 +13,10 @@
 #include "scene/pagelayout.h"
 #include "scene/scene.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcStrip, "qrax.strip", QtWarningMsg)
+
 namespace {
 constexpr int kHeaderX = -2;
 constexpr int kTextX = 15;
@@ -77,6 +81,7 @@ void TabStrip::DXDraw1Click()
 void TabStrip::SelectRow(const QByteArray &name)
 {
     const int k = SectionOfCaption(name);
+    qCDebug(lcStrip) << "row" << TabPressY / kStripRowHeight << "chosen:" << name;
 
     SelectedEntry = name;
     m_timers.tabSelectionChanged(SelectedEntry, SelectedFeature);

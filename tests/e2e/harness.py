@@ -161,6 +161,65 @@ def _xlib():
     return x
 
 
+class PointerDevice:
+    """The pointer driven through the XTEST extension: moves and buttons
+    are input events, as a mouse's are.
+
+    The window manager holds a press on a window (its click-to-focus grab)
+    until it has seen it; while it is busy, the press and the release wait
+    in the X server, but a move made meanwhile does not, and the release
+    then lands where the pointer went: a click on a control becomes a press
+    there and a release elsewhere, which is no click. So a click ends once
+    the X server has delivered it: the button shows as up again."""
+
+    def __init__(self, display):
+        self.display = display
+        self.x = _xlib()
+        self.tst = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        self.tst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                  ctypes.c_int, ctypes.c_ulong]
+        self.tst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                  ctypes.c_ulong]
+
+    def buttons_down(self):
+        """The buttons the X server has as held (its pointer's mask)."""
+        d = self.x.XOpenDisplay(self.display.encode())
+        if not d:
+            raise AssertionError(f"cannot open display {self.display}")
+        try:
+            self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+            self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+            self.x.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+            windows = [ctypes.c_ulong() for _ in range(2)]
+            places = [ctypes.c_int() for _ in range(4)]
+            mask = ctypes.c_uint()
+            self.x.XQueryPointer(d, self.x.XDefaultRootWindow(d),
+                                 *[ctypes.byref(v) for v in windows + places], ctypes.byref(mask))
+            return [b for b in range(1, 6) if mask.value & (1 << (7 + b))]
+        finally:
+            self.x.XCloseDisplay(d)
+
+    def click(self, button):
+        self.send(("button", button, True), ("button", button, False))
+        if not wait_for(lambda: button not in self.buttons_down(), 30):
+            raise AssertionError(f"the X server never delivered the click of button {button}")
+
+    def send(self, *events):
+        """events: ("move", x, y) or ("button", number, pressed)."""
+        d = self.x.XOpenDisplay(self.display.encode())
+        if not d:
+            raise AssertionError(f"cannot open display {self.display}")
+        try:
+            for event in events:
+                if event[0] == "move":
+                    self.tst.XTestFakeMotionEvent(d, -1, event[1], event[2], 0)
+                else:
+                    self.tst.XTestFakeButtonEvent(d, event[1], 1 if event[2] else 0, 0)
+            self.x.XSync(d, 0)
+        finally:
+            self.x.XCloseDisplay(d)
+
+
 def send_delete_window(display, window):
     """Sends the window the WM_DELETE_WINDOW message of the WM_PROTOCOLS
     protocol, which a window manager sends when the window's close box is
@@ -293,6 +352,24 @@ class XSession:
         out = self.run(["xdotool", "search", "--name", "^" + re.escape(name) + "$"])
         return [int(w) for w in out.split()]
 
+    def root_windows(self, name):
+        """The windows a property of the root window names (the window
+        manager's _NET_CLIENT_LIST, _NET_ACTIVE_WINDOW)."""
+        out = self.run(["xprop", "-root", "-notype", name])
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", out.partition("#")[2])]
+
+    def handed_over(self):
+        """True once the splash has handed over to the main window as the
+        window manager shows it: the splash no longer managed (a splash the
+        program has hidden keeps its frame, with the splash's last picture
+        in it, over the main window until the window manager has caught up,
+        and a click there is lost) and the main window visible."""
+        main = self.windows(MAIN)
+        if not main or self.windows(SPLASH):
+            return False
+        managed = self.root_windows("_NET_CLIENT_LIST")
+        return not any(w in managed for w in self.all_windows(SPLASH))
+
     def geometry(self, window):
         """Client area (x, y, width, height) in root coordinates and map state."""
         out = self.run(["xwininfo", "-id", str(window)])
@@ -306,12 +383,19 @@ class XSession:
 
     # --- input ---
     def move(self, x, y):
-        self.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+        PointerDevice(self.display).send(("move", x, y))
 
     def click(self, x, y, button=1):
-        self.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+        """A click at a place of the screen, returned once the X server has
+        delivered it."""
+        pointer = PointerDevice(self.display)
+        pointer.send(("move", x, y))
         time.sleep(0.05)
-        self.run(["xdotool", "click", str(button)], check=True)
+        pointer.click(button)
+
+    def click_here(self, button=1):
+        """A click where the pointer is."""
+        PointerDevice(self.display).click(button)
 
     def key(self, window, keys):
         """Types keys into the window, once the window manager has made it the
@@ -449,34 +533,46 @@ class E2ETest(unittest.TestCase):
         g = self.x.geometry(splash)
         time.sleep(0.5)
         self.x.click(g["x"] + 320, g["y"] + 240)
-        if not wait_for(lambda: not self.x.windows(SPLASH) and self.x.windows(MAIN), 12):
+        # Clicks go to the main window once the window manager has taken
+        # the splash away and made the main window the active one.
+        if not wait_for(lambda: self.x.handed_over() and
+                        self.x.root_windows("_NET_ACTIVE_WINDOW") == self.x.windows(MAIN), 12):
             # What stood where, to tell a lost click from a splash that was
             # never activated or a main window that never showed.
             active = self.x.run(["xdotool", "getactivewindow"]).strip()
             self.fail(f"no hand-over: visible splash {self.x.windows(SPLASH)}, visible main "
                       f"{self.x.windows(MAIN)}, all main {self.x.all_windows(MAIN)}, active "
-                      f"window {active or 'none'}, splash geometry {g}, program running "
-                      f"{app.running()}")
+                      f"window {active or 'none'}, managed windows "
+                      f"{self.x.root_windows('_NET_CLIENT_LIST')}, splash geometry {g}, program "
+                      f"running {app.running()}")
         return self.x.geometry(self.x.windows(MAIN)[0])
 
     def open_section(self, main, header_y=28, scale=1):
-        """Clicks a section header of the strip (y in the strip, at 1x) once
-        the frame loop has drawn the strip (a click on rows not yet drawn
-        does nothing), and waits until the strip has redrawn."""
-        shots = os.path.join(self.x.home, "strip%d.png")
-        x, y, w, h = main["x"], main["y"] + 80 * scale, 121 * scale, 357 * scale
+        """Clicks a section header of the strip (header_y: 8 px below the
+        header's top, in the strip at 1x) once the frame loop has drawn the
+        strip (a click on rows not yet drawn does nothing), and waits until
+        the section's first line is drawn under it."""
+        shot = os.path.join(self.x.home, "strip.png")
+        x, y, w = main["x"], main["y"] + 80 * scale, 121 * scale
+
+        def white_in(top, bottom):
+            # The lines are pure white; no header's caption is.
+            screen = read_ppm(self.x.screenshot(shot))
+            rows = (screen_row(screen, x, y + r, w) for r in range(top * scale, bottom * scale))
+            return sum(1 for px in rows for i in range(0, len(px), 3) if px[i:i + 3] == WHITE)
 
         def drawn():
-            screen = read_ppm(self.x.screenshot(shots % 1))
+            screen = read_ppm(self.x.screenshot(shot))
             row = screen_row(screen, x, y + header_y * scale, w)
             return len({row[i:i + 3] for i in range(0, len(row), 3)}) > 1
 
         self.assertTrue(wait_for(drawn, 10, 0.2), "the strip was never drawn")
-        before = self.x.screenshot(shots % 1)
+        # The first line's rows: from 20 px below the header's top, 13 high.
+        first_line = (header_y + 12, header_y + 25)
+        self.assertEqual(white_in(*first_line), 0, "the section is open already")
         self.x.click(x + 40 * scale, y + header_y * scale)
-        self.assertTrue(wait_for(lambda: self.x.crop_differs(before, self.x.screenshot(shots % 2),
-                                                             x, y, w, h), 5, 0.2),
-                        "the strip did not answer the header's click")
+        self.assertTrue(wait_for(lambda: white_in(*first_line) > 20, 5, 0.2),
+                        "the section's lines were not drawn after the header's click")
 
     def where_things_stand(self):
         """For a failure's message: the visible windows of the program, the

@@ -5,8 +5,10 @@ it is shown, and a launch button runs its program from Exes/, closes the
 window and lets the main view move again."""
 
 import os
+import signal
 import stat
 import subprocess
+import threading
 import time
 import unittest
 
@@ -50,8 +52,10 @@ class LauncherRig(E2ETest):
     def install_recorder(self):
         self.env, self.log = install_recorder(self.x.home)
         self.env["QT_SCALE_FACTOR"] = str(self.scale)
-        # When and why the program became active or inactive, for a failure.
-        self.env["QT_LOGGING_RULES"] = "qrax.activation.debug=true"
+        # For a failure: when and why the program became active or inactive,
+        # the rows chosen in the strip and how the page and the launcher went.
+        self.env["QT_LOGGING_RULES"] = ";".join(
+            "qrax.%s.debug=true" % c for c in ("activation", "strip", "page", "launcher", "frametimer"))
 
     def launchers(self):
         return launchers(self.x)
@@ -124,6 +128,30 @@ class LauncherTest(LauncherRig):
     def test_demo_launcher_lies_over_the_picture_at_scale_two(self):
         self.at_scale_two()
         self.demo_launcher()
+
+    def test_a_busy_window_manager_holds_clicks_and_loses_none(self):
+        # On a loaded machine the window manager may stall just as a click
+        # comes: the X server holds the click (its click-to-focus grab) until
+        # the window manager has seen it. Here it stalls for a second at
+        # every click, the hand-over from the splash included.
+        self.program("MARKER")
+        self.demo_list('"Run the marker", MARKER')
+        click = self.x.click
+
+        def click_while_stalled(x, y, button=1):
+            os.kill(self.x.wm.pid, signal.SIGSTOP)
+            resume = threading.Timer(1.0, os.kill, (self.x.wm.pid, signal.SIGCONT))
+            resume.start()
+            try:
+                click(x, y, button)
+            finally:
+                resume.join()
+
+        self.x.click = click_while_stalled
+        self.open_launcher()
+        chosen = [line for line in self.app.said().splitlines() if "chosen:" in line]
+        self.assertEqual([line.split("chosen: ")[1] for line in chosen],
+                         ['"Demos"', '"D00Thunderkeel"'])
 
     def demo_launcher(self):
         self.program("MARKER")

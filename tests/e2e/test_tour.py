@@ -276,7 +276,7 @@ class TourTest(PointerCase):
         what lay under the pointer in the last frame."""
         self.move(x, y)
         time.sleep(0.25)
-        self.x.run(["xdotool", "click", str(button)], check=True)
+        self.x.click_here(button)
 
     def click_strip(self, y):
         self.click(STRIP[0] + 40, STRIP[1] + y)
