@@ -28,3 +28,9 @@ target_include_directories(test_directpresent PRIVATE ${CMAKE_CURRENT_SOURCE_DIR
 target_precompile_headers(test_directpresent REUSE_FROM qrax_test_pch)
 add_dependencies(test_directpresent sample_disc)
 qrax_test(test_programkind LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_programkind.cpp)
+# The disc server through FUSE (skipped where /dev/fuse or fusermount3 is
+# missing): it is built with the test.
+qrax_test(test_discdrive LINK qrax_platform ${CMAKE_CURRENT_LIST_DIR}/test_discdrive.cpp)
+if(TARGET qrax-discfs)
+  add_dependencies(test_discdrive qrax-discfs)
+endif()

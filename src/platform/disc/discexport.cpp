@@ -288,6 +288,14 @@ QString SafeFolderName(const QString &label)
     return name;
 }
 
+QString FolderDiscId(const QString &folder)
+{
+    const QByteArray hash =
+        QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256);
+    return SafeFolderName(QFileInfo(folder).fileName()) + QLatin1Char('-') +
+           QString::fromLatin1(hash.toHex().left(12));
+}
+
 QString ImageCacheRoot()
 {
     QString cache = qEnvironmentVariable("XDG_CACHE_HOME");

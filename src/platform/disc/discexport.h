@@ -77,6 +77,11 @@ constexpr qint64 kCopyKeepsFree = qint64(1) << 30;
 // else "_", and "disc" in front of an empty name or one that would be hidden.
 QString SafeFolderName(const QString &label);
 
+// The name of a folder disc, as an image's imageId() names an image: the
+// folder's own name made safe, "-" and a hash of the path as given (12 hex
+// digits), so that two folders of one name stay apart.
+QString FolderDiscId(const QString &folder);
+
 // $XDG_CACHE_HOME/qrax, or ~/.cache/qrax.
 QString ImageCacheRoot();
 

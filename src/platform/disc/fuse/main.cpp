@@ -24,8 +24,8 @@
 //   --label            the text of .windows-label in the top folder, where
 //                      Wine reads a drive's label; the disc's volume label
 //                      when not given
-//   --log              where the server's messages and the commands' output
-//                      go once the drive is ready (/dev/null when not given)
+//   --log              the file the server's messages and the commands'
+//                      output are appended to (/dev/null when not given)
 //   --wait             run once no command started here runs any more; the
 //                      server ends when it returns and still none runs (for
 //                      Wine: wineserver -w)
@@ -179,10 +179,9 @@ int main(int argc, char **argv)
     }
     if (!QDir().mkpath(o.mount))
         return refuse(QStringLiteral("the folder %1 cannot be made").arg(o.mount));
-    const int logFd = o.log.isEmpty()
-                          ? null
-                          : open(QFile::encodeName(o.log).constData(),
-                                 O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+    const int logFd = o.log.isEmpty() ? null
+                                      : open(QFile::encodeName(o.log).constData(),
+                                             O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (logFd < 0) return refuse(QStringLiteral("the log %1 cannot be written").arg(o.log));
 
     struct stat discStat = {};
