@@ -101,12 +101,17 @@ RunnerCall WineCall(const QString &programFile)
     return {{info.absoluteFilePath()}, info.absolutePath(), {}};
 }
 
-QString DosDrivesRoot()
+QString DataFolder()
 {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
     if (data.isEmpty() || !QDir::isAbsolutePath(data))
         data = QDir::homePath() + QStringLiteral("/.local/share");
-    return data + QStringLiteral("/qrax/dos");
+    return data;
+}
+
+QString DosDrivesRoot()
+{
+    return DataFolder() + QStringLiteral("/qrax/dos");
 }
 
 QString DosDriveFolder(const QString &imageId, const QString &discFolder)

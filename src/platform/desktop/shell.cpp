@@ -1,6 +1,7 @@
 #include "platform/desktop/shell.h"
 
 #include "platform/desktop/copywindow.h"
+#include "platform/desktop/discdrive.h"
 #include "platform/desktop/errorreporter.h"
 #include "platform/disc/discexport.h"
 #include "platform/disc/discpath.h"
@@ -8,13 +9,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 DesktopShell g_desktop;
@@ -34,30 +38,40 @@ void reportLater(const QString &message)
     QTimer::singleShot(0, QCoreApplication::instance(), [message] { ReportError(message); });
 }
 
-ProgramKind kindOnDisc(const QString &discName)
-{
-    const std::unique_ptr<QIODevice> file = DiscPath::open(discName);
-    return file ? ProgramKindOf(*file, DiscPath::shownName(discName)) : ProgramKind::Document;
-}
-
-QString fileNameOf(const QString &discName)
-{
-    return DiscPath::shownName(discName).section(QLatin1Char('/'), -1);
-}
-
-// The names DOS reads for each part of the path from the disc's top: the
-// ISO 9660 names on an image, the real names on a folder disc.
-QStringList dosPathOf(const QString &discName)
+// The target's names from the disc's top, each as the disc spells it and as
+// DOS reads it (the ISO 9660 names on an image, the real names on a folder
+// disc), and its kind from its first bytes.
+LaunchTarget resolveTarget(const QString &discName)
 {
     static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    QStringList dos;
+    LaunchTarget target;
+    target.discName = discName;
     QString prefix;
     for (const QString &part : discName.split(separators, Qt::SkipEmptyParts)) {
         prefix += (prefix.isEmpty() ? QString() : QStringLiteral("/")) + part;
         const std::optional<DiscEntry> entry = DiscPath::stat(prefix);
-        dos << (!entry ? part : entry->plainName.isEmpty() ? entry->name : entry->plainName);
+        target.names << (entry ? entry->name : part);
+        target.dosNames << (!entry                       ? part
+                            : entry->plainName.isEmpty() ? entry->name
+                                                         : entry->plainName);
     }
-    return dos;
+    const std::unique_ptr<QIODevice> file = DiscPath::open(discName);
+    target.kind = file ? ProgramKindOf(*file, target.shownName()) : ProgramKind::Document;
+    return target;
+}
+
+// A small window over the others while the Windows programs' prefix is
+// made; the windows behind it go on drawing.
+QWidget *preparingWindow()
+{
+    auto *window = new QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    window->setObjectName(QStringLiteral("preparingWine"));
+    window->setWindowTitle(QStringLiteral("Preparing to run Windows programs"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(window);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Preparing to run Windows programs: first time only"), window));
+    return window;
 }
 } // namespace
 
@@ -74,13 +88,13 @@ void DesktopShell::runFile(const QString &discName)
         reportLater(QStringLiteral("The file \"%1\" is not on the disc.").arg(discName));
         return;
     }
-    const ProgramKind kind = kindOnDisc(discName);
-    if (kind == ProgramKind::Dos)
-        runDos(discName);
-    else if (IsWindowsProgram(kind))
-        runWindows(discName, kind);
+    const LaunchTarget target = resolveTarget(discName);
+    if (target.kind == ProgramKind::Dos)
+        runDos(target);
+    else if (IsWindowsProgram(target.kind))
+        runWindows(target);
     else
-        runHere(discName, kind);
+        runHere(target);
 }
 
 QString DesktopShell::localFile(const QString &discName, QString *discTop)
@@ -103,12 +117,12 @@ QString DesktopShell::localFile(const QString &discName, QString *discTop)
     return copy.path;
 }
 
-bool DesktopShell::mayRun(const QString &discName)
+bool DesktopShell::mayRun(const LaunchTarget &target)
 {
     if (!DiscPath::onImage()) return true;
     const QString image = DiscPath::disc().imagePath();
     if (m_trustedImages.contains(image)) return true;
-    if (!askToRun(QFileInfo(image).fileName(), DiscPath::shownName(discName))) return false;
+    if (!askToRun(QFileInfo(image).fileName(), target.shownName())) return false;
     m_trustedImages << image;
     return true;
 }
@@ -128,17 +142,18 @@ bool DesktopShell::askToRun(const QString &imageName, const QString &fileName)
     return box.clickedButton() == run;
 }
 
-void DesktopShell::runHere(const QString &discName, ProgramKind kind)
+void DesktopShell::runHere(const LaunchTarget &target)
 {
-    if (kind == ProgramKind::Native && DiscPath::onImage()) {
+    const QString &discName = target.discName;
+    if (target.kind == ProgramKind::Native && DiscPath::onImage()) {
         const std::optional<DiscEntry> entry = DiscPath::stat(discName);
-        if (entry && entry->executable && !mayRun(discName)) return;
+        if (entry && entry->executable && !mayRun(target)) return;
     }
     QString workingDirectory;
     const QString path = localFile(discName, &workingDirectory);
     if (path.isEmpty()) return;
     const QFileInfo info(path);
-    if (kind == ProgramKind::Native && info.isFile() && info.isExecutable() &&
+    if (target.kind == ProgramKind::Native && info.isFile() && info.isExecutable() &&
         startProgram(path, {}, workingDirectory))
         return;
     startOpener(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded), [path](bool opened) {
@@ -146,11 +161,11 @@ void DesktopShell::runHere(const QString &discName, ProgramKind kind)
     });
 }
 
-void DesktopShell::runDos(const QString &discName)
+void DesktopShell::runDos(const LaunchTarget &target)
 {
     const QString dosbox = findRunner(QStringLiteral("dosbox"));
     if (dosbox.isEmpty()) {
-        reportLater(MissingRunnerMessage(fileNameOf(discName), ProgramKind::Dos));
+        reportLater(MissingRunnerMessage(target.fileName(), ProgramKind::Dos));
         return;
     }
     DosDisc disc;
@@ -163,7 +178,7 @@ void DesktopShell::runDos(const QString &discName)
         disc.label = DiscPath::disc().volumeLabel();
     }
     const QString cDrive = DosDriveFolder(imageId, disc.folder);
-    const RunnerCall call = DosBoxCall(disc, dosPathOf(discName), cDrive);
+    const RunnerCall call = DosBoxCall(disc, target.dosNames, cDrive);
     if (!call.refusal.isEmpty()) {
         reportLater(call.refusal);
         return;
@@ -177,17 +192,133 @@ void DesktopShell::runDos(const QString &discName)
     startRunner(dosbox, call);
 }
 
-void DesktopShell::runWindows(const QString &discName, ProgramKind kind)
+void DesktopShell::runWindows(const LaunchTarget &target)
 {
     const QString wine = findRunner(QStringLiteral("wine"));
-    if (wine.isEmpty() || (kind != ProgramKind::Windows64 && !WineRuns32Bit(wine))) {
-        reportLater(MissingRunnerMessage(fileNameOf(discName), kind, !wine.isEmpty()));
+    if (wine.isEmpty() || (target.kind != ProgramKind::Windows64 && !WineRuns32Bit(wine))) {
+        reportLater(MissingRunnerMessage(target.fileName(), target.kind, !wine.isEmpty()));
         return;
     }
-    if (!mayRun(discName)) return;
-    QString discTop;
-    const QString path = localFile(discName, &discTop);
-    if (!path.isEmpty()) startRunner(wine, WineCall(path));
+    if (!mayRun(target)) return;
+    if (m_preparingWine || !WinePrefixReady(WinePrefixFolder())) {
+        m_waitingForWine << target;
+        if (!m_preparingWine) prepareWine(wine, 0);
+        return;
+    }
+    startWindows(wine, target);
+}
+
+void DesktopShell::prepareWine(const QString &wine, int step)
+{
+    const QString prefix = WinePrefixFolder();
+    const QList<WineStep> steps = WinePrefixSteps(prefix);
+    if (step == 0) {
+        m_preparingWine = true;
+        if (!QDir().mkpath(prefix)) {
+            m_preparingWine = false;
+            m_waitingForWine.clear();
+            reportLater(QStringLiteral("The folder \"%1\" for the Windows programs cannot be made.")
+                            .arg(prefix));
+            return;
+        }
+        m_preparingWindow = preparingWindow();
+        m_preparingWindow->show();
+    }
+    const auto finish = [this] {
+        m_preparingWine = false;
+        if (m_preparingWindow) m_preparingWindow->close();
+    };
+    if (step == steps.size()) {
+        finish();
+        const QList<LaunchTarget> waiting = std::exchange(m_waitingForWine, {});
+        if (!MarkWinePrefixReady(prefix)) {
+            ReportError(QStringLiteral("The folder \"%1\" for the Windows programs cannot be "
+                                       "written.")
+                            .arg(prefix));
+            return;
+        }
+        for (const LaunchTarget &target : waiting)
+            startWindows(wine, target);
+        return;
+    }
+    startWineStep(
+        wine, steps.at(step), [this, wine, step, finish](bool ok, const QByteArray &output) {
+            if (ok) {
+                prepareWine(wine, step + 1);
+                return;
+            }
+            // Tried again at the next press.
+            finish();
+            m_waitingForWine.clear();
+            const QString said = LastLines(output, 8);
+            ReportError(QStringLiteral("Wine could not prepare the folder for Windows programs "
+                                       "(\"%1\")%2")
+                            .arg(WinePrefixFolder(), said.isEmpty()
+                                                         ? QString()
+                                                         : QStringLiteral(". It said:\n") + said));
+        });
+}
+
+void DesktopShell::startWindows(const QString &wine, const LaunchTarget &target)
+{
+    const QString prefix = WinePrefixFolder();
+    const QStringList environment = WineEnvironment(prefix);
+    const DiscFileSystem &disc = DiscPath::disc();
+    const bool onImage = DiscPath::onImage();
+    const QString top = onImage ? QString() : QDir::current().absolutePath();
+    // A folder disc that is a mounted CD has its label; it is served as a
+    // folder only to give Wine that label.
+    QString label;
+    if (!onImage) {
+        QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+        if (mounts.open(QIODevice::ReadOnly)) label = MountedCdLabel(top, mounts.readAll());
+    }
+    const bool served = (onImage || !label.isEmpty()) && servingUnavailable().isEmpty();
+    if (onImage && !served) {
+        // No FUSE here: the program runs from a copy of its folder.
+        QString discTop;
+        const QString path = localFile(target.discName, &discTop);
+        if (!path.isEmpty() &&
+            !startProgram(wine, {path}, QFileInfo(path).absolutePath(), environment))
+            reportLater(QStringLiteral("\"%1\" could not be started.").arg(wine));
+        return;
+    }
+    DiscDriveDisc drive;
+    if (onImage) {
+        drive.image = disc.imagePath();
+        drive.imageId = disc.imageId();
+    } else {
+        drive.folder = top;
+        drive.label = label;
+    }
+    const QString driveD = served ? DiscDrivePlaceOf(drive).mount : top;
+    // One prefix, one D: at a time: a program of another disc may still
+    // read its own.
+    const QString current = DriveDFolder(prefix);
+    if (!current.isEmpty() && current != driveD && WineRunsIn(prefix)) {
+        reportLater(QStringLiteral("A Windows program of another disc is still running. \"%1\" "
+                                   "can run once it has ended.")
+                        .arg(target.fileName()));
+        return;
+    }
+    const QString error = SetDriveD(prefix, driveD);
+    if (!error.isEmpty()) {
+        reportLater(error);
+        return;
+    }
+    const QStringList arguments{WindowsPathOnD(target.names)};
+    if (!served) {
+        const QString folder = QFileInfo(DiscPath::resolve(target.discName)).absolutePath();
+        if (!startProgram(wine, arguments, folder, environment))
+            reportLater(QStringLiteral("\"%1\" could not be started.").arg(wine));
+        return;
+    }
+    const QString wineserver = findRunner(QStringLiteral("wineserver"));
+    const ServedRun run = runOnServedDisc(
+        drive.image, drive.folder, drive.imageId, drive.label, wine, arguments, target.folder(),
+        QProcessEnvironment::systemEnvironment().toStringList() + environment,
+        {wineserver.isEmpty() ? QStringLiteral("wineserver") : wineserver, QStringLiteral("-w")});
+    if (!run.error.isEmpty()) reportLater(run.error);
 }
 
 void DesktopShell::startRunner(const QString &runner, const RunnerCall &call)
@@ -243,10 +374,71 @@ void DesktopShell::startOpener(const QString &argument, std::function<void(bool 
 }
 
 bool DesktopShell::startProgram(const QString &program, const QStringList &arguments,
-                                const QString &workingDirectory)
+                                const QString &workingDirectory, const QStringList &environment)
 {
     // The path is the program itself: no PATH search, no argument splitting.
-    return QProcess::startDetached(program, arguments, workingDirectory);
+    if (environment.isEmpty()) return QProcess::startDetached(program, arguments, workingDirectory);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingDirectory);
+    process.setEnvironment(QProcessEnvironment::systemEnvironment().toStringList() + environment);
+    return process.startDetached();
+}
+
+void DesktopShell::startWineStep(const QString &wine, const WineStep &step,
+                                 std::function<void(bool ok, const QByteArray &output)> ended)
+{
+    auto *process = new QProcess(QCoreApplication::instance());
+    const QString server = findRunner(QStringLiteral("wineserver"));
+    process->setProgram(step.runner == QLatin1String("wineserver")
+                            ? (server.isEmpty() ? step.runner : server)
+                            : wine);
+    process->setArguments(step.arguments);
+    process->setEnvironment(QProcessEnvironment::systemEnvironment().toStringList() +
+                            step.environment);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    auto finish = [process, ended = std::move(ended)](bool ok) {
+        if (process->property("qraxReported").toBool()) return;
+        process->setProperty("qraxReported", true);
+        process->deleteLater();
+        QByteArray output = process->readAll();
+        if (output.isEmpty()) output = process->property("qraxStartError").toString().toLocal8Bit();
+        ended(ok, output);
+    };
+    QObject::connect(
+        process, &QProcess::errorOccurred, process,
+        [finish, process](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) {
+                process->setProperty("qraxStartError", process->errorString());
+                finish(false);
+            }
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        process, &QProcess::finished, process,
+        [finish](int exitCode, QProcess::ExitStatus status) {
+            finish(status == QProcess::NormalExit && exitCode == 0);
+        },
+        Qt::QueuedConnection);
+    process->start();
+}
+
+DesktopShell::ServedRun
+DesktopShell::runOnServedDisc(const QString &image, const QString &folder, const QString &imageId,
+                              const QString &label, const QString &program,
+                              const QStringList &arguments, const QString &workingFolder,
+                              const QStringList &environment, const QStringList &wait)
+{
+    const DiscDriveRun run = RunOnDiscDrive({image, folder, imageId, label},
+                                            {program, arguments, workingFolder, environment, wait});
+    return {run.mount, run.error};
+}
+
+QString DesktopShell::servingUnavailable() const
+{
+    return DiscDriveUnavailable();
 }
 
 QString DesktopShell::findRunner(const QString &name) const

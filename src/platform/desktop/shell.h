@@ -4,8 +4,11 @@
 // error box once the desktop's opener has said so; nothing waits for it.
 // Tests install a recording shell.
 #include "platform/desktop/runners.h"
+#include "platform/desktop/wineprefix.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 
 class Shell {
@@ -19,6 +22,20 @@ public:
     virtual void runFile(const QString &discName) = 0;
 };
 
+// A launch target as the disc has it, found once: its names from the disc's
+// top (as shown, and as DOS reads them), what kind of file it is and where
+// it lies.
+struct LaunchTarget {
+    QString discName;     // as the launch list names it
+    QStringList names;    // each part from the top, as the disc spells it
+    QStringList dosNames; // each part as DOS reads it (an image's ISO 9660 names)
+    ProgramKind kind = ProgramKind::Document;
+    QString fileName() const { return names.isEmpty() ? discName : names.last(); }
+    QString shownName() const { return names.join(QLatin1Char('/')); }
+    // The folder it lies in, as a disc name ("" for the top).
+    QString folder() const { return names.mid(0, names.size() - 1).join(QLatin1Char('/')); }
+};
+
 // The desktop: the desktop's opener (xdg-open) for addresses and documents,
 // a runner for programs. Never a command line, never a shell.
 class DesktopShell : public Shell {
@@ -28,8 +45,11 @@ public:
     // What the file is comes from its first bytes (ProgramKindOf):
     // - a DOS program runs in DOSBox, the disc (folder or image, no copy)
     //   being drive D: and a folder of the user's data C: (runners.h);
-    // - a Windows program runs in Wine from its own folder (on an image,
-    //   from its copy);
+    // - a Windows program runs in Wine as from the CD: from D:, a CD-ROM
+    //   drive that is the disc (a folder disc itself, an image served as a
+    //   folder through FUSE, where that cannot be, from its copy), in the
+    //   front-end's own prefix, made on the first run while a small window
+    //   says so;
     // - a program of this machine with a run bit is started detached with no
     //   arguments in the inherited working directory (on an image, from its
     //   copy, in the folder that stands for the disc's top);
@@ -54,7 +74,25 @@ protected:
     // Starts `program` (a path) detached; an empty working directory is the
     // inherited one. False when it could not start.
     virtual bool startProgram(const QString &program, const QStringList &arguments,
-                              const QString &workingDirectory);
+                              const QString &workingDirectory, const QStringList &environment = {});
+    // Runs `wine` with a step of making the prefix, its environment added to
+    // ours. `ended` is called once, from the event loop, with whether it
+    // succeeded and what it printed.
+    virtual void startWineStep(const QString &wine, const WineStep &step,
+                               std::function<void(bool ok, const QByteArray &output)> ended);
+    // Starts a command on the disc served as a folder (RunOnDiscDrive):
+    // the folder served, or an error sentence.
+    struct ServedRun {
+        QString mount;
+        QString error;
+    };
+    virtual ServedRun runOnServedDisc(const QString &image, const QString &folder,
+                                      const QString &imageId, const QString &label,
+                                      const QString &program, const QStringList &arguments,
+                                      const QString &workingFolder, const QStringList &environment,
+                                      const QStringList &wait);
+    // Why the disc cannot be served as a folder here; empty when it can.
+    virtual QString servingUnavailable() const;
     // A runner's path on PATH; empty when it is not installed.
     virtual QString findRunner(const QString &name) const;
     // Asks whether the program `fileName` of the disc image `imageName`
@@ -67,16 +105,23 @@ private:
     // Wine asks first (askToRun), once per image; DOS programs in DOSBox
     // reach only the drives DOSBox mounts, and a folder disc was chosen by
     // the user. False when the user said no.
-    bool mayRun(const QString &discName);
-    void runHere(const QString &discName, ProgramKind kind);
-    void runDos(const QString &discName);
-    void runWindows(const QString &discName, ProgramKind kind);
+    bool mayRun(const LaunchTarget &target);
+    void runHere(const LaunchTarget &target);
+    void runDos(const LaunchTarget &target);
+    void runWindows(const LaunchTarget &target);
+    // Makes the prefix, then runs the Windows programs waiting for it.
+    void prepareWine(const QString &wine, int step);
+    void startWindows(const QString &wine, const LaunchTarget &target);
     void startRunner(const QString &runner, const RunnerCall &call);
     // A local path for the file: itself on a folder disc, its copy on an
     // image; empty (and reported) when there is none.
     QString localFile(const QString &discName, QString *discTop);
 
     QStringList m_trustedImages; // the images whose programs may run
+    // Windows programs pressed while the prefix is being made.
+    QList<LaunchTarget> m_waitingForWine;
+    bool m_preparingWine = false;
+    QPointer<QWidget> m_preparingWindow;
 };
 
 // The installed shell (the desktop by default).
