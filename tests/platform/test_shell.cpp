@@ -1,6 +1,9 @@
 #include "common/desktopshellrecorder.h"
 #include "common/testutil.h"
+#include "platform/desktop/discdrive.h"
 #include "platform/desktop/runners.h"
+#include "platform/desktop/wineprefix.h"
+#include "platform/disc/discpath.h"
 
 #include <QtEndian>
 
@@ -60,6 +63,11 @@ private slots:
     void reportsWhatTheOpenerCouldNotOpen();
     void programsStartInTheirRunner_data();
     void programsStartInTheirRunner();
+    void windowsProgramsMakeThePrefixOnce();
+    void windowsProgramsOfAnImageRunOnItServedAsAFolder_data();
+    void windowsProgramsOfAnImageRunOnItServedAsAFolder();
+    void driveDIsRepointedWhole();
+    void aMountedCdGivesItsLabel();
     void aProgramThatCannotRunIsOneBox_data();
     void aProgramThatCannotRunIsOneBox();
     void readsTheOpenersExitStatusLater_data();
@@ -189,11 +197,13 @@ void TestShell::programsStartInTheirRunner_data()
         << "Exes/go.bat" << QByteArray("@echo off\r\n") << "dosbox"
         << dos + QStringList{"cd \\EXES", "-c", "call GO.BAT", "-c", "exit"} << "%4";
     QTest::newRow("64-bit Windows program")
-        << "Exes/Win/Setup.exe" << windowsProgram(0x8664) << "wine" << QStringList{"%3"} << "%6";
+        << "Exes/Win/Setup.exe" << windowsProgram(0x8664) << "wine"
+        << QStringList{"D:\\Exes\\Win\\Setup.exe"} << "%6";
     QTest::newRow("32-bit Windows program")
-        << "Exes/Win/SETUP.EXE" << windowsProgram(0x14c) << "wine32" << QStringList{"%3"} << "%6";
-    QTest::newRow("16-bit Windows program")
-        << "Exes/WINDEMO.EXE" << mzHeader("NE\5\0") << "wine32" << QStringList{"%3"} << "%6";
+        << "Exes/Win/SETUP.EXE" << windowsProgram(0x14c) << "wine32"
+        << QStringList{"D:\\Exes\\Win\\SETUP.EXE"} << "%6";
+    QTest::newRow("16-bit Windows program") << "Exes/WINDEMO.EXE" << mzHeader("NE\5\0") << "wine32"
+                                            << QStringList{"D:\\Exes\\WINDEMO.EXE"} << "%6";
     QTest::newRow("program of this machine")
         << "Exes/run.sh" << QByteArray("#!/bin/sh\n") << "" << QStringList{} << "";
 }
@@ -244,7 +254,166 @@ void TestShell::programsStartInTheirRunner()
     // The C: drive is made for DOS programs, and only for them.
     QCOMPARE(QFileInfo(cDrive).isDir(), runner == QLatin1String("dosbox"));
     QVERIFY(cDrive.startsWith(data.path() + QStringLiteral("/qrax/dos/")));
+    // Windows programs run in the front-end's own prefix, D: the disc.
+    const QString prefix = data.path() + QStringLiteral("/qrax/wine");
+    const bool windows = runner.startsWith(QLatin1String("wine"));
+    QCOMPARE(shell.started[0].environment,
+             windows ? QStringList{QStringLiteral("WINEPREFIX=") + prefix} : QStringList());
+    QCOMPARE(DriveDFolder(prefix), windows ? top : QString());
     qunsetenv("XDG_DATA_HOME");
+}
+
+// The prefix is made by the first Windows program, in steps; a step that
+// fails is one box with what Wine said last, nothing runs, and the next
+// press makes it again. Once made it is taken as it is.
+void TestShell::windowsProgramsMakeThePrefixOnce()
+{
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    FixtureDisc disc;
+    disc.write(QStringLiteral("Exes/SETUP.EXE"), windowsProgram(0x8664));
+    RecordingReporter reporter;
+    DesktopShellRecorder shell;
+    FakeWine wine(false);
+    shell.runners.insert(QStringLiteral("wine"), wine.path());
+    const QString prefix = data.path() + QStringLiteral("/qrax/wine");
+    const QStringList steps{"wine wineboot --init",
+                            "wine reg add HKLM\\Software\\Wine\\Drives /v d: /t REG_SZ /d cdrom /f",
+                            "wine wineboot --shutdown", "wineserver -w"};
+    for (const WineStep &step : WinePrefixSteps(prefix)) {
+        QVERIFY(step.environment.contains(QStringLiteral("WINEPREFIX=") + prefix));
+        QVERIFY(step.environment.contains(QStringLiteral("WINEDLLOVERRIDES=mscoree,mshtml=")));
+    }
+
+    shell.wineStepsSucceed = false;
+    shell.wineOutput = "1\n2\n3\n4\n5\n6\n7\n8\nerr: cannot open display\n\n";
+    shell.runFile(QStringLiteral("Exes/SETUP.EXE"));
+    QCoreApplication::processEvents();
+    QCOMPARE(shell.wineSteps, QStringList{steps[0]});
+    QVERIFY(shell.started.isEmpty());
+    QCOMPARE(reporter.messages.size(), 1);
+    QVERIFY2(reporter.messages[0].endsWith(
+                 QStringLiteral("It said:\n2\n3\n4\n5\n6\n7\n8\nerr: cannot open display.")),
+             qPrintable(reporter.messages[0]));
+    QVERIFY(!WinePrefixReady(prefix));
+
+    shell.wineStepsSucceed = true;
+    shell.wineSteps.clear();
+    shell.runFile(QStringLiteral("Exes/SETUP.EXE"));
+    shell.runFile(QStringLiteral("Exes/SETUP.EXE"));
+    QCoreApplication::processEvents();
+    QCOMPARE(shell.wineSteps, steps);
+    QCOMPARE(shell.started.size(), 2);
+    QVERIFY(WinePrefixReady(prefix));
+    QCOMPARE(reporter.messages.size(), 1);
+    qunsetenv("XDG_DATA_HOME");
+}
+
+void TestShell::windowsProgramsOfAnImageRunOnItServedAsAFolder_data()
+{
+    QTest::addColumn<bool>("fuse");
+    QTest::newRow("served through FUSE") << true;
+    QTest::newRow("no FUSE: from the copy") << false;
+}
+
+// On an image, D: is the image served as a folder and the program starts
+// there in its own folder, the server waiting for Wine's programs to end;
+// where the image cannot be served, it runs from its copy as before.
+void TestShell::windowsProgramsOfAnImageRunOnItServedAsAFolder()
+{
+    QFETCH(bool, fuse);
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(data.path() + QStringLiteral("/cache")));
+    QTemporaryDir folder;
+    {
+        QDir().mkpath(folder.path() + QStringLiteral("/top/Exes/Win"));
+        QFile program(folder.path() + QStringLiteral("/top/Exes/Win/Setup.exe"));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write(windowsProgram(0x8664));
+    }
+    const QString iso = folder.path() + QStringLiteral("/demo.iso");
+    QCOMPARE(QProcess::execute(QStringLiteral("xorriso"),
+                               {"-as", "mkisofs", "-quiet", "-R", "-J", "-V", "DEMO", "-o", iso,
+                                folder.path() + QStringLiteral("/top")}),
+             0);
+    QCOMPARE(DiscPath::useDisc(iso), QString());
+    RecordingReporter reporter;
+    DesktopShellRecorder shell;
+    FakeWine wine(false);
+    shell.runners.insert(QStringLiteral("wine"), wine.path());
+    const QString prefix = data.path() + QStringLiteral("/qrax/wine");
+    QVERIFY(QDir().mkpath(prefix));
+    QVERIFY(MarkWinePrefixReady(prefix));
+    if (fuse) shell.servingRefusal.clear();
+
+    shell.runFile(QStringLiteral("exes/win/setup.exe"));
+    QCoreApplication::processEvents();
+    QCOMPARE(reporter.messages, QStringList());
+    QCOMPARE(shell.questions, QStringList{"demo.iso: Exes/Win/Setup.exe"});
+    if (fuse) {
+        QVERIFY(shell.started.isEmpty());
+        QCOMPARE(shell.served.size(), 1);
+        const DesktopShellRecorder::Served &run = shell.served[0];
+        QCOMPARE(run.image, iso);
+        QCOMPARE(run.program, wine.path());
+        QCOMPARE(run.arguments, QStringList{"D:\\Exes\\Win\\Setup.exe"});
+        QCOMPARE(run.workingFolder, QStringLiteral("Exes/Win"));
+        QCOMPARE(run.wait, (QStringList{"wineserver", "-w"}));
+        DiscDriveDisc drive;
+        drive.image = iso;
+        drive.imageId = DiscPath::disc().imageId();
+        QCOMPARE(DriveDFolder(prefix), DiscDrivePlaceOf(drive).mount);
+    } else {
+        QVERIFY(shell.served.isEmpty());
+        QCOMPARE(shell.started.size(), 1);
+        const QString copy = shell.started[0].arguments.value(0);
+        QVERIFY2(copy.startsWith(data.path() + QStringLiteral("/cache/qrax/")), qPrintable(copy));
+        QVERIFY(copy.endsWith(QStringLiteral("/Exes/Win/Setup.exe")));
+        QCOMPARE(shell.started[0].environment, QStringList{QStringLiteral("WINEPREFIX=") + prefix});
+    }
+    DiscPath::setDisc(nullptr);
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CACHE_HOME");
+}
+
+// D: is replaced whole, and a device link of D: (which Wine would read the
+// drive from) goes.
+void TestShell::driveDIsRepointedWhole()
+{
+    QTemporaryDir prefix;
+    QVERIFY(QDir().mkpath(prefix.path() + QStringLiteral("/dosdevices")));
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"),
+                        prefix.path() + QStringLiteral("/dosdevices/d::")));
+    QCOMPARE(SetDriveD(prefix.path(), QStringLiteral("/first/disc")), QString());
+    QCOMPARE(SetDriveD(prefix.path(), QStringLiteral("/second disc")), QString());
+    QCOMPARE(DriveDFolder(prefix.path()), QStringLiteral("/second disc"));
+    QCOMPARE(QDir(prefix.path() + QStringLiteral("/dosdevices"))
+                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"d:"});
+}
+
+// A folder disc that is the top of a mounted CD has the CD's label, read
+// from the device the mount table names (here an ISO file stands for it);
+// any other folder has none.
+void TestShell::aMountedCdGivesItsLabel()
+{
+    QTemporaryDir folder;
+    const QString top = folder.path() + QStringLiteral("/my cd");
+    QVERIFY(QDir().mkpath(top));
+    const QString iso = folder.path() + QStringLiteral("/device");
+    QCOMPARE(QProcess::execute(QStringLiteral("xorriso"),
+                               {"-as", "mkisofs", "-quiet", "-V", "GAMES_99", "-o", iso, top}),
+             0);
+    const QByteArray escaped = QFile::encodeName(top).replace(" ", "\\040");
+    const QByteArray line =
+        "36 25 11:0 / " + escaped + " ro,nosuid - iso9660 " + QFile::encodeName(iso) + " ro\n";
+    QCOMPARE(MountedCdLabel(top, "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n" + line),
+             QStringLiteral("GAMES_99"));
+    QCOMPARE(MountedCdLabel(top, QByteArray(line).replace("iso9660", "ext4")), QString());
+    QCOMPARE(MountedCdLabel(folder.path(), line), QString());
+    QCOMPARE(MountedCdLabel(top, QByteArray(line).replace(QFile::encodeName(iso), "/nonexistent")),
+             QString());
 }
 
 void TestShell::aProgramThatCannotRunIsOneBox_data()
