@@ -22,6 +22,13 @@ cmake --build --preset release); runs under a private Xvfb with openbox.
   image open     qrax-check on an image of 15 000 entries whose Joliet and
                  Rock Ridge names all differ, against the same image with
                  names that match
+  disc drive     the disc server (qrax-discfs) on an ISO: a 64 MB file read
+                 through the mount (the image in the page cache, the mount's
+                 pages dropped) against the same bytes read from the image,
+                 as a speed ratio; a folder of 10 000 entries listed with
+                 lstat through the mount (again, on the same mount) against
+                 the same folder on disk; the first listing on a fresh mount
+                 and a read from the mount's own pages noted beside
   video cycles   RSS over 200 open/close cycles of one video (play, a third
                  of a second of it, rew), no sound server as in the soak: the
                  growth from cycle 50 to 200 against the target of 512 kB
@@ -278,6 +285,17 @@ def image_open_figures(runs):
     return times
 
 
+def disc_drive_figures(runs):
+    out = run([os.path.join(BENCH, "discdrive_bench"), "--runs", str(runs)])
+    read = re.search(r"read: mount ([\d.]+) ms, mount again ([\d.]+) ms, image ([\d.]+) ms, "
+                     r"disk file ([\d.]+) ms", out)
+    listing = re.search(r"list: mount first ([\d.]+) ms, mount again ([\d.]+) ms, disk ([\d.]+) ms",
+                        out)
+    if not read or not listing:
+        return None
+    return [float(v) for v in read.groups()], [float(v) for v in listing.groups()]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--seconds", type=float, default=10.0)
@@ -319,6 +337,18 @@ def main():
     opened = image_open_figures(min(a.runs, 3))
     row(f"image of {IMAGE_ENTRIES} entries, names cut", opened["cut"], "s", opened["short"],
         "the same with matching names", note="(linear: about 1)")
+
+    drive = disc_drive_figures(a.runs)
+    if drive:
+        (mount, again, image, disk_file), (first, listed, disk) = drive
+        row("disc drive, 64 MB file read", mount, "ms", image, "the same bytes from the image",
+            ratio=image / mount,
+            note=f"(speed; target 0.5 or more; from the mount's pages {again:.1f} ms, "
+                 f"a file on disk {disk_file:.1f} ms)")
+        row("disc drive, 10 000 entries listed", listed, "ms", disk, "the same folder on disk",
+            note=f"(target 2 or less; first on a fresh mount {first:.1f} ms)")
+    else:
+        print("disc drive: discdrive_bench gave no figures")
 
     rss = video_cycle_figures()
     if VIDEO_CYCLES in rss and CYCLES_WARM_UP in rss:
