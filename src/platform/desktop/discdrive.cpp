@@ -155,9 +155,13 @@ Asked ask(const DiscDrivePlace &place, const DiscDriveCommand &command, const De
     if (size_t(path.size()) >= sizeof address.sun_path) return Asked::NoServer;
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     Fd socketFd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (socketFd.get() < 0 ||
-        connect(socketFd.get(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
-        return Asked::NoServer;
+    if (socketFd.get() < 0) {
+        run->error = QStringLiteral("The disc's drive cannot be asked (%1).").arg(systemError());
+        return Asked::Refused;
+    }
+    if (connect(socketFd.get(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+        // A full backlog is a live server that is busy: its mount must stay.
+        return errno == EAGAIN ? Asked::Silent : Asked::NoServer;
     ucred peer = {};
     socklen_t length = sizeof peer;
     getsockopt(socketFd.get(), SOL_SOCKET, SO_PEERCRED, &peer, &length);
