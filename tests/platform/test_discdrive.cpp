@@ -149,6 +149,7 @@ private slots:
     void servesTheDiscsFilesAndLabel();
     void nothingIsWrittenThroughTheMount();
     void aFolderDiscsLinksLeadNowhereElse();
+    void aDiscsOwnLabelFileIsServed();
     void endsOnceTheWaitAndEveryCommandHaveEnded_data();
     void endsOnceTheWaitAndEveryCommandHaveEnded();
     void aKilledServersMountIsTakenOver();
@@ -434,6 +435,20 @@ void TestDiscDrive::aFolderDiscsLinksLeadNowhereElse()
     QVERIFY(!QFileInfo::exists(started.mount + "/Data/out.txt"));
     QVERIFY(!QFileInfo::exists(started.mount + "/Root"));
     QCOMPARE(QDir(started.mount + "/Data").entryList(QDir::Files), QStringList{"own.txt"});
+}
+
+void TestDiscDrive::aDiscsOwnLabelFileIsServed()
+{
+    const QString folder = m_work.path() + QStringLiteral("/labelled");
+    QVERIFY(writeFile(folder + QStringLiteral("/.windows-label"), "THE DISC'S OWN\n"));
+    const QString pidFile = m_work.path() + QStringLiteral("/holder.pid");
+    QFile::remove(pidFile);
+    const DiscDriveRun started = run({{}, folder, {}, QStringLiteral("Given")}, holder(pidFile));
+    QVERIFY2(started.error.isEmpty(), qPrintable(started.error));
+    track(waitForPid(pidFile));
+    QCOMPARE(QDir(started.mount).entryList(QDir::Files | QDir::Hidden),
+             QStringList{".windows-label"});
+    QCOMPARE(readFile(started.mount + "/.windows-label"), QByteArray("THE DISC'S OWN\n"));
 }
 
 void TestDiscDrive::endsOnceTheWaitAndEveryCommandHaveEnded_data()
