@@ -29,6 +29,12 @@ cmake --build --preset release); runs under a private Xvfb with openbox.
                  lstat through the mount (again, on the same mount) against
                  the same folder on disk; the first listing on a fresh mount
                  and a read from the mount's own pages noted beside
+  Windows start  a launch button's press to the first instruction of a
+                 Windows program (the prefix made, no Wine server running),
+                 from a folder disc and from an ISO served as a folder,
+                 against a bare `wine MARK.EXE` from a local folder, taken in
+                 turns (needs Wine, FUSE and the MinGW-built marker of the dev
+                 build, or QRAX_WINDOWS_MARKER)
   video cycles   RSS over 200 open/close cycles of one video (play, a third
                  of a second of it, rew), no sound server as in the soak: the
                  growth from cycle 50 to 200 against the target of 512 kB
@@ -296,6 +302,20 @@ def disc_drive_figures(runs):
     return [float(v) for v in read.groups()], [float(v) for v in listing.groups()]
 
 
+def windows_start_figures(runs):
+    marker = os.environ.get("QRAX_WINDOWS_MARKER", os.path.join(
+        ROOT, "build", "dev", "tests", "winmarker", "MARK.EXE"))
+    if not os.path.isfile(marker):
+        print(f"Windows start: no marker program at {marker}")
+        return
+    result = subprocess.run([os.path.join(BENCH, "wine_start_bench"), marker, str(runs)],
+                            capture_output=True, text=True)
+    rows = [line for line in result.stdout.splitlines() if "ratio" in line]
+    print("\n".join(rows) if rows else "Windows start: wine_start_bench gave no figures: " +
+          result.stderr.strip()[-300:])
+    sys.stdout.flush()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--seconds", type=float, default=10.0)
@@ -349,6 +369,8 @@ def main():
             note=f"(target 2 or less; first on a fresh mount {first:.1f} ms)")
     else:
         print("disc drive: discdrive_bench gave no figures")
+
+    windows_start_figures(a.runs)
 
     rss = video_cycle_figures()
     if VIDEO_CYCLES in rss and CYCLES_WARM_UP in rss:

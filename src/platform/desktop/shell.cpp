@@ -60,6 +60,16 @@ LaunchTarget resolveTarget(const QString &discName)
     return target;
 }
 
+// The front-end's environment with these KEY=VALUE entries set over it.
+QStringList environmentWith(const QStringList &additions)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &entry : additions)
+        environment.insert(entry.section(QLatin1Char('='), 0, 0),
+                           entry.section(QLatin1Char('='), 1));
+    return environment.toStringList();
+}
+
 // A small window over the others while the Windows programs' prefix is
 // made; the windows behind it go on drawing.
 QWidget *preparingWindow()
@@ -316,7 +326,7 @@ void DesktopShell::startWindows(const QString &wine, const LaunchTarget &target)
     const QString wineserver = findRunner(QStringLiteral("wineserver"));
     const ServedRun run = runOnServedDisc(
         drive.image, drive.folder, drive.imageId, drive.label, wine, arguments, target.folder(),
-        QProcessEnvironment::systemEnvironment().toStringList() + environment,
+        environmentWith(environment),
         {wineserver.isEmpty() ? QStringLiteral("wineserver") : wineserver, QStringLiteral("-w")});
     if (!run.error.isEmpty()) reportLater(run.error);
 }
@@ -382,7 +392,7 @@ bool DesktopShell::startProgram(const QString &program, const QStringList &argum
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(workingDirectory);
-    process.setEnvironment(QProcessEnvironment::systemEnvironment().toStringList() + environment);
+    process.setEnvironment(environmentWith(environment));
     return process.startDetached();
 }
 
@@ -395,8 +405,7 @@ void DesktopShell::startWineStep(const QString &wine, const WineStep &step,
                             ? (server.isEmpty() ? step.runner : server)
                             : wine);
     process->setArguments(step.arguments);
-    process->setEnvironment(QProcessEnvironment::systemEnvironment().toStringList() +
-                            step.environment);
+    process->setEnvironment(environmentWith(step.environment));
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     auto finish = [process, ended = std::move(ended)](bool ok) {
