@@ -78,6 +78,8 @@ QWidget *preparingWindow()
     window->setObjectName(QStringLiteral("preparingWine"));
     window->setWindowTitle(QStringLiteral("Preparing to run Windows programs"));
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Wide enough for its caption in the window manager's title bar.
+    window->setMinimumWidth(420);
     auto *layout = new QVBoxLayout(window);
     layout->addWidget(
         new QLabel(QStringLiteral("Preparing to run Windows programs: first time only"), window));
