@@ -191,9 +191,10 @@ private:
 
 void TestDiscDrive::initTestCase()
 {
+    // Built with the test: its absence is a failure, not a reason to skip.
+    QVERIFY(!DiscServerProgram().isEmpty());
     const QString unavailable = DiscDriveUnavailable();
     if (!unavailable.isEmpty()) QSKIP(qPrintable(unavailable));
-    QVERIFY(!DiscServerProgram().isEmpty());
     QVERIFY(m_work.isValid());
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_work.path() + QStringLiteral("/runtime")));
     QVERIFY(QDir().mkpath(m_work.path() + QStringLiteral("/runtime")));

@@ -383,6 +383,8 @@ QString DiscServerProgram()
 
 QString DiscDriveUnavailable()
 {
+    if (DiscServerProgram().isEmpty())
+        return QStringLiteral("The disc server qrax-discfs is not installed.");
     const int fd = open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return QStringLiteral("/dev/fuse cannot be opened (%1): FUSE is not available.")

@@ -17,8 +17,8 @@
 QString DiscServerProgram();
 
 // Why a disc cannot be served through FUSE here, as one sentence; empty
-// when it can: /dev/fuse opens for reading and writing, and fusermount3 is
-// on PATH.
+// when it can: the server program is there, /dev/fuse opens for reading
+// and writing, and fusermount3 is on PATH.
 QString DiscDriveUnavailable();
 
 // $XDG_RUNTIME_DIR/qrax, or with no (absolute) XDG_RUNTIME_DIR
