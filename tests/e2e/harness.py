@@ -72,6 +72,12 @@ def read_ppm(path):
     return w, h, data[pos:pos + w * h * 3]
 
 
+def splash_picture_shown(session, png, g):
+    """The top of the splash picture is a dark blue night sky."""
+    r, _, b = session.mean(png, g["x"] + 250, g["y"] + 10, 100, 20)
+    return r < 60 and b > r + 10
+
+
 # The page's text box in the main window's client area: x, y, width, height.
 TEXT_BOX = (121, 359, 519, 81)
 
@@ -369,6 +375,19 @@ class XSession:
             return False
         managed = self.root_windows("_NET_CLIENT_LIST")
         return not any(w in managed for w in self.all_windows(SPLASH))
+
+    def framed(self, window):
+        """True once the window manager has taken the window in and framed
+        it: it then stands where it stays, and a click on it reaches it."""
+        if int(window) not in self.root_windows("_NET_CLIENT_LIST"):
+            return False
+        return "=" in self.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
+
+    def splash_drawn(self, g):
+        """True once the splash (client geometry g) shows its picture on the
+        screen: from then on a click on it reaches the picture, which hands
+        over."""
+        return splash_picture_shown(self, self.screenshot(os.path.join(self.home, "splash.png")), g)
 
     def geometry(self, window):
         """Client area (x, y, width, height) in root coordinates and map state."""

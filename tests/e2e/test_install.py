@@ -12,7 +12,7 @@ import tempfile
 import time
 import unittest
 
-from harness import BUILD_DIR, SAMPLE_DISC, XSession, App, SPLASH, MAIN, ERROR_BOX, wait_for
+from harness import BUILD_DIR, SAMPLE_DISC, XSession, App, SPLASH, ERROR_BOX, wait_for
 
 CMAKE = os.environ.get("QRAX_CMAKE", "cmake")
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
@@ -152,10 +152,11 @@ class InstallTest(unittest.TestCase):
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             splash = wait_for(lambda: x.windows(SPLASH), 10)
             self.assertTrue(splash, "no splash")
-            time.sleep(0.5)
             g = x.geometry(splash[0])
+            self.assertTrue(wait_for(lambda: x.splash_drawn(g), 5), "no splash picture")
             x.click(g["x"] + 320, g["y"] + 240)
-            self.assertTrue(wait_for(lambda: not x.windows(SPLASH) and x.windows(MAIN), 12), "no hand-over")
+            self.assertTrue(wait_for(x.handed_over, 12), "no hand-over")
+            # Time for a box or an exit that came with the main window.
             time.sleep(0.5)
             self.assertEqual(x.windows(ERROR_BOX), [])
             self.assertIsNone(proc.poll())

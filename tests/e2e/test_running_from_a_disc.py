@@ -90,13 +90,13 @@ class RunningFromADiscTest(E2ETest):
         boxes = []
         splash = wait_for(lambda: boxes.extend(self.x.windows(ERROR_BOX)) or self.x.windows(SPLASH), 10)
         self.assertTrue(splash, "no splash window")
-        time.sleep(1.0)
-        boxes += self.x.windows(ERROR_BOX)
         g = self.x.geometry(splash[0])
+        self.assertTrue(wait_for(lambda: boxes.extend(self.x.windows(ERROR_BOX)) or self.x.splash_drawn(g),
+                                 5), "no splash picture")
         self.x.click(g["x"] + 320, g["y"] + 240)
-        handed = wait_for(lambda: boxes.extend(self.x.windows(ERROR_BOX))
-                          or (not self.x.windows(SPLASH) and self.x.windows(MAIN)), 12)
+        handed = wait_for(lambda: boxes.extend(self.x.windows(ERROR_BOX)) or self.x.handed_over(), 12)
         self.assertTrue(handed, "no hand-over")
+        # Time for a box that came with the main window.
         time.sleep(1.0)
         boxes += self.x.windows(ERROR_BOX)
         self.assertEqual(boxes, [], "an error box")
@@ -136,8 +136,7 @@ class RunningFromADiscTest(E2ETest):
             shown.append(box[0])
             self.x.key(box[0], "Return")
             self.assertTrue(wait_for(lambda: box[0] not in self.x.windows(ERROR_BOX), 10))
-        self.assertTrue(wait_for(lambda: not self.x.windows(SPLASH) and self.x.windows(MAIN), 12),
-                        "no hand-over")
+        self.assertTrue(wait_for(self.x.handed_over, 12), "no hand-over")
         self.assertEqual(self.x.windows(ERROR_BOX), [])
         self.assertTrue(self.app.running())
         self.x.close_window(self.x.windows(MAIN)[0])

@@ -4,13 +4,7 @@
 import time
 import unittest
 
-from harness import E2ETest, SPLASH, MAIN, ERROR_BOX, wait_for
-
-
-def splash_picture_shown(session, png, g):
-    """The top of the splash picture is a dark blue night sky."""
-    r, _, b = session.mean(png, g["x"] + 250, g["y"] + 10, 100, 20)
-    return r < 60 and b > r + 10
+from harness import E2ETest, SPLASH, MAIN, ERROR_BOX, splash_picture_shown, wait_for
 
 
 class StartupTest(E2ETest):
@@ -43,6 +37,8 @@ class StartupTest(E2ETest):
         elapsed = time.monotonic() - started
         self.assertGreater(elapsed, 4.0)
         self.assertLess(elapsed, 8.0)
+        # Where the main window stands once the window manager has framed it.
+        self.assertTrue(wait_for(self.x.handed_over, 12), "the splash stayed managed")
         main = self.x.windows(MAIN)[0]
         m = self.x.geometry(main)
         self.assertEqual((m["width"], m["height"]), (639, 482))
@@ -55,11 +51,13 @@ class StartupTest(E2ETest):
         app = self.start()
         splash = app.wait_window(SPLASH)
         self.assertIsNotNone(splash)
-        time.sleep(0.5)
         g = self.x.geometry(splash)
+        self.assertTrue(wait_for(lambda: self.x.splash_drawn(g), 5), "no splash picture")
         self.x.click(g["x"] + 320, g["y"] + 240)
         self.assertTrue(wait_for(self.handed_over, 2), "click did not hand over")
-        # The timer does not fire afterwards: the main window stays put.
+        # The timer does not fire afterwards: the main window stays put
+        # where the window manager put it.
+        self.assertTrue(wait_for(self.x.handed_over, 12), "the splash stayed managed")
         main = self.x.windows(MAIN)[0]
         before = self.x.geometry(main)
         time.sleep(5.5)
@@ -77,7 +75,9 @@ class StartupTest(E2ETest):
     def test_closing_the_main_window_ends_the_program(self):
         app = self.start()
         splash = app.wait_window(SPLASH)
+        self.assertIsNotNone(splash)
         g = self.x.geometry(splash)
+        self.assertTrue(wait_for(lambda: self.x.splash_drawn(g), 5), "no splash picture")
         self.x.click(g["x"] + 320, g["y"] + 240)
         self.assertTrue(wait_for(self.handed_over, 2))
         self.x.close_window(self.x.windows(MAIN)[0])
@@ -88,6 +88,7 @@ class StartupTest(E2ETest):
         app = self.start()
         box = app.wait_window(ERROR_BOX)
         self.assertIsNotNone(box, "no error box")
+        # Time for a second box to come beside the first, if one did.
         time.sleep(0.5)
         self.assertEqual(len(self.x.windows(ERROR_BOX)), 1)
         self.x.key(box, "Return")
