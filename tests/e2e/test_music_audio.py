@@ -11,9 +11,8 @@ import subprocess
 import time
 import unittest
 
-from harness import E2ETest, ERROR_BOX, MAIN, SPLASH, SoundServer, stop, wait_for
+from harness import E2ETest, ERROR_BOX, MAIN, SPLASH, SoundServer, recent_sound, stop, wait_for
 
-START_DELAY = 1.0  # the music starts one second after activation
 PLAY_SECONDS = 2.0
 
 
@@ -59,6 +58,16 @@ class MusicAudioTest(E2ETest):
         self.parec = self.sound.parec
         return recording
 
+    def music_heard(self, recording):
+        """Waits until the last quarter second of the recording is music."""
+        return wait_for(lambda: recent_sound(recording, 0.25)[0] > 0.01, 15, 0.1)
+
+    def media_module_loaded(self):
+        """True once the program has loaded its media module, which its
+        music's sound device is made with."""
+        with open("/proc/%d/maps" % self.app.proc.pid) as maps:
+            return any(line.rstrip("\n").endswith("/qrax-media.so") for line in maps)
+
     def start_program(self):
         self.start()
         self.assertIsNotNone(self.app.wait_window(SPLASH), "no splash window")
@@ -67,7 +76,9 @@ class MusicAudioTest(E2ETest):
         self.start_server()
         recording = self.record()
         self.start_program()
-        time.sleep(START_DELAY + PLAY_SECONDS + 0.5)
+        # The music starts a second after activation; it plays a while.
+        self.music_heard(recording)
+        time.sleep(PLAY_SECONDS)
         self.assertTrue(self.app.running())
         stop(self.parec)
         rms = rms_amplitude(recording)
@@ -80,7 +91,9 @@ class MusicAudioTest(E2ETest):
         self.start_program()
         main = self.app.wait_window(MAIN)
         self.assertIsNotNone(main)
-        time.sleep(START_DELAY + 1.5)
+        # The music plays a while ...
+        self.music_heard(recording)
+        time.sleep(1.5)
         # Another program's window takes the activation away ...
         other = subprocess.Popen(["xmessage", "-geometry", "+700+600", "another program"],
                                  env=self.env)
@@ -88,10 +101,11 @@ class MusicAudioTest(E2ETest):
         window = wait_for(lambda: self.x.windows("xmessage"), 10)
         self.assertTrue(window, "no other window")
         self.x.run(["xdotool", "windowactivate", "--sync", str(window[0])], check=True)
-        time.sleep(2.0)
+        time.sleep(2.0)  # inactive this long
         # ... and coming back starts the music again a second later.
         self.x.run(["xdotool", "windowactivate", "--sync", str(main)], check=True)
-        time.sleep(START_DELAY + 1.5)
+        self.music_heard(recording)
+        time.sleep(1.5)
         stop(self.parec)
 
         # Quarter seconds of the recording from the first music on: music,
@@ -113,12 +127,15 @@ class MusicAudioTest(E2ETest):
     def test_runs_silently_without_a_sound_server(self):
         self.assertFalse(os.path.exists(self.socket))
         self.start_program()
-        time.sleep(START_DELAY + 1.5)
+        # The music's sound device is made (with no server to play on).
+        self.assertTrue(wait_for(self.media_module_loaded, 15), "the media module was not loaded")
+        # Time for an end or a box that came with the device's first sound.
+        time.sleep(1.0)
         self.assertTrue(self.app.running(), "the program ended")
         self.assertFalse(self.x.windows(ERROR_BOX), "an error box was shown")
         # The hand-over comes and the main window stays up.
         self.assertTrue(wait_for(lambda: self.x.windows(MAIN) and not self.x.windows(SPLASH), 10))
-        time.sleep(0.5)
+        time.sleep(0.5)  # time for an end that came with the main window
         self.assertTrue(self.app.running())
 
 
