@@ -6,7 +6,7 @@ import os
 import time
 import unittest
 
-from harness import E2ETest, ERROR_BOX, wait_for
+from harness import E2ETest, ERROR_BOX, read_ppm, text_box_shown, wait_for
 
 STRIP = (0, 80)
 
@@ -17,7 +17,8 @@ class HostileFilesTest(E2ETest):
         for name in ("Engine/Audio/Music/track1.wav", "Database/Images/feat0.bmp"):
             self.disc.remove(name)
             os.mkfifo(self.disc.path(name))
-        m = self.open_main_window()
+        # The program tells when the page opens.
+        m = self.open_main_window({"QT_LOGGING_RULES": "qrax.page.debug=true"})
         ox, oy = m["x"], m["y"]
         # The music starts a second after activation: give it time to try.
         time.sleep(1.5)
@@ -31,10 +32,13 @@ class HostileFilesTest(E2ETest):
 
         # "Demos" opens, its first entry brings the page whose picture is a
         # FIFO; the built-in picture stands in without a message.
-        self.assertTrue(strip_changes_after_click(28), "the strip did not answer")
+        self.open_section(m, 28)
         self.x.click(ox + STRIP[0] + 40, oy + STRIP[1] + 44)
         self.x.move(ox + 60, oy + 470)
-        time.sleep(4)
+        self.assertTrue(wait_for(lambda: "the page of" in self.app.said(), 10), "the page did not open")
+        # Its picture is read as it opens; then its text box shows.
+        self.assertTrue(wait_for(lambda: text_box_shown(read_ppm(self.x.screenshot(shots % 3)), (ox, oy)), 10),
+                        "no text box with text")
         self.assertTrue(self.app.running())
         self.assertEqual(self.x.windows(ERROR_BOX), [])
         # Still answering: "Demos" closes again.
