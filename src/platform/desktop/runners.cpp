@@ -2,7 +2,6 @@
 
 #include "platform/disc/discexport.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,14 +115,8 @@ QString DosDrivesRoot()
 
 QString DosDriveFolder(const QString &imageId, const QString &discFolder)
 {
-    QString id = imageId;
-    if (id.isEmpty()) {
-        const QString name = SafeFolderName(QFileInfo(discFolder).fileName());
-        const QByteArray hash =
-            QCryptographicHash::hash(QFile::encodeName(discFolder), QCryptographicHash::Sha256);
-        id = name + QLatin1Char('-') + QString::fromLatin1(hash.toHex().left(12));
-    }
-    return DosDrivesRoot() + QLatin1Char('/') + id;
+    return DosDrivesRoot() + QLatin1Char('/') +
+           (imageId.isEmpty() ? FolderDiscId(discFolder) : imageId);
 }
 
 bool WineRuns32Bit(const QString &wine)
