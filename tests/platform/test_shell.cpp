@@ -63,6 +63,8 @@ private slots:
     void reportsWhatTheOpenerCouldNotOpen();
     void programsStartInTheirRunner_data();
     void programsStartInTheirRunner();
+    void dosBoxRefusesPathsItCannotTakeWhole_data();
+    void dosBoxRefusesPathsItCannotTakeWhole();
     void windowsProgramsMakeThePrefixOnce();
     void windowsProgramsOfAnImageRunOnItServedAsAFolder_data();
     void windowsProgramsOfAnImageRunOnItServedAsAFolder();
@@ -183,8 +185,15 @@ void TestShell::programsStartInTheirRunner_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("workingDirectory");
 
-    const QStringList dos{"-c", "mount c \"%2\"",     "-c", "mount d \"%1\" -t cdrom -label %5",
-                          "-c", "config -securemode", "-c", "d:",
+    const QStringList dos{"-noautoexec",
+                          "-c",
+                          "mount c \"%2\"",
+                          "-c",
+                          "mount d \"%1\" -t cdrom -label %5",
+                          "-c",
+                          "config -securemode",
+                          "-c",
+                          "d:",
                           "-c"};
     QTest::newRow("DOS program in a folder")
         << "Exes/Demo/DEMO.EXE" << mzHeader({}) << "dosbox"
@@ -261,6 +270,59 @@ void TestShell::programsStartInTheirRunner()
              windows ? QStringList{QStringLiteral("WINEPREFIX=") + prefix} : QStringList());
     QCOMPARE(DriveDFolder(prefix), windows ? top : QString());
     qunsetenv("XDG_DATA_HOME");
+}
+
+void TestShell::dosBoxRefusesPathsItCannotTakeWhole_data()
+{
+    QTest::addColumn<QString>("folder"); // the disc folder, or empty
+    QTest::addColumn<QString>("image");  // the disc image, or empty
+    QTest::addColumn<QString>("cDrive");
+    QTest::addColumn<QString>("refused"); // the path named in the box; empty: handed over
+    QTest::newRow("plain paths") << "/media/cd rom"
+                                 << ""
+                                 << "/home/u/c"
+                                 << "";
+    QTest::newRow("a double quote in the folder") << "/media/a\"b"
+                                                  << ""
+                                                  << "/home/u/c"
+                                                  << "/media/a\"b";
+    QTest::newRow("a % in the folder") << "/media/100%"
+                                       << ""
+                                       << "/home/u/c"
+                                       << "/media/100%";
+    QTest::newRow("a % in the image") << ""
+                                      << "/discs/%PATH%.iso"
+                                      << "/home/u/c"
+                                      << "/discs/%PATH%.iso";
+    QTest::newRow("a % in C:") << "/media/cd"
+                               << ""
+                               << "/home/%u/c"
+                               << "/home/%u/c";
+    QTest::newRow("a control character") << "/media/a\tb"
+                                         << ""
+                                         << "/home/u/c"
+                                         << "/media/a\tb";
+}
+
+// DOSBox takes its mount lines as they stand: a path it would end early or
+// expand (a "%...%" is a variable to it) is refused with one box instead.
+void TestShell::dosBoxRefusesPathsItCannotTakeWhole()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, image);
+    QFETCH(QString, cDrive);
+    QFETCH(QString, refused);
+    const RunnerCall call =
+        DosBoxCall({folder, QStringLiteral("CD"), image}, {"EXES", "DEMO.EXE"}, cDrive);
+    if (refused.isEmpty()) {
+        QCOMPARE(call.refusal, QString());
+        QVERIFY(call.arguments.contains(QStringLiteral("mount c \"%1\"").arg(cDrive)));
+    } else {
+        QCOMPARE(call.refusal,
+                 QStringLiteral("The program cannot be handed to DOSBox: the path \"%1\" cannot "
+                                "be quoted.")
+                     .arg(refused));
+    }
 }
 
 // The prefix is made by the first Windows program, in steps; a step that

@@ -19,10 +19,14 @@ bool isDosName(const QString &name)
     return dos.match(name).hasMatch();
 }
 
+// A path DOSBox takes whole between double quotes: no quote to end it, no
+// "%" (DOSBox expands %...% in its -c lines) and no control character.
 bool quotable(const QString &path)
 {
     for (const QChar c : path)
-        if (c == QLatin1Char('"') || c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+        if (c == QLatin1Char('"') || c == QLatin1Char('%') || c.unicode() < 0x20 ||
+            c.unicode() == 0x7f)
+            return false;
     return true;
 }
 
@@ -62,7 +66,9 @@ QString mountCommand(const DosDisc &disc)
 
 RunnerCall DosBoxCall(const DosDisc &disc, const QStringList &dosPath, const QString &cDrive)
 {
-    RunnerCall call{{}, DosDrivesRoot(), {}};
+    // The user's DOSBox configuration applies, but not its [autoexec]: lines
+    // there that mount drives would come before the disc's own.
+    RunnerCall call{{QStringLiteral("-noautoexec")}, DosDrivesRoot(), {}};
     for (const QString &name : dosPath)
         if (!isDosName(name)) {
             call.refusal = refused(QStringLiteral("\"%1\" is not a name DOS can hold").arg(name));

@@ -27,10 +27,11 @@ struct DosDisc {
 // `dosPath` (the names DOS sees, e.g. {"EXES", "DEMO", "SETUP.EXE"}): C: is
 // the folder `cDrive`, D: the disc, and then DOSBox is locked, so that no
 // program can mount another folder; the program starts in its own folder on
-// D: and DOSBox ends when it ends. The user's own DOSBox configuration applies;
-// DOSBox starts in the folder above the C: folders, where nothing of the
-// disc or of a DOS program can leave a dosbox.conf. Refused when a name on
-// the disc is no DOS 8.3 name, or a path of this machine holds a double
+// D: and DOSBox ends when it ends. The user's own DOSBox configuration applies,
+// except its [autoexec] section (-noautoexec); DOSBox starts in the folder
+// above the C: folders, where nothing of the disc or of a DOS program can
+// leave a dosbox.conf. Refused when a name on the disc is no DOS 8.3 name, or
+// a path of this machine holds a "%", a double
 // quote or a control character (nothing can quote it for DOSBox).
 RunnerCall DosBoxCall(const DosDisc &disc, const QStringList &dosPath, const QString &cDrive);
 
