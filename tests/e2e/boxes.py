@@ -10,7 +10,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import QRAX_BIN, ERROR_BOX
+from harness import QRAX_BIN, ERROR_BOX, wait_for
 
 PREFIX = "error box: "
 
@@ -37,11 +37,21 @@ class Program:
     def running(self):
         return self.proc.poll() is None
 
-    def error_texts(self):
-        """Texts of the boxes shown since the last call."""
+    def told(self):
+        """Texts of every box the program has told of (it tells each just
+        before the box shows)."""
         with open(self.log, "rb") as f:
             lines = f.read().decode("utf-8", "replace").splitlines()
-        texts = [l[len(PREFIX):] for l in lines if l.startswith(PREFIX)]
+        return [l[len(PREFIX):] for l in lines if l.startswith(PREFIX)]
+
+    def pending(self):
+        """How many boxes the program has told of since the last
+        error_texts()."""
+        return len(self.told()) - self.seen
+
+    def error_texts(self):
+        """Texts of the boxes shown since the last call."""
+        texts = self.told()
         new, self.seen = texts[self.seen:], len(texts)
         return new
 
@@ -61,14 +71,19 @@ class Program:
         os.remove(self.log)
 
 
-def close_error_boxes(session, settle=0.3):
+def close_error_boxes(session, settle=0.3, told=None):
     """Closes every error box on screen (a box shown while another waits is
     closed first: the one below takes no keys until then; closing one may let
-    a handler go on and show the next). Returns how many were closed, or -1
-    when none of those on screen would close."""
+    a handler go on and show the next). told: how many boxes the program has
+    told of (Program.pending); while more were told than closed, the next is
+    waited for. settle: a last look after that much time, for a box not yet
+    told of. Returns how many were closed, or -1 when none of those on screen
+    would close."""
     closed = 0
     while True:
         boxes = session.windows(ERROR_BOX)
+        if not boxes and told and told() > closed:
+            boxes = wait_for(lambda: session.windows(ERROR_BOX), 10) or []
         if not boxes and settle:
             time.sleep(settle)
             boxes = session.windows(ERROR_BOX)
@@ -77,11 +92,7 @@ def close_error_boxes(session, settle=0.3):
         for window in sorted(boxes, reverse=True):
             session.run(["xdotool", "windowactivate", "--sync", str(window)])
             session.run(["xdotool", "key", "--clearmodifiers", "Return"])
-            for _ in range(20):
-                if window not in session.windows(ERROR_BOX):
-                    break
-                time.sleep(0.1)
-            else:
+            if not wait_for(lambda: window not in session.windows(ERROR_BOX), 5):
                 continue
             closed += 1
             break

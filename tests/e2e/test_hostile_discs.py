@@ -18,7 +18,7 @@ import time
 import unittest
 
 from boxes import Program, close_error_boxes
-from harness import Disc, XSession, SAMPLE_DISC, SPLASH, MAIN, ERROR_BOX, wait_for
+from harness import Disc, XSession, FIRST_VIDEO_TIMEOUT, SAMPLE_DISC, SPLASH, MAIN, ERROR_BOX, wait_for
 
 STRIP = (0, 80)
 # The play control of a page at rest, in client coordinates.
@@ -207,7 +207,7 @@ class HostileDiscTest(unittest.TestCase):
     def boxes(self, app, settle=0.5):
         """Texts of the error boxes shown until now, each box closed in turn;
         as many boxes must have been on screen as texts were shown."""
-        closed = close_error_boxes(self.x, settle)
+        closed = close_error_boxes(self.x, settle, app.pending)
         texts = app.error_texts()
         self.assertEqual(closed, len(texts), f"boxes on screen for {texts}")
         return texts
@@ -224,7 +224,7 @@ class HostileDiscTest(unittest.TestCase):
             if self.x.all_windows(MAIN) and not self.x.windows(ERROR_BOX):
                 break
             time.sleep(0.1)
-        closed += close_error_boxes(self.x, settle=0.5)
+        closed += close_error_boxes(self.x, 0.5, app.pending)
         texts = app.error_texts()
         self.assertEqual(closed, len(texts), f"boxes on screen for {texts}")
         return texts
@@ -268,20 +268,26 @@ class HostileDiscTest(unittest.TestCase):
                     if not os.path.islink(path):
                         os.chmod(path, os.lstat(path).st_mode & ~0o222)
             before = snapshot(disc.root)
-            app = Program(self.x, disc.root, {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config")})
+            # The program tells when the page opens and the launcher shows.
+            app = Program(self.x, disc.root, {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+                                              "QT_LOGGING_RULES": "qrax.page.debug=true;qrax.launcher.debug=true"})
             self.assertEqual(self.loading_boxes(app), loading)
             splash = self.x.windows(SPLASH)
             if splash:
                 g = self.x.geometry(splash[0])
+                # A click reaches the splash once its picture shows; the
+                # splash's timer may hand over meanwhile.
+                wait_for(lambda: not self.x.windows(SPLASH) or self.x.splash_drawn(g), 5)
                 self.x.click(g["x"] + 320, g["y"] + 240)
-            self.assertTrue(wait_for(lambda: not self.x.windows(SPLASH) and self.x.windows(MAIN), 12),
-                            "no hand-over")
+            self.assertTrue(wait_for(self.x.handed_over, 12), "no hand-over")
             m = self.x.geometry(self.x.windows(MAIN)[0])
             self.assertTrue(self.answers(m, not loading), "no answer to a click")
             if action:
                 # The first demo's entry: its page comes, then its launcher.
                 self.x.click(m["x"] + STRIP[0] + 40, m["y"] + STRIP[1] + 44)
-                time.sleep(4)
+                # The page opens, then a box comes or the launcher shows.
+                wait_for(lambda: "the page of" in app.output(), 10)
+                wait_for(lambda: app.pending() or "shown over the page" in app.output(), 10)
                 texts = self.boxes(app)
                 if action in ("launcher", "play"):
                     self.assertTrue(wait_for(self.launchers, 5), "no launcher")
@@ -294,7 +300,9 @@ class HostileDiscTest(unittest.TestCase):
                     self.x.move(m["x"] + PLAY[0], m["y"] + PLAY[1])
                     time.sleep(0.3)
                     self.x.click(m["x"] + PLAY[0], m["y"] + PLAY[1])
-                    time.sleep(3)
+                    # The video's box (a video that plays shows none: the
+                    # wait then ends on its timeout).
+                    wait_for(app.pending, FIRST_VIDEO_TIMEOUT)
                     texts += self.boxes(app)
                 if later is None:
                     # Whatever the page makes of it, at most once.
@@ -303,6 +311,7 @@ class HostileDiscTest(unittest.TestCase):
                 else:
                     self.assertEqual(texts, later)
                 self.assertTrue(self.strip_answers(m), "the tab strip did not answer after the page")
+            # Time for a box too many to come.
             time.sleep(0.5)
             self.assertEqual(self.x.windows(ERROR_BOX), [], "an error box too many")
             self.assertEqual(app.error_texts(), [], "an error box too many")
