@@ -52,10 +52,20 @@ def drift(a, b, reach=90):
 
 class MainViewTest(E2ETest):
 
-    def steer(self, g, view_x):
-        """Rests the pointer at view_x, low in the view where no sprite is."""
+    def measure_drift(self, g):
+        """The sprites' shift over 0.2 s."""
+        a = view_pixels(self.x.screenshot(self.x.home + "/s1.png"), g)
+        time.sleep(0.2)
+        b = view_pixels(self.x.screenshot(self.x.home + "/s2.png"), g)
+        return drift(a, b)
+
+    def steer(self, g, view_x, sign):
+        """Rests the pointer at view_x, low in the view where no sprite is,
+        and waits until the frame loop has seen it there: the row drifts
+        that way (sign) once."""
         self.x.move(g["x"] + VIEW_X + view_x, g["y"] + 425)
-        time.sleep(0.3)
+        self.assertTrue(wait_for(lambda: self.measure_drift(g) * sign > 3, 10, 0),
+                        f"the row never drifted with the pointer at {view_x}")
 
     def test_view_animates_and_pointer_steers(self):
         g = self.open_main_window()
@@ -63,7 +73,7 @@ class MainViewTest(E2ETest):
         self.assertEqual((g["width"], g["height"]), (639, 482))
 
         # It animates: two moments differ inside the view.
-        self.steer(g, 244)
+        self.steer(g, 244, -1)
         first = self.x.screenshot(self.x.home + "/a.png")
         time.sleep(0.2)
         second = self.x.screenshot(self.x.home + "/b.png")
@@ -76,13 +86,8 @@ class MainViewTest(E2ETest):
         # the row between two screenshots spoils one measure, so two of
         # three have to agree.
         for view_x, sign in ((244, -1), (274, 1), (244, -1)):
-            self.steer(g, view_x)
-            measures = []
-            for _ in range(3):
-                a = view_pixels(self.x.screenshot(self.x.home + "/s1.png"), g)
-                time.sleep(0.2)
-                b = view_pixels(self.x.screenshot(self.x.home + "/s2.png"), g)
-                measures.append(drift(a, b))
+            self.steer(g, view_x, sign)
+            measures = [self.measure_drift(g) for _ in range(3)]
             agreeing = [d for d in measures if d * sign > 3]
             self.assertGreaterEqual(len(agreeing), 2, f"pointer at {view_x}: drift measures {measures}")
         self.assertTrue(app.running())
