@@ -9,7 +9,8 @@ import os
 import time
 import unittest
 
-from harness import (FIRST_VIDEO_TIMEOUT, E2ETest, SoundServer, find_picture, install_recorder, key_free_run, read_ppm,
+from harness import (FIRST_VIDEO_TIMEOUT, E2ETest, SoundServer, find_picture, install_recorder, key_free_run,
+                     read_ppm, screen_row,
                      wait_for)
 from test_launcher import launchers
 from test_music_audio import rms_amplitude
@@ -104,13 +105,30 @@ class PointerCase(E2ETest):
         self.move(*REST)
         self.load_sprites(14)
 
+    def standing_sprites(self):
+        """The sprites (as sprites() finds them) once the frame loop has seen
+        the pointer in the still band: two screenshots in a row agree."""
+        def same():
+            a, b = (self.sprites(read_ppm(self.shot())) for _ in range(2))
+            return (b,) if a == b else None
+        found = wait_for(same, 5, 0)
+        return found[0] if found else self.sprites(read_ppm(self.shot()))
+
+    def sprite_lit(self, n, at):
+        """True when sprite n, its centre at the client position at, shows its
+        highlight: the frame loop has seen the pointer on it."""
+        lit = self.sprite_runs[n][2][1][1]  # the middle row of its highlight picture
+        vx, vy, vw, _ = self.view_area()
+        screen = read_ppm(self.shot())
+        return any(screen_row(screen, vx, vy + y, vw).find(lit) >= 0
+                   for y in range(at[1] - 2, at[1] + 3))
+
     def bring_sprite_under_still_band(self, avoid=()):
         """Steers the row until a sprite's middle lies in the band where the
         pointer steers nothing; returns its feature number and its centre."""
         for _ in range(30):
             self.move(*REST)
-            time.sleep(0.3)
-            found = {n: r for n, r in self.sprites(read_ppm(self.shot())).items()
+            found = {n: r for n, r in self.standing_sprites().items()
                      if n not in avoid and r[0] >= 0 and r[0] + r[2] <= VIEW[2]}
             if found:
                 n, (sx, sy, sw, sh) = min(found.items(),
@@ -146,7 +164,8 @@ class PointerCase(E2ETest):
                  if not os.path.exists(self.disc.path("Database/Images/feat%d.bmp" % n))]
         n, at = self.bring_sprite_under_still_band(avoid)
         self.move(*at)
-        time.sleep(0.3)
+        self.assertTrue(wait_for(lambda: self.sprite_lit(n, at), 3),
+                        "sprite %d did not light up under the pointer" % n)
         self.click(*at)
         self.move(*REST)
         picture_at = self.feature_picture_at_rest("Database/Images/feat%d.bmp" % n)
@@ -203,8 +222,7 @@ class PointerTest(PointerCase):
     def test_press_on_the_view_closes_the_launcher_and_the_page(self):
         # The first Demos entry: its launcher lies over the page's picture.
         self.open_main()
-        self.click(STRIP[0] + 40, STRIP[1] + 28)
-        time.sleep(0.5)
+        self.open_section(self.main, 28)
         self.click(STRIP[0] + 40, STRIP[1] + 44)
         self.move(*REST)
         self.assertTrue(wait_for(lambda: launchers(self.x), 10), "no launcher window")
@@ -251,13 +269,12 @@ class PointerSoundTest(PointerCase):
         recording, clock = self.record()
         self.open_main()
         # Feature 3's page: an AV movie (action 6) and a web address.
-        self.click(STRIP[0] + 40, STRIP[1] + 128)
-        time.sleep(0.5)
+        self.open_section(self.main, 128)
         self.click(STRIP[0] + 40, STRIP[1] + 132 + 14)
         self.move(*REST)
         self.assertIsNotNone(self.feature_picture_at_rest("Database/Images/feat3.bmp"),
                              "the Xtras page did not open")
-        time.sleep(1.5)
+        time.sleep(1.5)  # music plays: its last second is measured
         music = (clock() - 1.0, clock())
         x, y = self.client(PANEL[0], PANEL[1])
         before = self.shot()
@@ -282,11 +299,10 @@ class PointerSoundTest(PointerCase):
         # rew: the panel goes, and a second later the music comes back.
         self.click(*REW)
         self.move(*REST)
-        time.sleep(0.3)
         # The page shows again where the panel was.
-        self.assertFalse(self.x.crop_differs(before, self.shot(), x, y, PANEL[2], PANEL[3]),
-                         "the panel is still shown")
-        time.sleep(2.0)
+        self.assertTrue(wait_for(lambda: not self.x.crop_differs(before, self.shot(), x, y, PANEL[2], PANEL[3]),
+                                 5), "the panel is still shown")
+        time.sleep(2.0)  # the music comes back: its last second is measured
         back = (clock() - 1.0, clock())
         time.sleep(0.2)
         self.sound.stop_recording()
