@@ -71,7 +71,7 @@ class DialogTest(E2ETest):
         self.click_in(main, label)
         window = self.app.wait_window(title, 5)
         self.assertIsNotNone(window, "no window " + title)
-        time.sleep(0.3)
+        self.assertTrue(wait_for(lambda: self.x.framed(window), 5), "the window manager left " + title)
         return window, self.x.geometry(window)
 
     def outer_size(self, window):
@@ -124,18 +124,19 @@ class DialogTest(E2ETest):
         before = self.x.screenshot(os.path.join(self.x.home, "credits.png"))
         self.click_in(g, UPPER_AREA, button=3)
         self.assertTrue(wait_for(lambda: self.x.windows(SECRET), 5), "no secret caption")
-        time.sleep(0.3)
-        secret = self.x.screenshot(os.path.join(self.x.home, "secret.png"))
-        self.assertTrue(self.x.crop_differs(before, secret, g["x"], g["y"] + 100, 100, 60))
+        secret = os.path.join(self.x.home, "secret.png")
+        self.assertTrue(wait_for(lambda: self.x.crop_differs(before, self.x.screenshot(secret), g["x"], g["y"] + 100,
+                                                             100, 60), 5), "no secret picture")
         self.click_in(g, PICTURE)  # does nothing on the secret picture
-        time.sleep(0.5)
+        time.sleep(0.5)  # time for the window to go, if it did
         self.assertTrue(self.x.windows(SECRET))
         self.x.close_window(self.x.windows(SECRET)[0])
         self.assertTrue(wait_for(lambda: not self.x.windows(SECRET), 5))
 
         credits, g = self.open_window(main, CREDITS_LABEL, CREDITS)
-        again = self.x.screenshot(os.path.join(self.x.home, "again.png"))
-        self.assertFalse(self.x.crop_differs(before, again, g["x"], g["y"], 320, 240))
+        again = os.path.join(self.x.home, "again.png")
+        self.assertTrue(wait_for(lambda: not self.x.crop_differs(before, self.x.screenshot(again), g["x"], g["y"],
+                                                                 320, 240), 5), "not the normal credits")
         # A press on the picture hides the window.
         self.click_in(g, PICTURE)
         self.assertTrue(wait_for(lambda: not self.x.windows(CREDITS), 5))
@@ -148,15 +149,16 @@ class DialogTest(E2ETest):
         if not grid_picture:
             self.disc.remove("Engine/Images/grid.bmp")
         main = self.open_main_window(self.env)
-        time.sleep(0.5)
         on, off = 0.1, 0.5
-        self.assertTrue(self.grey_share(main) < on if grid_at_start else self.grey_share(main) > off)
+        self.assertTrue(wait_for(lambda: self.grey_share(main) < on if grid_at_start else self.grey_share(main) > off,
+                                 5))
         config, g = self.open_window(main, CONFIG_LABEL, SETTINGS)
         # The box shows the background's state; each click turns it over.
         for grid in ([False, True] if grid_at_start else [True, False, True]):
             self.click_in(g, REMOVE_BACKGROUND)
             if grid and not grid_picture:
-                # No picture to show: the plain fill stays.
+                # No picture to show: the plain fill stays (for as long as
+                # the grid takes to come where it has a picture).
                 time.sleep(0.5)
                 self.assertGreater(self.grey_share(main), off)
             elif grid:
@@ -223,7 +225,7 @@ class DialogSoundTest(E2ETest):
         self.x.click(main["x"] + CONFIG_LABEL[0], main["y"] + CONFIG_LABEL[1])
         window = self.app.wait_window(SETTINGS, 5)
         self.assertIsNotNone(window)
-        time.sleep(0.3)
+        self.assertTrue(wait_for(lambda: self.x.framed(window), 5), "the window manager left the settings")
         return self.x.geometry(window)
 
     def test_music_choices_are_heard(self):
