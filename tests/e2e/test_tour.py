@@ -340,10 +340,9 @@ class TourTest(PointerCase):
             under = self.x.geometry(w)
             if under["mapped"]:
                 self.assertEqual((under["x"], under["y"]), (g["x"], g["y"]))
-        time.sleep(0.5)
+        # The splash picture shows: a click on it hands over.
         self.x.click(g["x"] + 320, g["y"] + 240)
-        self.assertTrue(wait_for(lambda: not self.x.windows(SPLASH) and self.x.windows(MAIN), 12),
-                        "no hand-over")
+        self.assertTrue(wait_for(self.x.handed_over, 12), "no hand-over")
         self.main_window = self.x.windows(MAIN)[0]
         self.main = self.x.geometry(self.main_window)
         self.assertEqual((self.main["width"], self.main["height"]), (639, 482))
@@ -372,15 +371,21 @@ class TourTest(PointerCase):
                 self.move(VIEW[0] + 259 - 45, REST[1])
                 self.assertTrue(wait_for(lambda: len(self.sprites(read_ppm(self.shot()))) >= 3,
                                          30), "the row never came into the view")
-            self.move(VIEW[0] + view_x, REST[1])
-            time.sleep(0.3)
-            moves = []
-            end = time.monotonic() + 20
-            while time.monotonic() < end:
+
+            def pair_moves():
                 shots = [self.shot(), (time.sleep(0.1), self.shot())[1]]
                 a, b = [self.sprites(read_ppm(shot)) for shot in shots]
                 # A wrap of the row moves every sprite by more than the view's width.
-                moves += [b[n][0] - a[n][0] for n in a if n in b and abs(b[n][0] - a[n][0]) < 200]
+                return [b[n][0] - a[n][0] for n in a if n in b and abs(b[n][0] - a[n][0]) < 200]
+
+            self.move(VIEW[0] + view_x, REST[1])
+            # Once the frame loop has seen the pointer, the row follows it.
+            self.assertTrue(wait_for(lambda: (lambda m: m and all(d * sign > 5 if sign else d == 0 for d in m))(
+                pair_moves()), 10, 0), "pointer at %d: the row never followed it" % view_x)
+            moves = []
+            end = time.monotonic() + 20
+            while time.monotonic() < end:
+                moves += pair_moves()
                 if len(moves) >= 3:
                     break
             self.assertGreaterEqual(len(moves), 3, "pointer at %d: too few sprites in the view: %s"
@@ -566,7 +571,7 @@ class TourTest(PointerCase):
         g = self.x.geometry(window)
         self.assertEqual((g["width"], g["height"]), (374, 193))
         self.assertTrue(self.stays_on_top(window))
-        time.sleep(0.3)
+        self.assertTrue(wait_for(lambda: self.x.framed(window), 5), "the window manager left the settings")
         at = lambda point: (g["x"] + point[0], g["y"] + point[1])
 
         self.x.click(*at(MUSIC_OFF))
