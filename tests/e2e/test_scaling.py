@@ -177,28 +177,39 @@ class ScalingTest(E2ETest):
                  "y": scale * ((self.x.height // scale - 482) // 2),
                  "width": 639 * scale, "height": 482 * scale}
             self.x.move(5, 5)
-            time.sleep(1)
-            black = read_ppm_rgb(self.x.screenshot(os.path.join(self.x.home, "k.png")))
-            for x, y in ((5, 5), (m["x"] - 2, m["y"] + 100), (m["x"] + m["width"] + 1, m["y"] + 100),
-                         (m["x"] + 100, m["y"] - 2), (m["x"] + 100, m["y"] + m["height"] + 1)):
+            margins = ((5, 5), (m["x"] - 2, m["y"] + 100), (m["x"] + m["width"] + 1, m["y"] + 100),
+                       (m["x"] + 100, m["y"] - 2), (m["x"] + 100, m["y"] + m["height"] + 1))
+
+            def drawn_on_black():
+                rgb = read_ppm_rgb(self.x.screenshot(os.path.join(self.x.home, "k.png")))
+                return rgb if all(rgb(x, y) == (0, 0, 0) for x, y in margins) else None
+            black = wait_for(drawn_on_black, 5) or read_ppm_rgb(self.x.screenshot(os.path.join(self.x.home, "k.png")))
+            for x, y in margins:
                 self.assertEqual(black(x, y), (0, 0, 0), f"not black at {x},{y}")
         self.assertLessEqual(abs(m["width"] - 639 * scale), 1)
         self.assertLessEqual(abs(m["height"] - 482 * scale), 1)
         ox, oy = m["x"], m["y"]
         self.x.move(ox + s(60), oy + s(470))
-        time.sleep(1)
-        shot = self.x.screenshot(os.path.join(self.x.home, "a.png"))
-        rgb = read_ppm_rgb(shot)
+        shot = os.path.join(self.x.home, "a.png")
 
         # The views reach their corners: no black margin around the picture
         # (the sample disc draws nothing pure black there).
-        def not_black(x, y):
-            return max(rgb(ox + x, oy + y)) > 8
         view = (s(121), 0, s(518), s(440))
         strip = (0, s(80), s(121), s(357))
-        for name, (x, y, w, h) in (("view", view), ("strip", strip)):
-            for cx, cy in ((x + 2, y + 2), (x + w - 8, y + 2), (x + 2, y + h - 8), (x + w - 8, y + h - 8)):
-                self.assertTrue(not_black(cx, cy), f"{name} has a margin at {cx},{cy}")
+        corners = [(name, cx, cy) for name, (x, y, w, h) in (("view", view), ("strip", strip))
+                   for cx, cy in ((x + 2, y + 2), (x + w - 8, y + 2), (x + 2, y + h - 8), (x + w - 8, y + h - 8))]
+
+        def views_drawn():
+            # The views to their corners, and a banner in each slot.
+            rgb = read_ppm_rgb(self.x.screenshot(shot))
+            return rgb if (all(max(rgb(ox + cx, oy + cy)) > 8 for _, cx, cy in corners) and
+                           all(rgb(ox + s(bx) + 1, oy + s(by + 15)) != (18, 18, 26) for bx, by in BANNERS)) else None
+        rgb = wait_for(views_drawn, 5) or read_ppm_rgb(self.x.screenshot(shot))
+
+        def not_black(x, y):
+            return max(rgb(ox + x, oy + y)) > 8
+        for name, cx, cy in corners:
+            self.assertTrue(not_black(cx, cy), f"{name} has a margin at {cx},{cy}")
 
         # Each banner fills its 130x30 slot, inside the bottom bar's recess:
         # the recess's light rim lies three design pixels left of the slot
@@ -220,8 +231,11 @@ class ScalingTest(E2ETest):
         self.x.click(ox + s(CONFIG_LABEL[0]), oy + s(CONFIG_LABEL[1]))
         dialog = wait_for(lambda: self.x.windows(SETTINGS), 5)
         self.assertTrue(dialog, "no settings dialog")
-        time.sleep(0.5)
+        self.assertTrue(wait_for(lambda: self.x.framed(dialog[0]), 5), "the window manager left the settings")
         g = self.x.geometry(dialog[0])
+        # Time for the dialog to draw its picture: until then the window shows
+        # what lay under it, which no look tells from a picture.
+        time.sleep(0.5)
         picture = read_ppm_rgb(self.x.screenshot(os.path.join(self.x.home, "d.png")))
         if scale == 2:
             # An enlarged copy repeats or blends each design pixel, so the two
