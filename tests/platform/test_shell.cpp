@@ -6,6 +6,10 @@
 #include "platform/disc/discpath.h"
 
 #include <QtEndian>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QtTest>
 #include <functional>
@@ -69,6 +73,7 @@ private slots:
     void windowsProgramsOfAnImageRunOnItServedAsAFolder_data();
     void windowsProgramsOfAnImageRunOnItServedAsAFolder();
     void driveDIsRepointedWhole();
+    void driveDStaysWhileAnotherDiscsProgramRuns();
     void aMountedCdGivesItsLabel();
     void aProgramThatCannotRunIsOneBox_data();
     void aProgramThatCannotRunIsOneBox();
@@ -453,6 +458,79 @@ void TestShell::driveDIsRepointedWhole()
     QCOMPARE(QDir(prefix.path() + QStringLiteral("/dosdevices"))
                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"d:"});
+}
+
+// Wine's server of a prefix, as Wine finds it: a socket listening in
+// /tmp/.wine-<uid>/server-<device>-<inode of the prefix>/.
+class WineServerStandIn {
+public:
+    explicit WineServerStandIn(const QString &prefix)
+    {
+        struct stat st {};
+        if (::stat(QFile::encodeName(prefix).constData(), &st) != 0) qFatal("no prefix");
+        m_folder = QStringLiteral("/tmp/.wine-%1/server-%2-%3")
+                       .arg(::getuid())
+                       .arg(qulonglong(st.st_dev), 0, 16)
+                       .arg(qulonglong(st.st_ino), 0, 16);
+        QDir().mkpath(m_folder);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(m_folder + QStringLiteral("/socket"));
+        memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            ::listen(m_fd, 4) != 0)
+            qFatal("cannot listen on %s", path.constData());
+    }
+    ~WineServerStandIn()
+    {
+        ::close(m_fd);
+        QDir(m_folder).removeRecursively();
+    }
+
+private:
+    QString m_folder;
+    int m_fd = -1;
+};
+
+// While a program of another disc runs in the prefix (its Wine server
+// answers), D: is left as it is and one box says why; the disc's own
+// programs, and any once the server has gone, run.
+void TestShell::driveDStaysWhileAnotherDiscsProgramRuns()
+{
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    FixtureDisc disc;
+    disc.write(QStringLiteral("Exes/SETUP.EXE"), windowsProgram(0x8664));
+    const QString top = QDir::current().absolutePath();
+    const QString prefix = WinePrefixFolder();
+    QVERIFY(QDir().mkpath(prefix));
+    QVERIFY(MarkWinePrefixReady(prefix));
+    RecordingReporter reporter;
+    DesktopShellRecorder shell;
+    FakeWine wine(false);
+    shell.runners.insert(QStringLiteral("wine"), wine.path());
+    {
+        const WineServerStandIn server(prefix);
+        QCOMPARE(SetDriveD(prefix, QStringLiteral("/another/disc")), QString());
+        shell.runFile(QStringLiteral("Exes/SETUP.EXE"));
+        QTRY_COMPARE(reporter.messages.size(), 1);
+        QCOMPARE(reporter.messages[0],
+                 QStringLiteral("A Windows program of another disc is still running. "
+                                "\"SETUP.EXE\" can run once it has ended."));
+        QVERIFY(shell.started.isEmpty());
+        QCOMPARE(DriveDFolder(prefix), QStringLiteral("/another/disc"));
+
+        QCOMPARE(SetDriveD(prefix, top), QString());
+        shell.runFile(QStringLiteral("Exes/SETUP.EXE"));
+        QCOMPARE(shell.started.size(), 1);
+    }
+    QCOMPARE(SetDriveD(prefix, QStringLiteral("/another/disc")), QString());
+    shell.runFile(QStringLiteral("Exes/SETUP.EXE"));
+    QCOMPARE(shell.started.size(), 2);
+    QCOMPARE(DriveDFolder(prefix), top);
+    QCOMPARE(reporter.messages.size(), 1);
+    qunsetenv("XDG_DATA_HOME");
 }
 
 // A folder disc that is the top of a mounted CD has the CD's label, read
