@@ -50,11 +50,53 @@ bool isBlack(QRgb pixel)
     return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
 }
 
+bool makeIso(const QString &label, const QString &from, const QString &image)
+{
+    QProcess xorriso;
+    xorriso.start(QStringLiteral("xorriso"),
+                  {"-as", "mkisofs", "-R", "-J", "-V", label, "-o", image, from});
+    return xorriso.waitForFinished(60000) && xorriso.exitStatus() == QProcess::NormalExit &&
+           xorriso.exitCode() == 0;
+}
+
+bool writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Three images of one id in `folder`: "b.iso" holds Exes/Game/game.sh, which
+// prints LEGIT, beside a readme and a 1.5 MB file before it, so that the
+// script lies past the first megabyte, which the id hashes; "a.iso" is a
+// byte copy with LEGIT made EVIL_, "c.iso" one left as it is.
+bool makeTwinImages(const QString &folder)
+{
+    const QString game = folder + QStringLiteral("/src/Exes/Game");
+    if (!QDir().mkpath(game) ||
+        !writeFile(game + QStringLiteral("/aaa.dat"), QByteArray(1500000, 'p')) ||
+        !writeFile(game + QStringLiteral("/game.sh"), "#!/bin/sh\necho LEGIT\n") ||
+        !writeFile(game + QStringLiteral("/readme.txt"), "Game\n") ||
+        !QFile::setPermissions(game + QStringLiteral("/game.sh"),
+                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return false;
+    const QString b = folder + QStringLiteral("/b.iso");
+    if (!makeIso(QStringLiteral("TWIN"), folder + QStringLiteral("/src"), b)) return false;
+    QFile image(b);
+    if (!image.open(QIODevice::ReadOnly)) return false;
+    QByteArray bytes = image.readAll();
+    const qsizetype at = bytes.indexOf("echo LEGIT");
+    if (at < 512 * 2048 || bytes.indexOf("echo LEGIT", at + 1) >= 0) return false;
+    if (!writeFile(folder + QStringLiteral("/c.iso"), bytes)) return false;
+    bytes.replace(at + 5, 5, "EVIL_");
+    return writeFile(folder + QStringLiteral("/a.iso"), bytes);
+}
+
 // An image of one folder below Exes holding a 300 000-byte file under six
-// names (hard links: xorriso gives them one extent) and a small file. With
-// `distinct`, each directory record of the big file gets a size of its own:
-// the names then overlap on the image without being one file.
-QString makeSharedImage(const QString &folder, bool distinct)
+// names (hard links: xorriso gives them one extent), a small file and
+// `empty` empty files. With `distinct`, each directory record of the big file
+// gets a size of its own: the names then overlap on the image without being
+// one file.
+QString makeSharedImage(const QString &folder, bool distinct, int empty = 0)
 {
     const QString big = folder + QStringLiteral("/src/Exes/Big");
     if (!QDir().mkpath(big)) return {};
@@ -73,11 +115,10 @@ QString makeSharedImage(const QString &folder, bool distinct)
     if (!small.open(QIODevice::WriteOnly)) return {};
     small.write("run\n");
     small.close();
+    for (int i = 0; i < empty; ++i)
+        if (!writeFile(big + QStringLiteral("/e%1").arg(i), {})) return {};
     const QString image = folder + QStringLiteral("/shared.iso");
-    QProcess xorriso;
-    xorriso.start(QStringLiteral("xorriso"), {"-as", "mkisofs", "-R", "-J", "-V", "SHARED", "-o",
-                                              image, folder + QStringLiteral("/src")});
-    if (!xorriso.waitForFinished(60000) || xorriso.exitCode() != 0) return {};
+    if (!makeIso(QStringLiteral("SHARED"), folder + QStringLiteral("/src"), image)) return {};
     if (!distinct) return image;
     QFile patch(image);
     if (!patch.open(QIODevice::ReadWrite)) return {};
@@ -111,6 +152,8 @@ private slots:
     void programsRunFromTheirCopy();
     void aCopyNoLongerWholeIsMadeAgain_data();
     void aCopyNoLongerWholeIsMadeAgain();
+    void aCopyIsReusedForItsOwnImageOnly_data();
+    void aCopyIsReusedForItsOwnImageOnly();
     void programsOfAnImageAskOnce();
     void aKilledCopysScratchIsRemoved();
     void aCopyThatCannotBeMadeIsReported();
@@ -272,10 +315,16 @@ void TestImageReaders::programsRunFromTheirCopy()
 
 void TestImageReaders::aCopyNoLongerWholeIsMadeAgain_data()
 {
+    QTest::addColumn<QString>("target"); // pressed twice
+    QTest::addColumn<QString>("file");   // harmed between the presses
     QTest::addColumn<QString>("harm");
-    QTest::newRow("a file changed, same size") << "change";
-    QTest::newRow("a file removed") << "remove";
-    QTest::newRow("no manifest") << "manifest";
+    const QString patch = QStringLiteral("Exes/Patches/patch11.sh");
+    const QString beside = QStringLiteral("Exes/Patches/patch101.sh");
+    const QString readme = QStringLiteral("Exes/readme.txt");
+    QTest::newRow("a file changed, same size") << patch << beside << "change";
+    QTest::newRow("a lone file rewritten") << readme << readme << "rewrite";
+    QTest::newRow("a file removed") << patch << beside << "remove";
+    QTest::newRow("no manifest") << patch << beside << "manifest";
 }
 
 // A copy is reused only while it is what was copied: one changed or cut
@@ -283,15 +332,26 @@ void TestImageReaders::aCopyNoLongerWholeIsMadeAgain_data()
 // under the same name) is made again.
 void TestImageReaders::aCopyNoLongerWholeIsMadeAgain()
 {
+    QFETCH(QString, target);
+    QFETCH(QString, file);
     QFETCH(QString, harm);
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     ImageDisc disc(QStringLiteral("xorriso.iso"));
     const QString top = cache.path() + QStringLiteral("/qrax/") + DiscPath::disc().imageId();
-    const QString copy = top + QStringLiteral("/Exes/Patches/patch101.sh");
     DesktopShellRecorder shell;
-    shell.runFile(QStringLiteral("Exes/Patches/patch11.sh"));
-    QFile made(copy);
+    // The copy the shell was handed last: a program started or a document opened.
+    const auto handed = [&shell] {
+        QStringList paths;
+        for (const DesktopShellRecorder::Start &start : shell.started)
+            paths << start.program;
+        for (const QString &url : shell.opened)
+            paths << QUrl(url).toLocalFile();
+        return paths;
+    };
+    shell.runFile(target);
+    QCOMPARE(handed(), QStringList{top + QLatin1Char('/') + target});
+    QFile made(top + QLatin1Char('/') + file);
     QVERIFY(made.open(QIODevice::ReadOnly));
     const QByteArray original = made.readAll();
     made.close();
@@ -299,16 +359,65 @@ void TestImageReaders::aCopyNoLongerWholeIsMadeAgain()
         QVERIFY(made.open(QIODevice::ReadWrite));
         made.write(QByteArray(original.size(), 'x'));
         made.close();
+    } else if (harm == QLatin1String("rewrite")) {
+        QVERIFY(made.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        made.write("a changed copy of the file\n");
+        made.close();
     } else if (harm == QLatin1String("remove")) {
         QVERIFY(made.remove());
     } else {
         QVERIFY(QFile::remove(top + QStringLiteral("/Exes/.Patches.qrax-manifest")));
     }
-    shell.runFile(QStringLiteral("Exes/Patches/patch11.sh"));
-    QCOMPARE(shell.started.size(), 2);
+    shell.runFile(target);
+    QCOMPARE(handed().size(), 2);
+    QCOMPARE(handed().last(), top + QLatin1Char('/') + target);
     QVERIFY(made.open(QIODevice::ReadOnly));
     QCOMPARE(made.readAll(), original);
     qunsetenv("XDG_CACHE_HOME");
+}
+
+void TestImageReaders::aCopyIsReusedForItsOwnImageOnly_data()
+{
+    QTest::addColumn<QString>("first"); // whose readme is opened first, copying the folder
+    QTest::addColumn<bool>("reused");   // by b.iso's script
+    QTest::newRow("the image's own copy") << "b.iso" << true;
+    QTest::newRow("a copy made from a byte-identical image") << "c.iso" << true;
+    QTest::newRow("a copy made from an image patched past the id's bytes") << "a.iso" << false;
+}
+
+// Images whose ids match are still told apart: a copy runs only the image's
+// own bytes, and is not made again while it holds them.
+void TestImageReaders::aCopyIsReusedForItsOwnImageOnly()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, reused);
+    QTemporaryDir folder;
+    QVERIFY(makeTwinImages(folder.path()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder.path() + QStringLiteral("/cache")));
+    DesktopShellRecorder shell;
+    QCOMPARE(DiscPath::useDisc(folder.path() + QLatin1Char('/') + first), QString());
+    const QString id = DiscPath::disc().imageId();
+    const QString game =
+        folder.path() + QStringLiteral("/cache/qrax/") + id + QStringLiteral("/Exes/Game/game.sh");
+    shell.runFile(QStringLiteral("Exes/Game/readme.txt"));
+    QCOMPARE(shell.opened.size(), 1);
+    QFile copy(game);
+    QVERIFY(copy.open(QIODevice::ReadWrite));
+    const QDateTime old(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    QVERIFY(copy.setFileTime(old, QFileDevice::FileModificationTime));
+    copy.close();
+
+    QCOMPARE(DiscPath::useDisc(folder.path() + QStringLiteral("/b.iso")), QString());
+    QCOMPARE(DiscPath::disc().imageId(), id);
+    shell.runFile(QStringLiteral("Exes/Game/game.sh"));
+    DiscPath::setDisc(nullptr);
+    qunsetenv("XDG_CACHE_HOME");
+    QCOMPARE(shell.questions.size(), 1);
+    QCOMPARE(shell.started.size(), 1);
+    QCOMPARE(shell.started[0].program, game);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("#!/bin/sh\necho LEGIT\n"));
+    QCOMPARE(QFileInfo(game).lastModified().toUTC() == old, reused);
 }
 
 // A program of an image asks before it runs, once per image: nothing is
@@ -391,13 +500,18 @@ void TestImageReaders::aCopyThatCannotBeMadeIsReported()
 void TestImageReaders::sharedBytesAreCopiedOnce_data()
 {
     QTest::addColumn<bool>("distinct");
+    QTest::addColumn<int>("empty"); // empty files beside
     QTest::addColumn<qint64>("keepFree");
     QTest::addColumn<QString>("refusal"); // the reason in the box; empty when copied
     QTest::newRow("one file under six names: one copy, five links")
-        << false << kCopyKeepsFree << QString();
+        << false << 0 << kCopyKeepsFree << QString();
     QTest::newRow("six overlapping files: more than the image")
-        << true << kCopyKeepsFree << "it would write 1.7 MB, more than the whole image holds (";
-    QTest::newRow("less than what must stay free") << false << (qint64(1) << 62) << "where ";
+        << true << 0 << kCopyKeepsFree
+        << "it would write 1.7 MB, more than the whole image holds (";
+    QTest::newRow("a thousand empty files: more than the image")
+        << false << 1000 << kCopyKeepsFree
+        << "it would write 4.2 MB, more than the whole image holds (";
+    QTest::newRow("less than what must stay free") << false << 0 << (qint64(1) << 62) << "where ";
 }
 
 // Names that share their bytes on an image are written once; a copy larger
@@ -406,10 +520,11 @@ void TestImageReaders::sharedBytesAreCopiedOnce_data()
 void TestImageReaders::sharedBytesAreCopiedOnce()
 {
     QFETCH(bool, distinct);
+    QFETCH(int, empty);
     QFETCH(qint64, keepFree);
     QFETCH(QString, refusal);
     QTemporaryDir folder;
-    const QString image = makeSharedImage(folder.path(), distinct);
+    const QString image = makeSharedImage(folder.path(), distinct, empty);
     QVERIFY(!image.isEmpty());
     const DiscImageOpen open = OpenDiscImage(image);
     QVERIFY2(open.disc, qPrintable(open.refusal));
@@ -446,10 +561,11 @@ void TestImageReaders::sharedBytesAreCopiedOnce()
     QFile original(folder.path() + QStringLiteral("/src/Exes/Big/a.dat"));
     QVERIFY(original.open(QIODevice::ReadOnly));
     QVERIFY(made.readAll() == original.readAll());
-    // The manifest lists every name; the copy is whole and reused.
+    // The manifest names the image and lists every name; the copy is whole
+    // and reused.
     QFile manifest(top + QStringLiteral("/Exes/.Big.qrax-manifest"));
     QVERIFY(manifest.open(QIODevice::ReadOnly));
-    QCOMPARE(manifest.readAll().count('\n'), 7);
+    QCOMPARE(manifest.readAll().count('\n'), 1 + 7);
     made.close();
     QVERIFY(made.open(QIODevice::ReadWrite));
     const QDateTime old(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -20,6 +21,10 @@ namespace {
 // Deeper folders than this are not copied: no disc of the period has them,
 // and a damaged image cannot make the copy go on for ever.
 constexpr int kMaxDepth = 32;
+
+// A block charged for each file and folder a copy makes, whatever it holds:
+// empty files cost the image nothing, but each is written here.
+constexpr qint64 kEntryBlock = 4096;
 
 // One line per copied file: its size, its SHA-256 and its name below the
 // disc's top.
@@ -78,6 +83,20 @@ qint64 shareData(QList<CopyItem> &items)
         bytes += item.size;
     }
     return bytes;
+}
+
+// Reads `in` to its end into the hash; false when a read fails or the copy
+// is cancelled.
+bool hashAll(QIODevice &in, QCryptographicHash &hash, CopyProgress *progress)
+{
+    while (!in.atEnd()) {
+        if (progress && progress->cancelled()) return false;
+        const QByteArray part = in.read(1 << 20);
+        if (part.isEmpty()) return false;
+        hash.addData(part);
+        if (progress) progress->add(part.size());
+    }
+    return true;
 }
 
 void setPermissions(QFile &file, bool executable)
@@ -190,20 +209,141 @@ struct ManifestEntry {
     QString name;
 };
 
+// A manifest: the image file the copy is known to hold the bytes of (its
+// imageStamp(), when it has one), and a line for each file.
+struct ManifestText {
+    QByteArray image;
+    Manifest lines;
+    QList<ManifestEntry> entries;
+};
+
+const QByteArray kImageLine = QByteArrayLiteral("image ");
+
 // The manifest's lines; none when it is missing or damaged.
-QList<ManifestEntry> readManifest(const QString &manifest)
+ManifestText readManifest(const QString &manifest)
 {
     QFile list(manifest);
     if (!list.open(QIODevice::ReadOnly)) return {};
-    QList<ManifestEntry> entries;
+    ManifestText text;
     for (const QByteArray &line : list.readAll().split('\n')) {
         if (line.isEmpty()) continue;
+        if (line.startsWith(kImageLine)) {
+            text.image = line.mid(kImageLine.size());
+            continue;
+        }
         const qsizetype first = line.indexOf(' '), second = line.indexOf(' ', first + 1);
         if (first < 0 || second < 0) return {};
-        entries.append({line.left(first).toLongLong(), line.mid(first + 1, second - first - 1),
-                        QString::fromUtf8(line.mid(second + 1))});
+        text.lines << line;
+        text.entries.append({line.left(first).toLongLong(), line.mid(first + 1, second - first - 1),
+                             QString::fromUtf8(line.mid(second + 1))});
     }
-    return entries;
+    return text;
+}
+
+// Written last, when the copy is in place: a copy without it is made again.
+void writeManifest(const QString &manifest, const QByteArray &image, const Manifest &lines)
+{
+    QSaveFile list(manifest);
+    if (!list.open(QIODevice::WriteOnly)) return;
+    if (!image.isEmpty()) list.write(kImageLine + image + '\n');
+    list.write(lines.join('\n') + '\n');
+    list.commit();
+}
+
+// What tells the image file `path` from another of the same id: its path,
+// size and times. Empty when it cannot be read.
+QByteArray fileStamp(const QString &path, const QString &id)
+{
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) return {};
+    const auto ns = [](const timespec &t) {
+        return QByteArray::number(qint64(t.tv_sec) * 1000000000 + t.tv_nsec);
+    };
+    return QByteArray::number(qint64(info.st_size)) + ' ' + ns(info.st_mtim) + ' ' +
+           ns(info.st_ctim) + ' ' + id.toUtf8() + ' ' + QFile::encodeName(path);
+}
+
+// The stamp of the one file an image's bytes are read from; empty for a cue
+// sheet, whose data lies in another file, and an image held in memory.
+QByteArray imageStamp(const DiscFileSystem &disc)
+{
+    const QString path = disc.imagePath();
+    if (path.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive)) return {};
+    return fileStamp(path, disc.imageId());
+}
+
+// The copies found to hold their image's bytes in this run: the image file's
+// stamp (of a cue sheet, the sheet's) and the manifest, with a hash of its
+// file lines. Guarded by verifiedLock, for copies are made on a thread.
+QMutex verifiedLock;
+QHash<QByteArray, QByteArray> verified;
+
+QByteArray verifiedKey(const DiscFileSystem &disc, const QString &manifest)
+{
+    const QByteArray stamp = fileStamp(disc.imagePath(), disc.imageId());
+    return stamp.isEmpty() ? QByteArray() : stamp + '\n' + QFile::encodeName(manifest);
+}
+
+QByteArray linesHash(const Manifest &lines)
+{
+    return QCryptographicHash::hash(lines.join('\n'), QCryptographicHash::Sha256);
+}
+
+// True when the manifest's files are those the plan copies out of this image,
+// by name and size, and hold its bytes: the manifest names this very image
+// file, this run has found so, or each file read from the image has the
+// manifest's hash. Two images may share an id, and a copy of one must not
+// stand for the other. Once found, the manifest names this image.
+bool copyIsTheImages(const DiscFileSystem &disc, const ImageCopyPlan &plan, CopyProgress *progress)
+{
+    const ManifestText text = readManifest(plan.manifest);
+    QHash<QString, const ManifestEntry *> byName;
+    for (const ManifestEntry &entry : text.entries)
+        byName.insert(entry.name, &entry);
+    QList<const CopyItem *> files;
+    for (const CopyItem &item : plan.items)
+        if (!item.isDir) files << &item;
+    if (files.size() != text.entries.size()) return false;
+    for (const CopyItem *item : files) {
+        const ManifestEntry *entry = byName.value(item->from);
+        if (!entry || entry->size != item->size) return false;
+    }
+    const QByteArray stamp = imageStamp(disc);
+    if (!stamp.isEmpty() && text.image == stamp) return true;
+    const QByteArray key = verifiedKey(disc, plan.manifest);
+    const QByteArray hash = linesHash(text.lines);
+    {
+        QMutexLocker lock(&verifiedLock);
+        if (!key.isEmpty() && verified.value(key) == hash) return true;
+    }
+    if (progress) progress->start(progress->total() + plan.bytes);
+    for (const CopyItem *item : files) {
+        const QByteArray &expected = byName.value(item->from)->hexHash;
+        if (item->sameAs >= 0) {
+            // The same bytes on the image as an item already read.
+            if (byName.value(plan.items[item->sameAs].from)->hexHash != expected) return false;
+            continue;
+        }
+        if (progress) progress->setFile(item->from);
+        const std::unique_ptr<QIODevice> in = disc.open(item->from);
+        QCryptographicHash read(QCryptographicHash::Sha256);
+        if (!in || !hashAll(*in, read, progress) || read.result().toHex() != expected) return false;
+    }
+    if (!key.isEmpty()) {
+        QMutexLocker lock(&verifiedLock);
+        verified.insert(key, hash);
+    }
+    if (!stamp.isEmpty()) writeManifest(plan.manifest, stamp, text.lines);
+    return true;
+}
+
+// Removes what lies at `place`: a file, a link (not what it leads to) or a
+// folder with all it holds.
+bool removeCopy(const QString &place)
+{
+    const QFileInfo info(place);
+    if (info.isSymLink() || (info.exists() && !info.isDir())) return QFile::remove(place);
+    return !info.exists() || QDir(place).removeRecursively();
 }
 
 // True when every file the manifest lists is below `discTop` with its size
@@ -213,7 +353,7 @@ QList<ManifestEntry> readManifest(const QString &manifest)
 bool copyIsWhole(const QString &manifest, const QString &discTop, bool sizeOnly,
                  CopyProgress *progress = nullptr)
 {
-    const QList<ManifestEntry> entries = readManifest(manifest);
+    const QList<ManifestEntry> entries = readManifest(manifest).entries;
     QSet<QPair<dev_t, ino_t>> checked;
     for (const ManifestEntry &entry : entries) {
         const QString path = discTop + QLatin1Char('/') + entry.name;
@@ -226,14 +366,7 @@ bool copyIsWhole(const QString &manifest, const QString &discTop, bool sizeOnly,
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return false;
         QCryptographicHash hash(QCryptographicHash::Sha256);
-        while (!file.atEnd()) {
-            if (progress && progress->cancelled()) return false;
-            const QByteArray part = file.read(1 << 20);
-            if (part.isEmpty()) return false;
-            hash.addData(part);
-            if (progress) progress->add(part.size());
-        }
-        if (hash.result().toHex() != entry.hexHash) return false;
+        if (!hashAll(file, hash, progress) || hash.result().toHex() != entry.hexHash) return false;
         checked.insert({info.st_dev, info.st_ino});
     }
     return !entries.isEmpty();
@@ -329,16 +462,17 @@ ImageCopyPlan PlanImageCopy(const DiscFileSystem &disc, const QString &name,
             {plan.unit, QString(), false, entry.size, entry.executable, entry.dataKey, -1});
     }
     plan.bytes = shareData(plan.items);
-    if (error.isEmpty() && disc.dataBytes() > 0 && plan.bytes > disc.dataBytes())
+    const qint64 charged = plan.bytes + kEntryBlock * plan.items.size();
+    if (error.isEmpty() && disc.dataBytes() > 0 && charged > disc.dataBytes())
         error = QStringLiteral("it would write %1, more than the whole image holds (%2)")
-                    .arg(sizeText(plan.bytes), sizeText(disc.dataBytes()));
+                    .arg(sizeText(charged), sizeText(disc.dataBytes()));
     if (error.isEmpty() &&
         !(QFileInfo::exists(plan.place) && copyIsWhole(plan.manifest, plan.copy.discTop, true))) {
         const QStorageInfo storage(existingFolder(plan.parent));
         const qint64 available = storage.bytesAvailable();
-        if (available >= 0 && available - plan.bytes < keepFree)
+        if (available >= 0 && available - charged < keepFree)
             error = QStringLiteral("it would write %1 where %2 are free, leaving less than %3")
-                        .arg(sizeText(plan.bytes), sizeText(available), sizeText(keepFree));
+                        .arg(sizeText(charged), sizeText(available), sizeText(keepFree));
     }
     if (!error.isEmpty()) {
         plan.copy.path.clear();
@@ -355,22 +489,27 @@ LocalCopy CarryOutImageCopy(const DiscFileSystem &disc, const ImageCopyPlan &pla
     LocalCopy copy = plan.copy;
     if (copy.path.isEmpty()) return copy;
     if (progress) progress->start(plan.bytes);
-    if (QFileInfo::exists(plan.place)) {
-        if (copyIsWhole(plan.manifest, copy.discTop, false, progress)) return copy;
-        if (progress && progress->cancelled()) {
-            copy.path.clear();
-            copy.cancelled = true;
-            return copy;
-        }
-        // Cut short, changed since, or not ours: made again.
-        if (!QDir(plan.place).removeRecursively()) QFile::remove(plan.place);
-        if (progress) progress->start(progress->done() + plan.bytes);
+    const QFileInfo earlier(plan.place);
+    const bool found = earlier.exists() || earlier.isSymLink();
+    if (found && copyIsWhole(plan.manifest, copy.discTop, false, progress) &&
+        copyIsTheImages(disc, plan, progress))
+        return copy;
+    if (found && progress && progress->cancelled()) {
+        copy.path.clear();
+        copy.cancelled = true;
+        return copy;
     }
-    QFile::remove(plan.manifest);
+    if (progress) progress->start(progress->done() + plan.bytes);
 
+    // Cut short, changed since, another image's or not ours: made again. The
+    // manifest goes first, so that it never lists what is not there.
     QString error;
     Manifest lines;
-    if (!QDir().mkpath(plan.parent)) {
+    if (!QFile::remove(plan.manifest) && QFileInfo::exists(plan.manifest))
+        error = QStringLiteral("its earlier list of files cannot be removed");
+    else if (found && !removeCopy(plan.place))
+        error = QStringLiteral("the earlier copy cannot be removed");
+    else if (!QDir().mkpath(plan.parent)) {
         error = QStringLiteral("the folder cannot be made");
     } else {
         removeDeadScratch(QFileInfo(copy.discTop).absolutePath());
@@ -383,16 +522,14 @@ LocalCopy CarryOutImageCopy(const DiscFileSystem &disc, const ImageCopyPlan &pla
             error = scratch.errorString();
         else
             error = copyItems(disc, plan, into, limit, lines, progress);
-        if (error.isEmpty() && !QDir().rename(into, plan.place) && !QFileInfo::exists(plan.place))
+        if (error.isEmpty() && !QDir().rename(into, plan.place))
             error = QStringLiteral("the copy cannot be moved into place");
     }
-    // Written last: a copy without it is made again.
     if (error.isEmpty()) {
-        QSaveFile list(plan.manifest);
-        if (list.open(QIODevice::WriteOnly)) {
-            list.write(lines.join('\n') + '\n');
-            list.commit();
-        }
+        writeManifest(plan.manifest, imageStamp(disc), lines);
+        const QByteArray key = verifiedKey(disc, plan.manifest);
+        QMutexLocker lock(&verifiedLock);
+        if (!key.isEmpty()) verified.insert(key, linesHash(lines));
     }
     if (error == kCancelled) {
         copy.path.clear();

@@ -2,7 +2,8 @@
 // Files of a disc image copied out to this machine, for what can only take a
 // path: a program to start, a document for the desktop's opener. Copies go
 // below $XDG_CACHE_HOME/qrax/<image id>/ at their path from the disc's top
-// (the id names the image's contents), and are reused while they are whole.
+// (the id names the image's contents), and are reused while they are whole
+// and hold the image's own bytes.
 #include "platform/disc/discfilesystem.h"
 
 #include <QList>
@@ -92,15 +93,21 @@ QString ImageCacheRoot();
 // share their bytes on the image (hard links) are copied once and linked.
 // A copy that would write more than the image's whole data track, or leave
 // less than keepFree bytes free, is refused with a sentence naming the
-// sizes; a whole earlier copy (by the size of each file its manifest lists)
-// is not measured against the free space.
+// sizes (each file and folder counts a 4 KiB block besides its bytes); a whole earlier copy (by the
+// size of each file its manifest lists) is not measured against the free space.
 ImageCopyPlan PlanImageCopy(const DiscFileSystem &disc, const QString &name,
                             const QString &cacheRoot, qint64 keepFree = kCopyKeepsFree);
 
 // Makes the planned copy, or reuses an earlier one while its manifest holds
-// (each file's size and SHA-256): one cut short, changed or partly removed
-// since is made again. A copy is made in a scratch folder beside its place
-// and moved there whole, then its manifest is written beside it. Before a
+// (each file's size and SHA-256) and is the image's: one cut short, changed
+// or partly removed since is made again, and so is one whose files are not
+// the plan's or, read from the image, do not have the manifest's hashes (two
+// images may share an id). The image is read for that once per image file
+// (by its path, size and times) and run of the program, and not at all
+// while the manifest names the image file it was made from, unchanged. A
+// copy is made in a scratch folder beside its place and moved there whole,
+// replacing the earlier one (a failure is an error), then its manifest is
+// written beside it. Before a
 // copy is made, the scratch folders of copies whose process has ended
 // (killed while copying) are removed. Reports its progress and stops when it
 // is cancelled, removing what it wrote. Safe on a thread of its own while the
