@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -370,6 +371,16 @@ void TestDiscDrive::servesTheDiscsFilesAndLabel()
             QVERIFY(file.seek(at));
             QCOMPARE(file.read(6000), m_big.mid(at, 6000));
         }
+        // Mapped, the last page shows the file and zeros after it, never the
+        // image's bytes that follow the file.
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        const size_t length = (size_t(m_big.size()) + page - 1) / page * page;
+        void *mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, file.handle(), 0);
+        QVERIFY(mapped != MAP_FAILED);
+        const QByteArray seen(static_cast<const char *>(mapped), qsizetype(length));
+        munmap(mapped, length);
+        QCOMPARE(seen.left(m_big.size()), m_big);
+        QCOMPARE(seen.mid(m_big.size()), QByteArray(qsizetype(length) - m_big.size(), '\0'));
     }
     QCOMPARE(readFile(place.mount + "/.windows-label"), expected.toUtf8());
 
