@@ -227,16 +227,6 @@ bool clearMount(const QString &mount, const Deadline &deadline, QString *error)
     return false;
 }
 
-// The pointers execve takes, into byte arrays that outlive them.
-std::vector<char *> pointers(const QList<QByteArray> &list)
-{
-    std::vector<char *> out;
-    for (const QByteArray &item : list)
-        out.push_back(const_cast<char *>(item.constData()));
-    out.push_back(nullptr);
-    return out;
-}
-
 // The last line the server wrote to its log, for a failure it did not name.
 QString lastLogLine(const QString &log)
 {
@@ -279,8 +269,8 @@ DiscDriveRun startServer(const DiscDriveDisc &disc, const DiscDrivePlace &place,
     QList<QByteArray> environment;
     for (const QString &variable : command.environment)
         environment.append(QFile::encodeName(variable));
-    const std::vector<char *> argv = pointers(args);
-    const std::vector<char *> envp = pointers(environment);
+    const std::vector<char *> argv = ExecPointers(args);
+    const std::vector<char *> envp = ExecPointers(environment);
 
     // The log takes what the server says before it is ready (the FUSE
     // library's own words); it is new for each server.

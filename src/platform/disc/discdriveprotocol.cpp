@@ -161,3 +161,12 @@ std::optional<DriveRunAnswer> DecodeDriveAnswer(const QByteArray &frame)
     answer.pid = pid;
     return answer;
 }
+
+std::vector<char *> ExecPointers(const QList<QByteArray> &list)
+{
+    std::vector<char *> out;
+    for (const QByteArray &item : list)
+        out.push_back(const_cast<char *>(item.constData()));
+    out.push_back(nullptr);
+    return out;
+}

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QList>
 #include <optional>
+#include <vector>
 
 struct DriveRunRequest {
     QByteArray folder;
@@ -49,3 +50,7 @@ DriveFrame DriveAnswerFrame(const QByteArray &bytes);
 // without "=".
 std::optional<DriveRunRequest> DecodeDriveRequest(const QByteArray &frame);
 std::optional<DriveRunAnswer> DecodeDriveAnswer(const QByteArray &frame);
+
+// The pointers execve and execvp take (a null one last), into byte arrays
+// that outlive them: a command's arguments or environment.
+std::vector<char *> ExecPointers(const QList<QByteArray> &list);

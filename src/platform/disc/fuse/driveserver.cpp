@@ -86,16 +86,6 @@ struct ChildFailure {
     _exit(127);
 }
 
-// The pointers execvp takes, into byte arrays that outlive them.
-std::vector<char *> pointers(const QList<QByteArray> &list)
-{
-    std::vector<char *> out;
-    for (const QByteArray &item : list)
-        out.push_back(const_cast<char *>(item.constData()));
-    out.push_back(nullptr);
-    return out;
-}
-
 QList<QByteArray> ownEnvironment()
 {
     QList<QByteArray> out;
@@ -278,8 +268,8 @@ bool DriveServer::startCommand(const DriveCommand &command, int clientFd, QByteA
     QByteArray where = m_setup.mountFolder;
     const QByteArray below = m_tree.mountPath(folder);
     if (!below.isEmpty()) where += '/' + below;
-    std::vector<char *> argv = pointers(command.arguments);
-    std::vector<char *> envp = pointers(command.environment);
+    std::vector<char *> argv = ExecPointers(command.arguments);
+    std::vector<char *> envp = ExecPointers(command.environment);
     int status[2];
     if (pipe2(status, O_CLOEXEC) != 0) {
         *reason = "no pipe for the start: " + QByteArray(strerror(errno));
@@ -307,9 +297,9 @@ bool DriveServer::startCommand(const DriveCommand &command, int clientFd, QByteA
 
 void DriveServer::startWait()
 {
-    std::vector<char *> argv = pointers(m_setup.waitCommand);
+    std::vector<char *> argv = ExecPointers(m_setup.waitCommand);
     const QList<QByteArray> environment = ownEnvironment();
-    std::vector<char *> envp = pointers(environment);
+    std::vector<char *> envp = ExecPointers(environment);
     m_waitAfter = m_started;
     const pid_t pid = fork();
     if (pid == 0) becomeCommand("/", argv.data(), envp.data(), m_nullFd, m_setup.logFd, -1);
