@@ -68,20 +68,22 @@ int sourceClose(IsoDataSource *)
 }
 void sourceFree(IsoDataSource *src)
 {
-    delete static_cast<ImportSource *>(src->data);
+    // The import's own data lives in readView.
+    src->data = nullptr;
 }
 int sourceRead(IsoDataSource *src, uint32_t lba, uint8_t *buffer)
 {
     auto *source = static_cast<ImportSource *>(src->data);
-    if (++source->reads[lba] > kMostReadsOfOneSector) return int(ISO_DATA_SOURCE_MISHAP);
+    if (!source || ++source->reads[lba] > kMostReadsOfOneSector) return int(ISO_DATA_SOURCE_MISHAP);
     return source->sectors->read(lba, 1, reinterpret_cast<char *>(buffer))
                ? ISO_SUCCESS
                : int(ISO_DATA_SOURCE_MISHAP);
 }
 
 // Our sectors as libisofs's data source, for one import; libisofs frees it
-// (free_data, then free()) when the last reference goes.
-IsoDataSource *newDataSource(const SectorSource &sectors)
+// (free_data, then free()) when the last reference goes. What it reads
+// through (`import`) is the caller's, for the import's time.
+IsoDataSource *newDataSource(ImportSource *import)
 {
     auto *src = static_cast<IsoDataSource *>(std::calloc(1, sizeof(IsoDataSource)));
     if (!src) return nullptr;
@@ -90,7 +92,7 @@ IsoDataSource *newDataSource(const SectorSource &sectors)
     src->close = sourceClose;
     src->read_block = sourceRead;
     src->free_data = sourceFree;
-    src->data = new ImportSource{&sectors, {}};
+    src->data = import;
     return src;
 }
 
@@ -340,16 +342,26 @@ void merge(IsoTree &primary, const IsoTree &other, bool rockRidge)
 std::optional<IsoTree> readView(const SectorSource &sectors, View view, Features *features,
                                 int *code)
 {
-    IsoDataSource *src = newDataSource(sectors);
+    ImportSource import{&sectors, {}};
+    IsoDataSource *src = newDataSource(&import);
     if (!src) {
         *code = ISO_OUT_OF_MEM;
         return std::nullopt;
     }
     IsoImage *image = importView(src, view, features, code);
-    iso_data_source_unref(src);
-    if (!image) return std::nullopt;
-    IsoTree tree = treeOf(image);
-    iso_image_unref(image);
+    std::optional<IsoTree> tree;
+    if (image) {
+        tree = treeOf(image);
+        iso_image_unref(image);
+    }
+    // libisofs 1.5.4's iso_image_import keeps the file system it made, and
+    // with it a reference to the source, on some of its failures; that
+    // source then never reads again, and what it read through is freed
+    // with `import`.
+    if (src->refcount == 1)
+        iso_data_source_unref(src);
+    else
+        src->data = nullptr;
     return tree;
 }
 } // namespace
