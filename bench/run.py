@@ -22,6 +22,10 @@ cmake --build --preset release); runs under a private Xvfb with openbox.
   image open     qrax-check on an image of 15 000 entries whose Joliet and
                  Rock Ridge names all differ, against the same image with
                  names that match
+  shared folders an image's whole tree listed folder by folder, where 3000
+                 root records name 1000 folders of 40 files (each folder by
+                 three records), against an image of the same size where
+                 each folder is named once
   disc drive     the disc server (qrax-discfs) on an ISO: a 64 MB file read
                  through the mount (the image in the page cache, the mount's
                  pages dropped) against the same bytes read from the image,
@@ -291,6 +295,13 @@ def image_open_figures(runs):
     return times
 
 
+def shared_folder_figures(runs):
+    out = run([os.path.join(BENCH, "sharedfolders_bench"), "--runs", str(runs)])
+    m = re.search(r"shared ([\d.]+) ms \((\d+) entries.*each once ([\d.]+) ms \((\d+) entries",
+                  out)
+    return [float(v) for v in m.groups()] if m else None
+
+
 def disc_drive_figures(runs):
     out = run([os.path.join(BENCH, "discdrive_bench"), "--runs", str(runs)])
     read = re.search(r"read: mount ([\d.]+) ms, mount again ([\d.]+) ms, image ([\d.]+) ms, "
@@ -357,6 +368,14 @@ def main():
     opened = image_open_figures(min(a.runs, 3))
     row(f"image of {IMAGE_ENTRIES} entries, names cut", opened["cut"], "s", opened["short"],
         "the same with matching names", note="(linear: about 1)")
+
+    shared = shared_folder_figures(a.runs)
+    if shared:
+        row("tree of folders named 3 times", shared[0], "ms", shared[2],
+            "each folder named once", note=f"(target 2 or less; {shared[1]:.0f} and "
+                                           f"{shared[3]:.0f} entries)")
+    else:
+        print("shared folders: sharedfolders_bench gave no figures")
 
     drive = disc_drive_figures(a.runs)
     if drive:

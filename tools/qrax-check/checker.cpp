@@ -4,6 +4,24 @@
 
 #include "platform/disc/discpath.h"
 
+#include <QFileInfo>
+
+namespace {
+// What the image reader left out of the disc's tree.
+void checkImage(CheckContext &c)
+{
+    const DiscFileSystem &disc = DiscPath::disc();
+    if (const int repeated = disc.repeatedFolders(); repeated > 0)
+        c.findings.note(QFileInfo(disc.imagePath()).fileName(), 0,
+                        QStringLiteral("%1 folder record%2 that repeat%3 another folder %4 left "
+                                       "out: each folder of the image is read once")
+                            .arg(repeated)
+                            .arg(repeated == 1 ? "" : "s")
+                            .arg(repeated == 1 ? "s" : "")
+                            .arg(repeated == 1 ? "was" : "were"));
+}
+} // namespace
+
 bool DiscChecker::isDisc()
 {
     for (const char *folder : {"Engine", "Database"})
@@ -15,6 +33,7 @@ void DiscChecker::run()
 {
     DiscPath::clearCache();
     // Start-up, in the front-end's order.
+    checkImage(m_context);
     m_context.findings.setInStartup(true);
     checkSettings(m_context);
     checkControlFile(m_context);

@@ -71,6 +71,10 @@ public:
     // The bytes of the image's data track (its sectors' user data): no file
     // read out of it can be longer. 0 on a folder disc.
     virtual qint64 dataBytes() const { return 0; }
+    // On an image, the folder records left out of its tree because they name
+    // a folder another record already names (ISO 9660 has no folder hard
+    // links; each folder is read once). 0 on a folder disc.
+    virtual int repeatedFolders() const { return 0; }
 };
 
 // A folder as a disc, found with DiscPath's case-insensitive lookup. An empty

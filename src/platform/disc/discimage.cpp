@@ -133,6 +133,7 @@ public:
     QString imageId() const override { return m_id; }
     QString imagePath() const override { return m_path; }
     qint64 dataBytes() const override { return m_source->sectorCount() * kSectorData; }
+    int repeatedFolders() const override { return m_tree.repeatedFolders; }
 
 private:
     DiscEntry entryOf(int index) const

@@ -9,8 +9,11 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <libisofs/libisofs.h>
 #include <mutex>
 
@@ -50,11 +53,18 @@ bool initOnce()
 // shared continuation sector; a sector read more often than this fails from
 // then on, which ends the import within a few dozen levels. (A disc with that
 // many such files in one continuation sector loses Rock Ridge: its Joliet
-// or plain tree is read instead.)
+// or plain tree is read instead.) Records that name a folder already read
+// are taken out before the import (see findRepeatedFolders); this bound
+// still ends a record that points inside a folder above it.
 constexpr int kMostReadsOfOneSector = 64;
+
+// Folder sectors as an import reads them: those that hold records of a
+// folder already read, with such records taken out.
+using EditedSectors = QHash<uint32_t, QByteArray>;
 
 struct ImportSource {
     const SectorSource *sectors;
+    const EditedSectors *edited;
     QHash<uint32_t, int> reads;
 };
 
@@ -75,6 +85,10 @@ int sourceRead(IsoDataSource *src, uint32_t lba, uint8_t *buffer)
 {
     auto *source = static_cast<ImportSource *>(src->data);
     if (!source || ++source->reads[lba] > kMostReadsOfOneSector) return int(ISO_DATA_SOURCE_MISHAP);
+    if (const auto edited = source->edited->constFind(lba); edited != source->edited->cend()) {
+        std::memcpy(buffer, edited->constData(), kSectorData);
+        return ISO_SUCCESS;
+    }
     return source->sectors->read(lba, 1, reinterpret_cast<char *>(buffer))
                ? ISO_SUCCESS
                : int(ISO_DATA_SOURCE_MISHAP);
@@ -94,6 +108,120 @@ IsoDataSource *newDataSource(ImportSource *import)
     src->free_data = sourceFree;
     src->data = import;
     return src;
+}
+
+// ISO 9660 has no folder hard links, yet libisofs reads a folder again for
+// every record that names its extent, and so a few sectors of records can
+// make a tree of millions of nodes. So before an import the trees are walked
+// here as libisofs walks them, breadth first from each volume descriptor's
+// root, each folder extent once; a later record naming an extent already
+// walked (in the same tree) repeats that folder and is taken out of its
+// sector, the records after it moved up and the freed tail zeroed, which
+// readers skip as the sector's padding. A record naming a folder above it
+// (a loop) repeats that folder too. A folder's first two records ("." and
+// "..") are never taken out; a record that leads out of the track is not
+// followed (its import fails to read it, as before).
+struct RepeatedFolders {
+    EditedSectors edited;
+    int primary = 0; // records taken out of the primary tree
+    int joliet = 0;  // and out of the Joliet tree
+};
+
+quint32 le32(const char *at)
+{
+    quint32 value;
+    std::memcpy(&value, at, 4);
+    return qFromLittleEndian(value);
+}
+
+constexpr int kRecordHead = 33; // a directory record's bytes before its name
+
+// The records of one tree that repeat a folder already walked: their offsets
+// by sector, added to `taken`; how many. `budget` is the sectors the walks
+// may still read, so that extents that overlap cannot make them long.
+int findRepeats(const SectorSource &source, quint32 root, QHash<uint32_t, QList<int>> &taken,
+                qint64 &budget)
+{
+    const qint64 track = source.sectorCount();
+    if (root >= track) return 0;
+    QSet<quint32> seen{root};
+    std::deque<quint32> queue{root};
+    char sector[kSectorData];
+    int repeats = 0;
+    while (!queue.empty() && budget > 0) {
+        const quint32 first = queue.front();
+        queue.pop_front();
+        if (!source.read(first, 1, sector) || uchar(sector[0]) <= kRecordHead) continue;
+        // libisofs reads as many bytes as the folder's "." record says.
+        const qint64 sectors = std::min<qint64>(
+            (qint64(le32(sector + 10)) + kSectorData - 1) / kSectorData, track - first);
+        int dots = 2;
+        for (qint64 i = 0; i < sectors && budget > 0; ++i, --budget) {
+            const quint32 lba = quint32(first + i);
+            if (i > 0 && !source.read(lba, 1, sector)) break;
+            for (int at = 0; at + kRecordHead < kSectorData;) {
+                const int length = uchar(sector[at]);
+                if (length <= kRecordHead || at + length > kSectorData) break;
+                const bool folder = (uchar(sector[at + 25]) & 2) != 0;
+                if (dots > 0) {
+                    --dots;
+                } else if (folder) {
+                    const quint32 extent = le32(sector + at + 2);
+                    if (seen.contains(extent)) {
+                        taken[lba].append(at);
+                        ++repeats;
+                    } else if (extent < track) {
+                        seen.insert(extent);
+                        queue.push_back(extent);
+                    }
+                }
+                at += length;
+            }
+        }
+    }
+    return repeats;
+}
+
+// The sector with the records at `offsets` taken out.
+QByteArray withoutRecords(const char *sector, const QList<int> &offsets)
+{
+    QByteArray out(kSectorData, '\0');
+    int to = 0;
+    for (int at = 0; at + kRecordHead < kSectorData;) {
+        const int length = uchar(sector[at]);
+        if (length <= kRecordHead || at + length > kSectorData) break;
+        if (!offsets.contains(at)) {
+            std::memcpy(out.data() + to, sector + at, size_t(length));
+            to += length;
+        }
+        at += length;
+    }
+    return out;
+}
+
+// The records of the primary tree and of each supplementary one (Joliet)
+// that repeat a folder, and the sectors without them.
+RepeatedFolders findRepeatedFolders(const SectorSource &source)
+{
+    RepeatedFolders found;
+    QHash<uint32_t, QList<int>> taken;
+    qint64 budget = 2 * source.sectorCount();
+    char descriptor[kSectorData];
+    // Volume descriptors from sector 16 up to the set terminator.
+    for (qint64 lba = 16; lba < 16 + 32 && source.read(lba, 1, descriptor); ++lba) {
+        const uchar type = uchar(descriptor[0]);
+        if (type == 255 || std::memcmp(descriptor + 1, "CD001", 5) != 0) break;
+        const bool joliet = type == 2 && std::memcmp(descriptor + 88, "%/", 2) == 0 &&
+                            std::strchr("@CE", descriptor[90]) && descriptor[90] != 0;
+        if (type != 1 && !joliet) continue;
+        const int repeats = findRepeats(source, le32(descriptor + 156 + 2), taken, budget);
+        (type == 1 ? found.primary : found.joliet) += repeats;
+    }
+    char sector[kSectorData];
+    for (auto it = taken.cbegin(); it != taken.cend(); ++it)
+        if (source.read(it.key(), 1, sector))
+            found.edited.insert(it.key(), withoutRecords(sector, it.value()));
+    return found;
 }
 
 struct Features {
@@ -339,10 +467,10 @@ void merge(IsoTree &primary, const IsoTree &other, bool rockRidge)
 }
 
 // One view of the disc as a tree; none, with the code, when it cannot be read.
-std::optional<IsoTree> readView(const SectorSource &sectors, View view, Features *features,
-                                int *code)
+std::optional<IsoTree> readView(const SectorSource &sectors, const EditedSectors &edited, View view,
+                                Features *features, int *code)
 {
-    ImportSource import{&sectors, {}};
+    ImportSource import{&sectors, &edited, {}};
     IsoDataSource *src = newDataSource(&import);
     if (!src) {
         *code = ISO_OUT_OF_MEM;
@@ -373,29 +501,36 @@ std::optional<IsoTree> ReadIsoTree(const SectorSource &source, QString *error)
         *error = QStringLiteral("libisofs could not start");
         return std::nullopt;
     }
+    const RepeatedFolders repeated = findRepeatedFolders(source);
+    const EditedSectors &edited = repeated.edited;
     Features features, ignored;
     int code = 0;
-    std::optional<IsoTree> tree = readView(source, View::Default, &features, &code);
+    std::optional<IsoTree> tree = readView(source, edited, View::Default, &features, &code);
     if (!tree) {
         *error = QString::fromUtf8(iso_error_to_msg(code));
         // Damaged Rock Ridge fields fail the whole import; the other trees
         // may still be sound.
-        tree = readView(source, View::Joliet, &features, &code);
+        tree = readView(source, edited, View::Joliet, &features, &code);
         features.rockRidge = false;
     }
+    // Without Rock Ridge, libisofs's tree is the Joliet one when there is one.
+    bool shownJoliet = tree && features.joliet && !features.rockRidge;
     if (tree && features.rockRidge && features.joliet) {
-        if (std::optional<IsoTree> joliet = readView(source, View::Joliet, &ignored, &code)) {
+        if (std::optional<IsoTree> joliet =
+                readView(source, edited, View::Joliet, &ignored, &code)) {
             merge(*joliet, *tree, true);
             joliet->volumeLabel = tree->volumeLabel;
             tree = std::move(joliet);
+            shownJoliet = true;
         }
     }
     if (tree && (features.rockRidge || features.joliet)) {
-        if (std::optional<IsoTree> plain = readView(source, View::Plain, &ignored, &code))
+        if (std::optional<IsoTree> plain = readView(source, edited, View::Plain, &ignored, &code))
             merge(*tree, *plain, false);
     } else if (tree) {
         for (IsoTreeNode &node : tree->nodes)
             node.plainName = node.name;
     }
+    if (tree) tree->repeatedFolders = shownJoliet ? repeated.joliet : repeated.primary;
     return tree;
 }

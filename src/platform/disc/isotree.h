@@ -35,6 +35,10 @@ struct IsoTreeNode {
 struct IsoTree {
     std::vector<IsoTreeNode> nodes; // nodes[0] is the root folder
     QString volumeLabel;
+    // Folder records left out because they name a folder already read
+    // (ISO 9660 has no folder hard links): the second and later records that
+    // name one folder's extent, in the tree kept.
+    int repeatedFolders = 0;
 };
 
 // Reads the tree; none, with libisofs's reason in *error, when the track
