@@ -60,6 +60,9 @@ LaunchTarget resolveTarget(const QString &discName)
     return target;
 }
 
+// How long a step of making the Wine prefix may take.
+constexpr int kWineStepMinutes = 10;
+
 // The front-end's environment with these KEY=VALUE entries set over it.
 QStringList environmentWith(const QStringList &additions)
 {
@@ -416,6 +419,9 @@ void DesktopShell::startWineStep(const QString &wine, const WineStep &step,
         process->deleteLater();
         QByteArray output = process->readAll();
         if (output.isEmpty()) output = process->property("qraxStartError").toString().toLocal8Bit();
+        if (process->property("qraxTimedOut").toBool())
+            output += "\n(stopped: it had not ended after " + QByteArray::number(kWineStepMinutes) +
+                      " minutes)";
         ended(ok, output);
     };
     QObject::connect(
@@ -433,6 +439,11 @@ void DesktopShell::startWineStep(const QString &wine, const WineStep &step,
             finish(status == QProcess::NormalExit && exitCode == 0);
         },
         Qt::QueuedConnection);
+    // A step that never ends (a dialog nobody answers) fails in the end.
+    QTimer::singleShot(kWineStepMinutes * 60 * 1000, process, [process] {
+        process->setProperty("qraxTimedOut", true);
+        process->kill();
+    });
     process->start();
 }
 
