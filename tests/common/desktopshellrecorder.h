@@ -33,6 +33,7 @@ public:
     };
     QList<Served> served;
     QString servingRefusal = QStringLiteral("no FUSE in unit tests");
+    QString servedError; // what a served run ends with; empty: it started
     QStringList opened;
     QList<std::function<void(bool)>> pending;
     QHash<QString, QString> runners; // name -> path; a name not here is not installed
@@ -57,13 +58,13 @@ protected:
         wineSteps << (QStringList{step.runner} + step.arguments).join(QLatin1Char(' '));
         ended(wineStepsSucceed, wineStepsSucceed ? QByteArray() : wineOutput);
     }
-    ServedRun runOnServedDisc(const QString &image, const QString &folder, const QString &,
-                              const QString &label, const QString &program,
-                              const QStringList &arguments, const QString &workingFolder,
-                              const QStringList &, const QStringList &wait) override
+    void runOnServedDisc(const QString &image, const QString &folder, const QString &,
+                         const QString &label, const QString &program, const QStringList &arguments,
+                         const QString &workingFolder, const QStringList &, const QStringList &wait,
+                         std::function<void(const ServedRun &)> ended) override
     {
         served.append({image, folder, label, program, arguments, workingFolder, wait});
-        return {QStringLiteral("/served"), {}};
+        ended({QStringLiteral("/served"), servedError});
     }
     QString servingUnavailable() const override { return servingRefusal; }
     QString findRunner(const QString &name) const override { return runners.value(name); }

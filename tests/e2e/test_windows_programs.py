@@ -51,7 +51,8 @@ class WindowsProgramTest(test_launcher.LauncherRig):
         self.prefix = os.path.join(self.data, "qrax", "wine")
         self.users_prefix = os.path.join(self.x.home, "users-prefix")
         self.env.update({"XDG_DATA_HOME": self.data, "WINEPREFIX": self.users_prefix,
-                         "WINEDEBUG": "-all", "QRAX_MARK": windows_path(self.mark)})
+                         "WINEDEBUG": "-all", "QRAX_MARK": windows_path(self.mark),
+                         "QRAX_ECHO_ERRORS": "1"})
 
     def tearDown(self):
         try:
@@ -77,13 +78,22 @@ class WindowsProgramTest(test_launcher.LauncherRig):
                             "no window while the prefix is made")
         # A new Wine prefix takes a while to make.
         self.assertTrue(wait_for(lambda: os.path.exists(self.mark) and os.path.getsize(self.mark),
-                                 240), "the Windows program did not run: " + self.app.said()[-3000:])
+                                 240), "the Windows program did not run: " + self.what_wine_said())
         self.assertEqual(self.x.windows(PREPARING), [])
         self.assertEqual(self.calls(), [], "the desktop's opener was asked")
         self.assertEqual(self.x.windows(ERROR_BOX), [])
         self.assertTrue(self.app.running())
         with open(self.mark) as f:
             return f.read().splitlines()
+
+    def what_wine_said(self):
+        """For a failure: the boxes shown, the program's output and the disc
+        server's log, which holds what its programs printed."""
+        said = [f"error boxes {self.x.windows(ERROR_BOX)}", self.app.said()[-3000:]]
+        for log in glob.glob(os.path.join(self.x.home, "qrax", "*", "log")):
+            with open(log, errors="replace") as f:
+                said.append(f"{log}:\n{f.read()[-3000:]}")
+        return "\n".join(said)
 
     def assert_untouched(self):
         self.assertFalse(os.path.exists(os.path.join(self.x.home, ".wine")), "~/.wine was made")

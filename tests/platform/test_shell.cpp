@@ -431,6 +431,10 @@ void TestShell::windowsProgramsOfAnImageRunOnItServedAsAFolder()
         drive.image = iso;
         drive.imageId = DiscPath::disc().imageId();
         QCOMPARE(DriveDFolder(prefix), DiscDrivePlaceOf(drive).mount);
+        // A server that cannot start the program is one box, with its reason.
+        shell.servedError = QStringLiteral("The disc server did not answer.");
+        shell.runFile(QStringLiteral("exes/win/setup.exe"));
+        QCOMPARE(reporter.messages, QStringList{shell.servedError});
     } else {
         QVERIFY(shell.served.isEmpty());
         QCOMPARE(shell.started.size(), 1);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -59,6 +60,9 @@ LaunchTarget resolveTarget(const QString &discName)
     target.kind = file ? ProgramKindOf(*file, target.shownName()) : ProgramKind::Document;
     return target;
 }
+
+// How long a disc server may take to start its command, on a busy machine.
+constexpr int kServedStartMs = 60000;
 
 // How long a step of making the Wine prefix may take.
 constexpr int kWineStepMinutes = 10;
@@ -329,11 +333,13 @@ void DesktopShell::startWindows(const QString &wine, const LaunchTarget &target)
         return;
     }
     const QString wineserver = findRunner(QStringLiteral("wineserver"));
-    const ServedRun run = runOnServedDisc(
+    runOnServedDisc(
         drive.image, drive.folder, drive.imageId, drive.label, wine, arguments, target.folder(),
         environmentWith(environment),
-        {wineserver.isEmpty() ? QStringLiteral("wineserver") : wineserver, QStringLiteral("-w")});
-    if (!run.error.isEmpty()) reportLater(run.error);
+        {wineserver.isEmpty() ? QStringLiteral("wineserver") : wineserver, QStringLiteral("-w")},
+        [](const ServedRun &run) {
+            if (!run.error.isEmpty()) ReportError(run.error);
+        });
 }
 
 void DesktopShell::startRunner(const QString &runner, const RunnerCall &call)
@@ -447,15 +453,26 @@ void DesktopShell::startWineStep(const QString &wine, const WineStep &step,
     process->start();
 }
 
-DesktopShell::ServedRun
-DesktopShell::runOnServedDisc(const QString &image, const QString &folder, const QString &imageId,
-                              const QString &label, const QString &program,
-                              const QStringList &arguments, const QString &workingFolder,
-                              const QStringList &environment, const QStringList &wait)
+void DesktopShell::runOnServedDisc(const QString &image, const QString &folder,
+                                   const QString &imageId, const QString &label,
+                                   const QString &program, const QStringList &arguments,
+                                   const QString &workingFolder, const QStringList &environment,
+                                   const QStringList &wait,
+                                   std::function<void(const ServedRun &run)> ended)
 {
-    const DiscDriveRun run = RunOnDiscDrive({image, folder, imageId, label},
-                                            {program, arguments, workingFolder, environment, wait});
-    return {run.mount, run.error};
+    const DiscDriveDisc disc{image, folder, imageId, label};
+    const DiscDriveCommand command{program, arguments, workingFolder, environment, wait};
+    // The application waits for the pool's threads as it ends; what one
+    // finds then is dropped with the event loop.
+    QThreadPool::globalInstance()->start([disc, command, ended = std::move(ended)] {
+        const DiscDriveRun run = RunOnDiscDrive(disc, command, kServedStartMs);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [ended, run] {
+                ended({run.mount, run.error});
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 QString DesktopShell::servingUnavailable() const

@@ -80,17 +80,20 @@ protected:
     // succeeded and what it printed.
     virtual void startWineStep(const QString &wine, const WineStep &step,
                                std::function<void(bool ok, const QByteArray &output)> ended);
-    // Starts a command on the disc served as a folder (RunOnDiscDrive):
-    // the folder served, or an error sentence.
+    // Starts a command on the disc served as a folder (RunOnDiscDrive) on
+    // a thread of the pool, so that the windows go on drawing while a busy
+    // machine makes the server slow to start; `ended` is called from the
+    // event loop with the folder served, or an error sentence.
     struct ServedRun {
         QString mount;
         QString error;
     };
-    virtual ServedRun runOnServedDisc(const QString &image, const QString &folder,
-                                      const QString &imageId, const QString &label,
-                                      const QString &program, const QStringList &arguments,
-                                      const QString &workingFolder, const QStringList &environment,
-                                      const QStringList &wait);
+    virtual void runOnServedDisc(const QString &image, const QString &folder,
+                                 const QString &imageId, const QString &label,
+                                 const QString &program, const QStringList &arguments,
+                                 const QString &workingFolder, const QStringList &environment,
+                                 const QStringList &wait,
+                                 std::function<void(const ServedRun &run)> ended);
     // Why the disc cannot be served as a folder here; empty when it can.
     virtual QString servingUnavailable() const;
     // A runner's path on PATH; empty when it is not installed.
