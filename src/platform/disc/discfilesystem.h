@@ -21,16 +21,6 @@ struct DiscEntry {
     QByteArray dataKey;
 };
 
-// Where a file of an image lies as one unbroken run of bytes of the image's
-// file: fd is that file, open for as long as the disc lives and the disc's
-// own (read it only at an offset, as pread and splice do, and never close
-// it); the file's size bytes start at offset there.
-struct DiscFileRun {
-    int fd = -1;
-    qint64 offset = 0;
-    qint64 size = 0;
-};
-
 // A track of an image's cue sheet; only track 1, the data track, is read.
 struct DiscTrack {
     int number = 0;
@@ -56,10 +46,6 @@ public:
     // program to start): on a folder disc, the regular file it names; on an
     // image, empty (its files exist only inside the image).
     virtual QString localPath(const QString &) const { return {}; }
-    // On an image of plain 2048-byte sectors read from a file, where a file
-    // of one extent (or of extents that follow one another) lies in it; none
-    // for any other file, folder or disc, whose bytes only open() reads.
-    virtual std::optional<DiscFileRun> fileRun(const QString &) const { return std::nullopt; }
     // A name for this image's contents (its label and a hash of its data
     // track's first megabyte and length), for the folder its files are copied
     // out to and its DOS drive C:; empty on a folder disc.

@@ -126,8 +126,6 @@ public:
         return std::make_unique<ImageFileDevice>(m_source, file.extents, file.size);
     }
 
-    std::optional<DiscFileRun> fileRun(const QString &name) const override;
-
     QString volumeLabel() const override { return m_tree.volumeLabel; }
     QList<DiscTrack> tracks() const override { return m_tracks; }
     QString imageId() const override { return m_id; }
@@ -157,28 +155,6 @@ private:
     QString m_id;
     QString m_path;
 };
-
-// The extents must follow one another on the disc, each but the last of
-// whole sectors, and hold all of the file's bytes, as open() reads them.
-std::optional<DiscFileRun> ImageFileSystem::fileRun(const QString &name) const
-{
-    const int node = find(name);
-    if (node < 0 || m_tree.nodes[size_t(node)].isDir) return std::nullopt;
-    const IsoTreeNode &file = m_tree.nodes[size_t(node)];
-    if (file.size <= 0 || file.extents.isEmpty()) return std::nullopt;
-    qint64 held = 0;
-    for (const IsoExtent &extent : file.extents) {
-        if (held % kSectorData != 0 ||
-            qint64(extent.lba) != qint64(file.extents[0].lba) + held / kSectorData)
-            return std::nullopt;
-        held += extent.bytes;
-    }
-    if (held < file.size) return std::nullopt;
-    const qint64 sectors = (file.size + kSectorData - 1) / kSectorData;
-    const std::optional<qint64> offset = m_source->fileOffset(file.extents[0].lba, sectors);
-    if (!offset) return std::nullopt;
-    return DiscFileRun{m_source->fd(), *offset, file.size};
-}
 
 int ImageFileSystem::find(const QString &name) const
 {

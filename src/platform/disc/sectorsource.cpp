@@ -18,7 +18,6 @@ public:
     FileBytes &operator=(const FileBytes &) = delete;
 
     qint64 size() const override { return m_size; }
-    int fd() const override { return m_fd; }
     bool readAt(qint64 offset, char *out, qint64 count) const override
     {
         if (offset < 0 || count < 0 || count > m_size || offset > m_size - count) return false;
@@ -98,13 +97,6 @@ bool SectorSource::read(qint64 lba, int count, char *out) const
                     raw.data() + qint64(i) * m_layout.sectorSize + m_layout.dataOffset,
                     kSectorData);
     return true;
-}
-
-std::optional<qint64> SectorSource::fileOffset(qint64 lba, qint64 count) const
-{
-    if (!(m_layout == SectorLayouts::kPlain) || m_bytes->fd() < 0) return std::nullopt;
-    if (lba < 0 || count < 0 || lba > m_count - count) return std::nullopt;
-    return m_start + lba * kSectorData;
 }
 
 std::optional<SectorLayout> DetectSectorLayout(const ByteSource &bytes, qint64 start)

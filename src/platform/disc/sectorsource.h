@@ -35,9 +35,6 @@ public:
     virtual ~ByteSource() = default;
     virtual qint64 size() const = 0;
     virtual bool readAt(qint64 offset, char *out, qint64 count) const = 0;
-    // The open file the bytes are read from, as long as the source lives; -1
-    // for bytes in memory.
-    virtual int fd() const { return -1; }
 };
 
 // A regular file, read with pread (so one source serves many readers). A
@@ -57,13 +54,6 @@ public:
     // Copies the user data of count sectors from lba on to out (count * 2048
     // bytes); false when any of them cannot be read.
     bool read(qint64 lba, int count, char *out) const;
-    // Where the user data of count sectors from lba on lies as one run of
-    // the image's file: its byte offset there. None when the sectors hold
-    // more than user data (raw layouts), the bytes are no file, or any of
-    // the sectors lies past the track.
-    std::optional<qint64> fileOffset(qint64 lba, qint64 count) const;
-    // The image's open file (see ByteSource::fd); -1 for bytes in memory.
-    int fd() const { return m_bytes->fd(); }
 
 private:
     std::shared_ptr<const ByteSource> m_bytes;

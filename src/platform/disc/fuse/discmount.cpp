@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fuse_lowlevel.h>
-#include <optional>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
@@ -28,17 +27,9 @@ namespace {
 // The disc never changes while it is served: the kernel may keep what it
 // learnt for the whole mount.
 constexpr double kCacheSeconds = 365.0 * 24 * 3600;
-// The largest read asked for: one whose reply (a header page, and a page
-// more when the file starts halfway into a page of the image) fits a pipe of
-// 1 MB, the most an unprivileged process may grow one to
-// (/proc/sys/fs/pipe-max-size), so that the library splices it.
-constexpr unsigned kMaxRead = (1024 - 16) * 1024;
 
-// A file read through its device, or, when it lies as one run of the image's
-// file, spliced from that file's pages.
 struct OpenFile {
     std::unique_ptr<QIODevice> device;
-    std::optional<DiscFileRun> run;
 };
 
 using Context = DiscMount::State;
@@ -116,44 +107,20 @@ void open(fuse_req_t req, fuse_ino_t ino, fuse_file_info *fi)
         fuse_reply_err(req, EROFS);
         return;
     }
-    std::optional<DiscFileRun> run = c.tree->fileRun(ino);
-    std::unique_ptr<QIODevice> device = run ? nullptr : c.tree->open(ino);
-    if (!run && !device) {
+    std::unique_ptr<QIODevice> device = c.tree->open(ino);
+    if (!device) {
         fuse_reply_err(req, EIO);
         return;
     }
-    fi->fh = reinterpret_cast<uint64_t>(new OpenFile{std::move(device), run});
+    fi->fh = reinterpret_cast<uint64_t>(new OpenFile{std::move(device)});
     fi->keep_cache = 1;
     if (fuse_reply_open(req, fi) != 0) delete reinterpret_cast<OpenFile *>(fi->fh);
-}
-
-// The file's bytes handed to the library as a part of the image's file:
-// with splice allowed they go from its pages to the kernel without a copy
-// here; else the library reads them itself. The library answers a failed
-// read with its errno (EIO from a damaged medium) and frees the request in
-// every case.
-void readRun(fuse_req_t req, const DiscFileRun &run, size_t size, off_t offset)
-{
-    if (offset < 0 || offset >= run.size) {
-        fuse_reply_buf(req, nullptr, 0);
-        return;
-    }
-    fuse_bufvec data = FUSE_BUFVEC_INIT(size_t(std::min<qint64>(qint64(size), run.size - offset)));
-    data.buf[0].flags = fuse_buf_flags(FUSE_BUF_IS_FD | FUSE_BUF_FD_SEEK);
-    data.buf[0].fd = run.fd;
-    data.buf[0].pos = run.offset + offset;
-    fuse_reply_data(req, &data, FUSE_BUF_SPLICE_MOVE);
 }
 
 void read(fuse_req_t req, fuse_ino_t, size_t size, off_t offset, fuse_file_info *fi)
 {
     Context &c = context(req);
-    OpenFile &file = *reinterpret_cast<OpenFile *>(fi->fh);
-    if (file.run) {
-        readRun(req, *file.run, size, offset);
-        return;
-    }
-    QIODevice &device = *file.device;
+    QIODevice &device = *reinterpret_cast<OpenFile *>(fi->fh)->device;
     const qint64 length = device.size();
     if (offset < 0 || offset >= length) {
         fuse_reply_buf(req, nullptr, 0);
@@ -252,21 +219,8 @@ void statfs(fuse_req_t req, fuse_ino_t)
     fuse_reply_statfs(req, &st);
 }
 
-// File bytes go to the kernel by splice where it offers it (see readRun),
-// in reads of at most kMaxRead.
-void init(void *, fuse_conn_info *conn)
-{
-    for (const unsigned cap : {FUSE_CAP_SPLICE_WRITE, FUSE_CAP_SPLICE_MOVE})
-        if (conn->capable & cap) conn->want |= cap;
-    conn->max_read = kMaxRead;
-    // The disc never changes: no read needs to check first that its pages
-    // are still those of the file.
-    conn->want &= ~unsigned(FUSE_CAP_AUTO_INVAL_DATA);
-}
-
 const fuse_lowlevel_ops kOperations = [] {
     fuse_lowlevel_ops ops = {};
-    ops.init = init;
     ops.lookup = lookup;
     ops.getattr = getattr;
     ops.open = open;
@@ -294,10 +248,8 @@ DiscMount::~DiscMount()
 bool DiscMount::mount(const QString &folder, QString *error)
 {
     // fsname and subtype name it in the mount table ("fuse.qrax-discfs").
-    const QByteArray options =
-        "ro,default_permissions,fsname=qrax-discfs,subtype=qrax-discfs,max_read=" +
-        QByteArray::number(kMaxRead);
-    const char *arguments[] = {"qrax-discfs", "-o", options.constData()};
+    const char *arguments[] = {"qrax-discfs", "-o",
+                               "ro,default_permissions,fsname=qrax-discfs,subtype=qrax-discfs"};
     fuse_args args = FUSE_ARGS_INIT(3, const_cast<char **>(arguments));
     m_session = fuse_session_new(&args, &kOperations, sizeof kOperations, m_state.get());
     fuse_opt_free_args(&args);

@@ -86,16 +86,6 @@ std::unique_ptr<QIODevice> DiscTree::open(quint64 ino) const
     return m_disc.open(n->discName);
 }
 
-std::optional<DiscFileRun> DiscTree::fileRun(quint64 ino) const
-{
-    const Node *n = node(ino);
-    if (!n || n->isDir || n->isLabel) return std::nullopt;
-    std::optional<DiscFileRun> run = m_disc.fileRun(n->discName);
-    // The mount shows the size the listing gave; the run must be that file.
-    if (run && run->size != n->size) return std::nullopt;
-    return run;
-}
-
 // Names that cannot stand in a folder of the mount, or that the disc would
 // read as another name (its separators), are left out, as is a second entry
 // of a name already shown.

@@ -12,7 +12,6 @@
 #include <QString>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class DiscTree {
@@ -51,9 +50,6 @@ public:
     // The file's bytes, for reading at random; null for a folder or when the
     // disc cannot open it.
     std::unique_ptr<QIODevice> open(quint64 ino) const;
-    // Where the file lies as one run of the image's file (DiscFileSystem::
-    // fileRun); none for a folder, the label and whatever open() alone reads.
-    std::optional<DiscFileRun> fileRun(quint64 ino) const;
     // How many nodes are known so far.
     quint64 count() const { return m_nodes.size(); }
 
