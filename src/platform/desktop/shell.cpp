@@ -77,6 +77,32 @@ QStringList environmentWith(const QStringList &additions)
     return environment.toStringList();
 }
 
+// Calls `ended` once for a process owned by the application: from the event
+// loop, never from inside the call that started it (even when it fails to
+// start at once), with whether it started and, when it did, how it ended;
+// the process is deleted afterwards.
+void whenEnded(QProcess *process,
+               std::function<void(bool started, int exitCode, QProcess::ExitStatus)> ended)
+{
+    auto finish = [process, ended = std::move(ended)](bool started, int exitCode,
+                                                      QProcess::ExitStatus status) {
+        if (process->property("qraxReported").toBool()) return;
+        process->setProperty("qraxReported", true);
+        ended(started, exitCode, status);
+        process->deleteLater();
+    };
+    QObject::connect(
+        process, &QProcess::errorOccurred, process,
+        [finish](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) finish(false, -1, QProcess::CrashExit);
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        process, &QProcess::finished, process,
+        [finish](int exitCode, QProcess::ExitStatus status) { finish(true, exitCode, status); },
+        Qt::QueuedConnection);
+}
+
 // A small window over the others while the Windows programs' prefix is
 // made; the windows behind it go on drawing.
 QWidget *preparingWindow()
@@ -371,26 +397,10 @@ void DesktopShell::startOpener(const QString &argument, std::function<void(bool 
     // they read nothing from us.
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
-    // Queued: the result arrives from the event loop, never from inside the
-    // handler that started the opener, even when it fails to start at once.
-    auto finish = [process, ended = std::move(ended)](bool opened) {
-        if (process->property("qraxReported").toBool()) return;
-        process->setProperty("qraxReported", true);
-        process->deleteLater();
-        ended(opened);
-    };
-    QObject::connect(
-        process, &QProcess::errorOccurred, process,
-        [finish](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart) finish(false);
-        },
-        Qt::QueuedConnection);
-    QObject::connect(
-        process, &QProcess::finished, process,
-        [finish](int exitCode, QProcess::ExitStatus status) {
-            finish(status != QProcess::NormalExit || !openerFailed(exitCode));
-        },
-        Qt::QueuedConnection);
+    whenEnded(process,
+              [ended = std::move(ended)](bool started, int exitCode, QProcess::ExitStatus status) {
+                  ended(started && (status != QProcess::NormalExit || !openerFailed(exitCode)));
+              });
     process->start();
 }
 
@@ -419,32 +429,14 @@ void DesktopShell::startWineStep(const QString &wine, const WineStep &step,
     process->setEnvironment(environmentWith(step.environment));
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
-    auto finish = [process, ended = std::move(ended)](bool ok) {
-        if (process->property("qraxReported").toBool()) return;
-        process->setProperty("qraxReported", true);
-        process->deleteLater();
-        QByteArray output = process->readAll();
-        if (output.isEmpty()) output = process->property("qraxStartError").toString().toLocal8Bit();
+    whenEnded(process, [process, ended = std::move(ended)](bool started, int exitCode,
+                                                           QProcess::ExitStatus status) {
+        QByteArray output = started ? process->readAll() : process->errorString().toLocal8Bit();
         if (process->property("qraxTimedOut").toBool())
             output += "\n(stopped: it had not ended after " + QByteArray::number(kWineStepMinutes) +
                       " minutes)";
-        ended(ok, output);
-    };
-    QObject::connect(
-        process, &QProcess::errorOccurred, process,
-        [finish, process](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart) {
-                process->setProperty("qraxStartError", process->errorString());
-                finish(false);
-            }
-        },
-        Qt::QueuedConnection);
-    QObject::connect(
-        process, &QProcess::finished, process,
-        [finish](int exitCode, QProcess::ExitStatus status) {
-            finish(status == QProcess::NormalExit && exitCode == 0);
-        },
-        Qt::QueuedConnection);
+        ended(started && status == QProcess::NormalExit && exitCode == 0, output);
+    });
     // A step that never ends (a dialog nobody answers) fails in the end.
     QTimer::singleShot(kWineStepMinutes * 60 * 1000, process, [process] {
         process->setProperty("qraxTimedOut", true);
