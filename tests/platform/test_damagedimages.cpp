@@ -2,6 +2,7 @@
 // Images that are not read say why (and which tool converts them); damaged
 // images never crash or hang the reader: what the damage touches is missing
 // or fails to read, the rest reads as before.
+#include "common/isofixture.h"
 #include "common/testpaths.h"
 #include "platform/disc/discfilesystem.h"
 
@@ -12,6 +13,9 @@
 #include <unistd.h>
 
 namespace {
+using IsoFixture::patch;
+using IsoFixture::SharedFolderImage;
+
 const QString kImages = TestPath("QRAX_IMAGES");
 const QString kSampleDisc = TestPath("QRAX_SAMPLE_DISC");
 
@@ -51,101 +55,6 @@ qint64 recordOf(const QByteArray &iso, const QStringList &path)
         if (record < 0) return -1;
     }
     return record;
-}
-
-// Writes a both-endian 32-bit field of a directory record.
-void patch(QByteArray &iso, qint64 field, quint32 value)
-{
-    qToLittleEndian(value, iso.data() + field);
-    qToBigEndian(value, iso.data() + field + 4);
-}
-
-// A directory record (ISO 9660's layout; dates left zero), padded to an even
-// length.
-QByteArray dirRecord(quint32 extent, quint32 size, bool folder, const QByteArray &name)
-{
-    QByteArray record(33 + name.size() + (name.size() % 2 == 0 ? 1 : 0), '\0');
-    record[0] = char(record.size());
-    patch(record, 2, extent);
-    patch(record, 10, size);
-    record[25] = folder ? 2 : 0;
-    record[28] = record[31] = 1; // volume sequence number 1, both ways
-    record[32] = char(name.size());
-    record.replace(33, name.size(), name);
-    return record;
-}
-
-// The records as a folder's sectors: none crosses a sector's end.
-QByteArray dirSectors(const QList<QByteArray> &records)
-{
-    QByteArray out;
-    for (const QByteArray &record : records) {
-        if (out.size() % 2048 + record.size() > 2048) out.append(2048 - out.size() % 2048, '\0');
-        out += record;
-    }
-    out.append((2048 - out.size() % 2048) % 2048, '\0');
-    return out;
-}
-
-// An image whose root holds `records` folder records onto `leaves` folders
-// (record n names folder n % leaves, so that each folder is named by several
-// records), each folder holding `files` files of the 5 bytes "hello", all in
-// one sector. With `joliet`, a Joliet tree of the same shape too.
-QByteArray sharedFolderImage(int records, int leaves, int files, bool joliet)
-{
-    const int trees = joliet ? 2 : 1;
-    const quint32 data = 16 + quint32(trees) + 1; // after the volume descriptors
-    QByteArray image(2048 * qsizetype(data + 1), '\0');
-    image.replace(2048 * data, 5, "hello");
-    for (int tree = 0; tree < trees; ++tree) {
-        const auto name = [ucs2 = tree == 1](const QByteArray &plain) {
-            QByteArray wide;
-            for (char c : plain)
-                wide.append('\0').append(c);
-            return ucs2 ? wide : plain;
-        };
-        const quint32 root = quint32(image.size() / 2048);
-        const auto rootSectors = [&](quint32 rootBytes) {
-            const quint32 firstLeaf = root + rootBytes / 2048;
-            QList<QByteArray> all{dirRecord(root, rootBytes, true, QByteArray(1, 0)),
-                                  dirRecord(root, rootBytes, true, QByteArray(1, 1))};
-            for (int n = 0; n < records; ++n)
-                all << dirRecord(firstLeaf + quint32(n % leaves), 2048, true,
-                                 name("D" + QByteArray::number(1000 + n)));
-            return dirSectors(all);
-        };
-        const quint32 rootBytes = quint32(rootSectors(0).size());
-        image += rootSectors(rootBytes);
-        for (int leaf = 0; leaf < leaves; ++leaf) {
-            QList<QByteArray> all{
-                dirRecord(quint32(image.size() / 2048), 2048, true, QByteArray(1, 0)),
-                dirRecord(root, rootBytes, true, QByteArray(1, 1))};
-            for (int f = 0; f < files; ++f)
-                all << dirRecord(data, 5, false,
-                                 tree == 1 ? name("F" + QByteArray::number(f) + ".TXT")
-                                           : "F" + QByteArray::number(f) + ".TXT;1");
-            const QByteArray sector = dirSectors(all);
-            if (sector.size() != 2048) qFatal("a folder of %d files is more than a sector", files);
-            image += sector;
-        }
-        const qint64 vd = 2048 * (16 + tree);
-        image[vd] = char(tree == 0 ? 1 : 2);
-        image.replace(vd + 1, 6, "CD001\1");
-        image.replace(vd + 40, 32, QByteArray("SHARED").leftJustified(32, ' '));
-        if (tree == 1) image.replace(vd + 88, 3, "%/E");
-        image[vd + 120] = image[vd + 123] = image[vd + 124] = image[vd + 127] = 1;
-        image[vd + 129] = image[vd + 130] = 8; // 2048-byte blocks, both ways
-        image.replace(vd + 156, 34, image.mid(2048 * qsizetype(root), 34));
-        image[vd + 881] = 1;
-    }
-    // libisofs reads the sector after a folder's last one.
-    image.append(2048, '\0');
-    for (int tree = 0; tree < trees; ++tree)
-        patch(image, 2048 * (16 + tree) + 80, quint32(image.size() / 2048));
-    const qint64 end = 2048 * (16 + trees);
-    image[end] = char(255);
-    image.replace(end + 1, 6, "CD001\1");
-    return image;
 }
 
 // Lists and reads every file, as far as the disc lets; the number of files
@@ -349,7 +258,7 @@ void TestDamagedImages::foldersNamedTwice()
     QFETCH(bool, joliet);
     const int files = 5;
     const DiscImageOpen opened =
-        OpenDiscImageBytes(sharedFolderImage(records, leaves, files, joliet), "shared.iso");
+        OpenDiscImageBytes(SharedFolderImage(records, leaves, files, joliet), "shared.iso");
     QVERIFY2(opened.disc, qPrintable(opened.refusal));
     const DiscFileSystem &disc = *opened.disc;
     const QList<DiscEntry> top = disc.list(QString());
