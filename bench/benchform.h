@@ -2,7 +2,7 @@
 #pragma once
 // What the memory benchmarks share: a field of /proc/self/status in kB, and
 // opening a feature's page the way the tab strip does.
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "data/catalogue.h"
 
 #include <QCoreApplication>
@@ -25,7 +25,7 @@ inline long statusKb(const char *field)
 
 // Runs frames and the page timers until the chosen page stands open with its
 // text loaded; false when it never does.
-inline bool openPage(TMainForm &form, int n)
+inline bool openPage(MainWindow &form, int n)
 {
     form.strip.SelectRow("P" + EntryNumber(n) + "Feature");
     for (int i = 0; i < 3000; ++i) {

@@ -7,7 +7,7 @@
 //
 // DISC is a built sample disc (default: the one of this build); it is copied
 // to a temporary folder and raised to 27 features there.
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "benchdisc.h"
 #include "data/random.h"
 #include "platform/desktop/errorreporter.h"
@@ -37,7 +37,7 @@ public:
 
 // The timed loops, kept out of line so that an instruction count can name
 // them (callgrind_annotate --inclusive=yes).
-__attribute__((noinline)) void benchFrames(TMainForm &form, int frames)
+__attribute__((noinline)) void benchFrames(MainWindow &form, int frames)
 {
     for (int i = 0; i < frames; ++i)
         form.frameLoop.DXTimerTimer();
@@ -90,7 +90,7 @@ int main(int argc, char **argv)
     SilentReporter reporter;
     SetErrorReporter(&reporter);
     ResetRandomSeed();
-    TMainForm form(nullptr);
+    MainWindow form(nullptr);
     if (reporter.failed || form.settings.FeatureCount != 27 || !form.settings.UseGrid) {
         std::fprintf(stderr, "frame_bench: the disc did not load as a 27-feature grid disc\n");
         return 2;
@@ -143,7 +143,7 @@ int main(int argc, char **argv)
         const double frameCost = (cpuSeconds() - t0) / frames;
 
         const auto drawn = drawnItems();
-        const QImage from = form.DXDraw->frontBuffer().copy();
+        const QImage from = form.mainView->frontBuffer().copy();
         QImage to(from.size(), from.format());
         qint64 pixels = 0;
         for (const auto &item : drawn)
@@ -179,7 +179,7 @@ int main(int argc, char **argv)
         return 2;
     }
     measure("open page");
-    if (!dump.isEmpty()) form.DXDraw->frontBuffer().save(dump + QStringLiteral("-page.png"));
+    if (!dump.isEmpty()) form.mainView->frontBuffer().save(dump + QStringLiteral("-page.png"));
 
     // 2. The drifting row: page closed, every sprite back in the view.
     f.PageOpen = false;
@@ -189,6 +189,6 @@ int main(int argc, char **argv)
     for (int i = 0; i < 200; ++i)
         form.frameLoop.DXTimerTimer();
     measure("drifting row");
-    if (!dump.isEmpty()) form.DXDraw->frontBuffer().save(dump + QStringLiteral("-row.png"));
+    if (!dump.isEmpty()) form.mainView->frontBuffer().save(dump + QStringLiteral("-row.png"));
     return 0;
 }

@@ -15,13 +15,13 @@
 // tearing anything down, so everything live at the end counts as leaked, and
 // the leaks of a short run subtracted from those of a long one are what the
 // extra cycles left behind.
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "app/windowset.h"
 #include "benchdisc.h"
 #include "benchform.h"
 #include "data/discfiles.h"
 #include "platform/desktop/application.h"
-#include "sound/playform.h"
+#include "sound/musicoutput.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,7 +44,7 @@ void runFor(int ms)
 
 // Play, until the video has played a third of a second (or three seconds
 // have gone by), then rew.
-bool videoCycle(TMainForm &form)
+bool videoCycle(MainWindow &form)
 {
     form.video.playPressed();
     if (!form.video.VideoPlaying()) return false;
@@ -57,7 +57,7 @@ bool videoCycle(TMainForm &form)
     return !form.video.VideoPlaying();
 }
 
-bool trackCycle(TMainForm &form, int cycle)
+bool trackCycle(MainWindow &form, int cycle)
 {
     form.music.StopMusic();
     form.music.MusicTrack = MusicTrackName(cycle % 2 + 1);
@@ -91,7 +91,7 @@ int main(int argc, char **argv)
     if (!makeBenchDisc(source, disc)) return 2;
     WindowSet windows;
     windows.create();
-    TMainForm &form = *windows.main;
+    MainWindow &form = *windows.main;
     form.show();
     if (form.settings.FeatureCount != 27) {
         std::fprintf(stderr, "growth_bench: the disc did not load with 27 features\n");

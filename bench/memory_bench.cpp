@@ -3,7 +3,7 @@
 // copy of DISC after every feature's page has been opened once, the way the
 // tab strip opens them (choice, fly-out, slide-in, text). Prints the peak in
 // kB.
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "app/windowset.h"
 #include "benchdisc.h"
 #include "benchform.h"
@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     if (!makeBenchDisc(args.value(1, QStringLiteral(QRAX_SAMPLE_DISC_DIR)), disc)) return 2;
     WindowSet windows;
     windows.create();
-    TMainForm &form = *windows.main;
+    MainWindow &form = *windows.main;
     form.show();
     if (form.settings.FeatureCount != 27) {
         std::fprintf(stderr, "memory_bench: the disc did not load with 27 features\n");

@@ -4,7 +4,7 @@
 // then prints the monotonic clock in seconds and its peak memory, and ends
 // without waiting for the splash. bench/run.py starts it and measures from
 // process start, beside empty_widgets, the reference.
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "app/windowset.h"
 #include "platform/desktop/application.h"
 #include "platform/present/screenscale.h"

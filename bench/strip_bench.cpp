@@ -3,7 +3,7 @@
 // sections open and 27 entries in each (most of them clipped below the
 // strip), beside the floor measured in the same run: one plain copy of the
 // strip's RGB32 buffer.
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "platform/desktop/errorreporter.h"
 #include "platform/disc/discpath.h"
 
@@ -56,7 +56,7 @@ int main(int argc, char **argv)
     SilentReporter reporter;
     SetErrorReporter(&reporter);
 
-    TMainForm form(nullptr);
+    MainWindow form(nullptr);
     for (int i = 0; i < 10; ++i) {
         QImage header(110, 18, QImage::Format_RGB32);
         header.fill(i < 5 ? qRgb(60, 80, 160) : qRgb(200, 140, 40));
@@ -82,7 +82,7 @@ int main(int argc, char **argv)
     const double redraw = (cpuSeconds() - start) / redraws;
 
     // Floor: one plain copy of the strip's pixels.
-    const QImage &src = form.DXDraw1->backBuffer();
+    const QImage &src = form.stripView->backBuffer();
     QImage dst(src.size(), src.format());
     const int floorRuns = redraws * 20;
     start = cpuSeconds();

@@ -2,7 +2,7 @@
 // qrax [--help] [--version] [--scale N] [--fullscreen] [DISC]: starts the
 // front-end on the disc in DISC (default: the working directory).
 #include "app/commandline.h"
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "app/windowset.h"
 #include "platform/desktop/application.h"
 #include "platform/present/screenscale.h"

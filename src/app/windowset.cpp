@@ -1,12 +1,12 @@
 #include "app/windowset.h"
 
-#include "app/mainform.h"
-#include "app/splash.h"
-#include "dialogs/config.h"
-#include "dialogs/credits.h"
+#include "app/mainwindow.h"
+#include "app/splashwindow.h"
+#include "dialogs/settingswindow.h"
+#include "dialogs/creditswindow.h"
 #include "page/launcher.h"
 #include "platform/draw/pictures.h"
-#include "sound/playform.h"
+#include "sound/musicoutput.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -19,7 +19,7 @@ WindowSet::WindowSet() = default;
 
 WindowSet::~WindowSet()
 {
-    delete playform;
+    delete musicOutput;
     delete maps;
     delete tom;
     delete config;
@@ -35,15 +35,15 @@ void WindowSet::create(bool showWindows)
     // main window's first text waits for it only if that has not ended.
     m_fontList = std::async(std::launch::async, [] { QFontDatabase::families(); });
     scenePictures = Scene::StartPrefetch();
-    splash = new TForm6(this);
-    creationOrder << QStringLiteral("TForm6");
+    splash = new SplashWindow(this);
+    creationOrder << QStringLiteral("SplashWindow");
     if (showWindows) {
         splash->show();
         splash->Image1->repaint();
     }
 
-    main = new TMainForm(this);
-    creationOrder << QStringLiteral("TMainForm");
+    main = new MainWindow(this);
+    creationOrder << QStringLiteral("MainWindow");
     scenePictures.reset();
     if (showWindows) {
         // Shown, but out of sight until the hand-over: it stands exactly
@@ -53,19 +53,19 @@ void WindowSet::create(bool showWindows)
         main->show();
     }
 
-    credits = new Tcredits;
-    creationOrder << QStringLiteral("Tcredits");
-    config = new Tconfig(main->settings, main->music, main->scene);
-    creationOrder << QStringLiteral("Tconfig");
-    tom = new Ttom(config);
+    credits = new CreditsWindow;
+    creationOrder << QStringLiteral("CreditsWindow");
+    config = new SettingsWindow(main->settings, main->music, main->scene);
+    creationOrder << QStringLiteral("SettingsWindow");
+    tom = new MusicCreditsWindow(config);
     config->setMusicCredits(tom);
-    creationOrder << QStringLiteral("Ttom");
-    maps = new Tmaps(main->launcher);
+    creationOrder << QStringLiteral("MusicCreditsWindow");
+    maps = new LauncherWindow(main->launcher);
     main->launcher.setWindow(maps);
-    creationOrder << QStringLiteral("Tmaps");
-    playform = new Tplayform;
-    main->music.setHost(playform);
-    creationOrder << QStringLiteral("Tplayform");
+    creationOrder << QStringLiteral("LauncherWindow");
+    musicOutput = new MusicOutput;
+    main->music.setHost(musicOutput);
+    creationOrder << QStringLiteral("MusicOutput");
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &WindowSet::onApplicationStateChanged);

@@ -8,13 +8,13 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcActivation)
 
-class TForm6;
-class TMainForm;
-class Tcredits;
-class Tconfig;
-class Ttom;
-class Tmaps;
-class Tplayform;
+class SplashWindow;
+class MainWindow;
+class CreditsWindow;
+class SettingsWindow;
+class MusicCreditsWindow;
+class LauncherWindow;
+class MusicOutput;
 class BitmapPrefetch;
 
 class WindowSet : public QObject {
@@ -31,13 +31,13 @@ public:
     // Ends the program (either FormClose).
     void quit();
 
-    TForm6 *splash = nullptr;
-    TMainForm *main = nullptr;
-    Tcredits *credits = nullptr;
-    Tconfig *config = nullptr;
-    Ttom *tom = nullptr;
-    Tmaps *maps = nullptr;
-    Tplayform *playform = nullptr;
+    SplashWindow *splash = nullptr;
+    MainWindow *main = nullptr;
+    CreditsWindow *credits = nullptr;
+    SettingsWindow *config = nullptr;
+    MusicCreditsWindow *tom = nullptr;
+    LauncherWindow *maps = nullptr;
+    MusicOutput *musicOutput = nullptr;
 
     // Whether the main window fills the screen from the hand-over on.
     bool fullScreen = false;

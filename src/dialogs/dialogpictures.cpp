@@ -1,7 +1,7 @@
 #include "dialogs/dialogpictures.h"
 
 #include "data/uifont.h"
-#include "dialogs/credits.h"
+#include "dialogs/creditswindow.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -126,14 +126,14 @@ void FrameLoop::connectControls(const Controls &controls)
 {
     m_controls = controls;
     QWidget *window = controls.window;
-    QObject::connect(controls.DXDraw, &DrawSurface::mouseMoved, window,
+    QObject::connect(controls.mainView, &DrawSurface::mouseMoved, window,
                      [this](int x, int y) { DXDrawMouseMove(x, y); });
     auto *watch = new PointerWatch(this, window);
     window->installEventFilter(watch);
     controls.leftbar->installEventFilter(watch);
     controls.botbar->installEventFilter(watch);
-    controls.DXDraw1->installEventFilter(watch);
-    QObject::connect(controls.DXTimer, &FrameTimer::tick, window, [this] { DXTimerTimer(); });
+    controls.stripView->installEventFilter(watch);
+    QObject::connect(controls.frameTimer, &FrameTimer::tick, window, [this] { DXTimerTimer(); });
 
     m_inputWatch = std::make_unique<InputWatch>(this);
     qApp->installEventFilter(m_inputWatch.get());
@@ -147,12 +147,12 @@ void FrameLoop::connectControls(const Controls &controls)
 
 void FrameLoop::wake()
 {
-    m_controls.DXTimer->wake();
+    m_controls.frameTimer->wake();
 }
 
 void FrameLoop::wakeIfChanged()
 {
-    if (!m_controls.DXTimer->isAsleep()) return;
+    if (!m_controls.frameTimer->isAsleep()) return;
     stateKey(m_after);
     if (m_after != m_sleptOn) wake();
 }
@@ -183,7 +183,7 @@ void FrameLoop::stateKey(QByteArray &key) const
     put(s.GridSurface.cacheKey());
     put(m_page.textShown());
     put(m_video.panelShown());
-    put(m_controls.DXDraw->isVisible());
+    put(m_controls.mainView->isVisible());
     key.append(m_page.ActionFlags);
     for (int n = 0; n < count; ++n)
         item(s.Sprites[n]);
@@ -235,7 +235,7 @@ void FrameLoop::PlaceVideoControls()
 void FrameLoop::DXTimerTimer()
 {
     // Nothing at all while either view cannot be drawn.
-    if (!m_controls.DXDraw->canDraw() || !m_controls.DXDraw1->canDraw()) return;
+    if (!m_controls.mainView->canDraw() || !m_controls.stripView->canDraw()) return;
     // A frame after one that changed the screen is not taken for a fixed
     // point (at worst the timer sleeps one frame later), so a moving view
     // makes no keys. The key before the frame is kept in m_sleptOn: it is
@@ -254,10 +254,10 @@ void FrameLoop::DXTimerTimer()
     settlePage();
     const bool stripDrawn = m_frame.TabStripDirty;
     drawStrip();
-    m_lastFrameStill = !stripDrawn && !m_controls.DXDraw->lastChanged();
+    m_lastFrameStill = !stripDrawn && !m_controls.mainView->lastChanged();
     if (!mayRest || m_frame.TabStripDirty || timersMove()) return;
     stateKey(m_after);
-    if (m_after == m_sleptOn) m_controls.DXTimer->sleep();
+    if (m_after == m_sleptOn) m_controls.frameTimer->sleep();
 }
 
 void FrameLoop::steer()
@@ -369,7 +369,7 @@ void FrameLoop::drawView()
 {
     // Back to front: background, action buttons, sprites, the page.
     Scene &s = m_scene;
-    DrawSurface &view = *m_controls.DXDraw;
+    DrawSurface &view = *m_controls.mainView;
     const bool grid = m_settings.UseGrid;
     // Without a grid picture (none on the disc, or the grid switched on
     // later) the plain fill keeps the view from smearing.
@@ -393,7 +393,7 @@ void FrameLoop::drawActionButtons()
     // The offered actions stack down from y 40; the hovered one shows its
     // caption left of it; markers stand above the first and below the last.
     Scene &s = m_scene;
-    DrawSurface &view = *m_controls.DXDraw;
+    DrawSurface &view = *m_controls.mainView;
     const QByteArray &flags = m_page.ActionFlags;
     int y = 40, first = -1, last = 0;
     for (int i = 0; i < 8; ++i) {
@@ -440,7 +440,7 @@ void FrameLoop::loadArrivedPageText()
 void FrameLoop::drawPage()
 {
     const Scene &s = m_scene;
-    DrawSurface &view = *m_controls.DXDraw;
+    DrawSurface &view = *m_controls.mainView;
     view.draw(s.PagePanel.Picture, s.PagePanel.X, s.PagePanel.Y);
     view.draw(s.FeaturePicture.Picture, s.FeaturePicture.X + kFeaturePictureDX,
               s.FeaturePicture.Y + kFeaturePictureDY);
@@ -456,7 +456,7 @@ void FrameLoop::settlePage()
 {
     // Once the page is at rest: the text box and the video controls.
     const Scene &s = m_scene;
-    if (s.PagePanel.X < kPageOpenX || !m_controls.DXDraw->isVisible()) return;
+    if (s.PagePanel.X < kPageOpenX || !m_controls.mainView->isVisible()) return;
     if (!m_page.textShown()) EnableTimer(m_timers.texter);
     if (s.PauseControl.X < 0 && s.PlayControl.X < 0) PlaceVideoControls();
 }

@@ -27,9 +27,9 @@ public:
         QLabel *leftbar = nullptr;
         QLabel *botbar = nullptr;
         // The main view and the tab strip's view.
-        DrawSurface *DXDraw = nullptr;
-        DrawSurface *DXDraw1 = nullptr;
-        FrameTimer *DXTimer = nullptr;
+        DrawSurface *mainView = nullptr;
+        DrawSurface *stripView = nullptr;
+        FrameTimer *frameTimer = nullptr;
     };
 
     FrameLoop(Scene &scene, FrameFlags &frame, const Settings &settings, PageText &page,

@@ -19,9 +19,9 @@ PointerInput::PointerInput(Scene &scene, FrameFlags &frame, PageText &page, Page
 {
 }
 
-void PointerInput::connectControls(DrawSurface *DXDraw)
+void PointerInput::connectControls(DrawSurface *mainView)
 {
-    QObject::connect(DXDraw, &DrawSurface::mousePressed, DXDraw,
+    QObject::connect(mainView, &DrawSurface::mousePressed, mainView,
                      [this](Qt::MouseButton button, int x, int y) {
                          RunGuarded([&] { DXDrawMouseDown(button, x, y); });
                      });

@@ -19,7 +19,7 @@ public:
     PointerInput(Scene &scene, FrameFlags &frame, PageText &page, PageTimers &timers, Video &video,
                  Launcher &launcher);
     // Wires the main view's presses to DXDrawMouseDown.
-    void connectControls(DrawSurface *DXDraw);
+    void connectControls(DrawSurface *mainView);
 
     // Any button, any position: three steps in order, each on its own
     // condition: the sprite under the pointer opens its page, the action

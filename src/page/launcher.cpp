@@ -96,13 +96,13 @@ Launcher::Launcher(Scene &scene, FrameFlags &frame, PageText &page, Video &video
     setUp(tabber, 400, &Launcher::tabberTimer);
 }
 
-void Launcher::connectControls(DrawSurface *DXDraw, FrameTimer *DXTimer)
+void Launcher::connectControls(DrawSurface *mainView, FrameTimer *frameTimer)
 {
-    m_view = DXDraw;
-    m_frameTimer = DXTimer;
+    m_view = mainView;
+    m_frameTimer = frameTimer;
 }
 
-void Launcher::setWindow(Tmaps *maps)
+void Launcher::setWindow(LauncherWindow *maps)
 {
     m_maps = maps;
 }
@@ -306,9 +306,9 @@ void PictureControl::paintEvent(QPaintEvent *)
 }
 
 // ---------------------------------------------------------------------------
-// Tmaps
+// LauncherWindow
 
-Tmaps::Tmaps(Launcher &launcher) : m_launcher(launcher)
+LauncherWindow::LauncherWindow(Launcher &launcher) : m_launcher(launcher)
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAutoFillBackground(true);
@@ -367,31 +367,31 @@ Tmaps::Tmaps(Launcher &launcher) : m_launcher(launcher)
     FormCreate();
 }
 
-void Tmaps::FormCreate()
+void LauncherWindow::FormCreate()
 {
     RunGuarded(
         [this] { ShowScreenPicture(Image1, LoadBitmap(QLatin1String(kLauncherBackgroundFile))); });
 }
 
-void Tmaps::showEvent(QShowEvent *event)
+void LauncherWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous()) FormShow();
 }
 
-void Tmaps::closeEvent(QCloseEvent *event)
+void LauncherWindow::closeEvent(QCloseEvent *event)
 {
     FormClose();
     event->accept();
 }
 
-void Tmaps::closeOnPressIn(QWidget *window)
+void LauncherWindow::closeOnPressIn(QWidget *window)
 {
     m_closesOnPress = window;
     qApp->installEventFilter(this);
 }
 
-bool Tmaps::eventFilter(QObject *watched, QEvent *event)
+bool LauncherWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_closesOnPress || !isVisible() || !watched->isWidgetType()) return false;
     // Seen before the pressed widget's own handler, as an activation
@@ -407,7 +407,7 @@ bool Tmaps::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void Tmaps::hideEvent(QHideEvent *event)
+void LauncherWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     if (!m_closesOnPress) return;
@@ -415,25 +415,25 @@ void Tmaps::hideEvent(QHideEvent *event)
     m_closesOnPress = nullptr;
 }
 
-void Tmaps::FormShow()
+void LauncherWindow::FormShow()
 {
     m_launcher.windowShown();
     ResetLaunchButtons();
     EnableTimer(Timer1);
 }
 
-void Tmaps::FormClose()
+void LauncherWindow::FormClose()
 {
     m_launcher.windowClosed();
 }
 
-void Tmaps::Timer1Timer()
+void LauncherWindow::Timer1Timer()
 {
     Timer1.stop();
     ShowLaunchButtons(ListBox1.LineCount());
 }
 
-void Tmaps::ShowLaunchButtons(int count)
+void LauncherWindow::ShowLaunchButtons(int count)
 {
     for (int k = kButtons; k >= 1; --k) {
         if (count < k) continue;
@@ -443,7 +443,7 @@ void Tmaps::ShowLaunchButtons(int count)
     }
 }
 
-void Tmaps::ResetLaunchButtons()
+void LauncherWindow::ResetLaunchButtons()
 {
     for (int k = 1; k <= kButtons; ++k) {
         launch(k)->move(kButtonLeft, RestTop(k));
@@ -451,26 +451,26 @@ void Tmaps::ResetLaunchButtons()
     }
 }
 
-void Tmaps::ScrollBar1Change()
+void LauncherWindow::ScrollBar1Change()
 {
     m_launcher.setLaunchScroll(-kScrollStep * ScrollBar1->value());
     PlaceLaunchButtons();
 }
 
-void Tmaps::PlaceLaunchButtons()
+void LauncherWindow::PlaceLaunchButtons()
 {
     const int scroll = m_launcher.LaunchScroll;
     for (int k = 1; k <= kButtons; ++k)
         launch(k)->move(kButtonLeft, ScrolledTop(k, scroll));
 }
 
-void Tmaps::launchClick(int k)
+void LauncherWindow::launchClick(int k)
 {
     OpenTarget(ListBox2.LineAt(k - 1));
     close();
 }
 
-void Tmaps::SpeedButton2Click()
+void LauncherWindow::SpeedButton2Click()
 {
     // ListBox1 is never shown, so no line of it is ever selected: the first
     // entry runs.

@@ -17,7 +17,7 @@ class DrawSurface;
 class FrameTimer;
 class PageText;
 class Scene;
-class Tmaps;
+class LauncherWindow;
 class Video;
 struct FrameFlags;
 
@@ -30,8 +30,8 @@ public:
     Launcher(Scene &scene, FrameFlags &frame, PageText &page, Video &video);
     // The main view the window is laid over and the frame timer it stops
     // while shown; the window itself (made after the main window).
-    void connectControls(DrawSurface *DXDraw, FrameTimer *DXTimer);
-    void setWindow(Tmaps *maps);
+    void connectControls(DrawSurface *mainView, FrameTimer *frameTimer);
+    void setWindow(LauncherWindow *maps);
 
     // Action n of the page: 0 demo, 1 patches, 2 utilities, 3 maps and
     // 5 strategy show their text and request the launcher for their launch
@@ -77,7 +77,7 @@ private:
     Video &m_video;
     DrawSurface *m_view = nullptr;
     FrameTimer *m_frameTimer = nullptr;
-    Tmaps *m_maps = nullptr;
+    LauncherWindow *m_maps = nullptr;
 };
 
 // A flat button of the launcher: no face of its own (the window shows
@@ -126,11 +126,11 @@ private:
 
 // The launcher window: borderless, on top of other windows, one button per
 // name of the launch list.
-class Tmaps : public QWidget {
+class LauncherWindow : public QWidget {
     Q_OBJECT
 public:
     // The launcher is told when the window shows, closes and scrolls.
-    explicit Tmaps(Launcher &launcher);
+    explicit LauncherWindow(Launcher &launcher);
 
     void FormCreate();
     void FormShow();

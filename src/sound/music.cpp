@@ -4,7 +4,7 @@
 #include "page/video.h"
 #include "platform/base/text.h"
 #include "platform/base/timers.h"
-#include "sound/playform.h"
+#include "sound/musicoutput.h"
 
 Music::Music(VideoEvents &videoEvents)
 {
@@ -20,32 +20,32 @@ Music::Music(VideoEvents &videoEvents)
     QObject::connect(&videoEvents, &VideoEvents::failed, &soundey, [this] { videoFailed(); });
 }
 
-void Music::setHost(Tplayform *host)
+void Music::setHost(MusicOutput *host)
 {
     m_host = host;
 }
 
 void Music::StartMusic()
 {
-    Tplayform *host = m_host;
+    MusicOutput *host = m_host;
     if (!host) return;
     // Reopening frees the stream in the slot; its position is not saved.
-    if (!host->DXSound->open()) return;
-    host->stream = host->DXSound->createStream();
+    if (!host->soundDevice->open()) return;
+    host->stream = host->soundDevice->createStream();
     SoundStream *stream = host->stream.get();
     if (!stream) return;
     if (!stream->attach(MusicFile(MusicTrack))) return;
     stream->setLooped(true);
     // Output at 22500 samples per second, one channel, the file's bits. A
     // refusal leaves the device's format as it was.
-    host->DXSound->setPrimaryFormat(PcmFormat{22500, 1, stream->format().bitsPerSample});
+    host->soundDevice->setPrimaryFormat(PcmFormat{22500, 1, stream->format().bitsPerSample});
     stream->seek(MusicResumePosition);
     stream->play();
 }
 
 void Music::StopMusic()
 {
-    Tplayform *host = m_host;
+    MusicOutput *host = m_host;
     SoundStream *stream = host ? host->stream.get() : nullptr;
     if (!stream || !stream->isPlaying()) return;
     if (!stream->stop()) return;

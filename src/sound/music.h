@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QTimer>
 
-class Tplayform;
+class MusicOutput;
 class VideoEvents;
 
 class Music {
@@ -15,7 +15,7 @@ public:
     explicit Music(VideoEvents &videoEvents);
     // The sound host the music plays on, made after the main window (none in
     // tests that build the main window alone: no music plays).
-    void setHost(Tplayform *host);
+    void setHost(MusicOutput *host);
 
     void StartMusic();
     void StopMusic();
@@ -39,7 +39,7 @@ private:
     // off.
     void videoFailed();
 
-    Tplayform *m_host = nullptr;
+    MusicOutput *m_host = nullptr;
     bool m_videoPlaying = false;
     bool m_startedSoundey = false;
 };

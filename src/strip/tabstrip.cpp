@@ -28,13 +28,13 @@ TabStrip::TabStrip(Scene &scene, const Catalogue &catalogue, PageText &page, Pag
 {
 }
 
-void TabStrip::connectControls(DrawSurface *DXDraw1)
+void TabStrip::connectControls(DrawSurface *stripView)
 {
-    m_DXDraw1 = DXDraw1;
+    m_DXDraw1 = stripView;
     QObject::connect(
-        DXDraw1, &DrawSurface::mousePressed, &m_connections,
+        stripView, &DrawSurface::mousePressed, &m_connections,
         [this](Qt::MouseButton button, int x, int y) { DXDraw1MouseDown(button, x, y); });
-    QObject::connect(DXDraw1, &DrawSurface::clicked, &m_connections, [this] { DXDraw1Click(); });
+    QObject::connect(stripView, &DrawSurface::clicked, &m_connections, [this] { DXDraw1Click(); });
 }
 
 void TabStrip::ResetRowMap()

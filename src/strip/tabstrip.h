@@ -22,7 +22,7 @@ class TabStrip {
 public:
     TabStrip(Scene &scene, const Catalogue &catalogue, PageText &page, PageTimers &timers);
     // Draws on the strip's view and wires its presses and clicks.
-    void connectControls(DrawSurface *DXDraw1);
+    void connectControls(DrawSurface *stripView);
 
     void RedrawTabStrip();
     void ResetRowMap();

@@ -1,10 +1,10 @@
-#include "app/mainform.h"
-#include "app/splash.h"
+#include "app/mainwindow.h"
+#include "app/splashwindow.h"
 #include "app/splashpicture.h"
 #include "app/windowset.h"
 #include "common/testutil.h"
-#include "dialogs/config.h"
-#include "dialogs/credits.h"
+#include "dialogs/settingswindow.h"
+#include "dialogs/creditswindow.h"
 #include "page/launcher.h"
 #include "platform/desktop/application.h"
 
@@ -41,8 +41,9 @@ void TestStartup::windowsInOrderWithTheirLooks()
     RecordingReporter reporter;
     WindowSet windows;
     windows.create(false);
-    QCOMPARE(windows.creationOrder, (QStringList{"TForm6", "TMainForm", "Tcredits", "Tconfig",
-                                                 "Ttom", "Tmaps", "Tplayform"}));
+    QCOMPARE(windows.creationOrder,
+             (QStringList{"SplashWindow", "MainWindow", "CreditsWindow", "SettingsWindow",
+                          "MusicCreditsWindow", "LauncherWindow", "MusicOutput"}));
     QCOMPARE(reporter.messages, QStringList{});
 
     QCOMPARE(windows.splash->windowTitle(), QStringLiteral("Loading... please wait."));
@@ -61,14 +62,14 @@ void TestStartup::windowsInOrderWithTheirLooks()
     QCOMPARE(windows.splash->term.interval(), 5000);
     QVERIFY(!windows.splash->term.isActive());
 
-    TMainForm *main = windows.main;
+    MainWindow *main = windows.main;
     QCOMPARE(main->windowTitle(), QStringLiteral("QRAX: The Disc 2.99 - Disc 2"));
     QCOMPARE(main->size(), QSize(639, 482));
     QVERIFY(!(main->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(main->windowFlags() & Qt::WindowMinimizeButtonHint);
     QCOMPARE(main->pos().x(), -800);
-    QCOMPARE(main->DXDraw->geometry(), QRect(121, 0, 518, 440));
-    QCOMPARE(main->DXDraw1->geometry(), QRect(0, 80, 121, 357));
+    QCOMPARE(main->mainView->geometry(), QRect(121, 0, 518, 440));
+    QCOMPARE(main->stripView->geometry(), QRect(0, 80, 121, 357));
     QCOMPARE(main->botbar->geometry(), QRect(121, 440, 518, 40));
     QCOMPARE(main->leftbar->geometry(), QRect(0, 0, 137, 497));
     QCOMPARE(main->Label2->text(), QStringLiteral("CREDITS     "));
@@ -77,7 +78,7 @@ void TestStartup::windowsInOrderWithTheirLooks()
     QCOMPARE(main->Label3->pos(), QPoint(70, 463));
     // The frame timer is enabled once the view is initialised; it waits for
     // the application to become active.
-    QVERIFY(main->DXTimer.isEnabled());
+    QVERIFY(main->frameTimer.isEnabled());
 
     QCOMPARE(windows.credits->windowTitle(), QStringLiteral("Halvorn Disc Credits"));
     QCOMPARE(windows.config->windowTitle(), QStringLiteral("Halvorn Disc Settings"));
@@ -95,7 +96,7 @@ void TestStartup::startValues()
     RecordingReporter reporter;
     WindowSet windows;
     windows.create(false);
-    const TMainForm &m = *windows.main;
+    const MainWindow &m = *windows.main;
     QCOMPARE(m.music.MusicTrack, QByteArray("track1.wav"));
     QCOMPARE(m.music.MusicResumePosition, 0);
     QVERIFY(!m.music.MusicReady);
@@ -131,15 +132,15 @@ void TestStartup::activationStartsTheSplashTimerOnce()
     RecordingReporter reporter;
     WindowSet windows;
     windows.create(false);
-    TMainForm *main = windows.main;
+    MainWindow *main = windows.main;
 
     // Splash hidden: activation leaves its timer alone.
     main->DXTimerActivate();
     QVERIFY(!windows.splash->term.isActive());
     QVERIFY(main->music.musicstarter.isActive());
-    QVERIFY(main->DXTimer.isTicking());
+    QVERIFY(main->frameTimer.isTicking());
     main->DXTimerDeactivate();
-    QVERIFY(!main->DXTimer.isTicking());
+    QVERIFY(!main->frameTimer.isTicking());
 
     windows.splash->show();
     main->DXTimerActivate();

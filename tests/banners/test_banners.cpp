@@ -1,4 +1,4 @@
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "banners/links.h"
 #include "common/recordingshell.h"
 #include "common/testutil.h"
@@ -116,7 +116,7 @@ private slots:
 private:
     // A form on the current fixture disc; its creation handler stops at the
     // missing settings file, so nothing but the test calls LoadBanners.
-    std::unique_ptr<TMainForm> makeForm();
+    std::unique_ptr<MainWindow> makeForm();
 
     std::unique_ptr<FixtureDisc> m_disc;
     std::unique_ptr<RecordingReporter> m_reporter;
@@ -138,9 +138,9 @@ void TestBanners::cleanup()
     ResetRandomSeed();
 }
 
-std::unique_ptr<TMainForm> TestBanners::makeForm()
+std::unique_ptr<MainWindow> TestBanners::makeForm()
 {
-    auto form = std::make_unique<TMainForm>(nullptr);
+    auto form = std::make_unique<MainWindow>(nullptr);
     m_reporter->messages.clear();
     return form;
 }
@@ -302,8 +302,8 @@ void TestBanners::linkAreaUnderTabStrip()
     auto form = makeForm();
     QCOMPARE(form->childAt(0, 23), form->banners.GIFImage1);
     QCOMPARE(form->childAt(120, 79), form->banners.GIFImage1);
-    QCOMPARE(form->childAt(60, 80), form->DXDraw1);
-    QCOMPARE(form->childAt(121, 50), form->DXDraw);
+    QCOMPARE(form->childAt(60, 80), form->stripView);
+    QCOMPARE(form->childAt(121, 50), form->mainView);
     QCOMPARE(form->childAt(177, 445), form->banners.gban1);
     QCOMPARE(form->childAt(580, 474), form->banners.gban3);
 }

@@ -2,7 +2,7 @@
 // A main window on a small fixture disc, with the pictures the tab strip and
 // the feature page draw set up by the test itself: header pictures, the strip
 // background, both page window pictures and the title banners.
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "common/testutil.h"
 
 #include <QMap>
@@ -34,18 +34,18 @@ public:
                          "*ymethod", "-1", "*bgymethod", "-1"});
         for (int n = 0; n < features.size(); ++n)
             disc.writeLines(QStringLiteral("Database/Control/featur%1.txt").arg(n), features[n]);
-        form = std::make_unique<TMainForm>(nullptr);
+        form = std::make_unique<MainWindow>(nullptr);
         // Loading steps this fixture gives no files for may have reported.
         reporter.messages.clear();
         setUpPictures();
     }
 
-    TMainForm &operator*() const { return *form; }
-    TMainForm *operator->() const { return form.get(); }
+    MainWindow &operator*() const { return *form; }
+    MainWindow *operator->() const { return form.get(); }
 
     RecordingReporter reporter;
     FixtureDisc disc;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<MainWindow> form;
 
 private:
     void setUpPictures()

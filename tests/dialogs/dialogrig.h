@@ -1,14 +1,14 @@
 #pragma once
 // The window set on a small fixture disc, with a recording sound device,
 // mixer, shell and error reporter behind it, for the dialog tests.
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "app/windowset.h"
 #include "common/fakesound.h"
 #include "common/fakevolume.h"
 #include "common/recordingshell.h"
 #include "common/testutil.h"
-#include "dialogs/config.h"
-#include "dialogs/credits.h"
+#include "dialogs/settingswindow.h"
+#include "dialogs/creditswindow.h"
 
 #include <QDirIterator>
 #include <QMap>
@@ -84,10 +84,10 @@ struct DialogRig {
     FakeVolume volume;
     RecordingShell shell;
     WindowSet windows;
-    TMainForm *main = nullptr;
-    Tconfig *config = nullptr;
-    Tcredits *credits = nullptr;
-    Ttom *tom = nullptr;
+    MainWindow *main = nullptr;
+    SettingsWindow *config = nullptr;
+    CreditsWindow *credits = nullptr;
+    MusicCreditsWindow *tom = nullptr;
 
 private:
     QByteArray m_oldConfigHome;

@@ -1,2 +1,2 @@
-qrax_test(test_config ${CMAKE_CURRENT_LIST_DIR}/test_config.cpp)
-qrax_test(test_credits ${CMAKE_CURRENT_LIST_DIR}/test_credits.cpp)
+qrax_test(test_settingswindow ${CMAKE_CURRENT_LIST_DIR}/test_settingswindow.cpp)
+qrax_test(test_creditswindow ${CMAKE_CURRENT_LIST_DIR}/test_creditswindow.cpp)

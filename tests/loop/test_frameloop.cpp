@@ -1,4 +1,4 @@
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "common/golden.h"
 #include "common/scenedisc.h"
 #include "data/random.h"
@@ -18,7 +18,7 @@ struct FrameRig {
     {
         writeSceneDisc(disc, o);
         ResetRandomSeed();
-        form = std::make_unique<TMainForm>(nullptr);
+        form = std::make_unique<MainWindow>(nullptr);
         if (show) form->show();
     }
     ::Scene &s() { return form->scene; }
@@ -55,7 +55,7 @@ struct FrameRig {
 
     FixtureDisc disc;
     RecordingReporter reporter;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace
@@ -101,8 +101,8 @@ void TestFrameLoop::guard()
         const Ints before = scene.spriteX();
         scene.frames(3);
         QCOMPARE(scene.spriteX(), before);
-        QCOMPARE(scene.form->DXDraw->presentCount(), 0u);
-        QCOMPARE(scene.form->DXDraw1->presentCount(), 0u);
+        QCOMPARE(scene.form->mainView->presentCount(), 0u);
+        QCOMPARE(scene.form->stripView->presentCount(), 0u);
         QVERIFY(scene.f().TabStripDirty);
     }
     {
@@ -113,7 +113,7 @@ void TestFrameLoop::guard()
         scene.spritesGone();
         scene.frames(5);
         QCOMPARE(scene.s().PagePanel.X, -311);
-        QCOMPARE(scene.form->DXDraw->presentCount(), 5u);
+        QCOMPARE(scene.form->mainView->presentCount(), 5u);
     }
 }
 
@@ -266,7 +266,7 @@ void TestFrameLoop::arrivalErrorReportedOnce()
     QCOMPARE(scene.reporter.messages, QStringList{error});
     QVERIFY(scene.f().PageTextLoaded);
     QCOMPARE(s.PagePanel.X, 33);
-    QCOMPARE(scene.form->DXDraw->presentCount(), 59u);
+    QCOMPARE(scene.form->mainView->presentCount(), 59u);
 }
 
 // The grid switched on with no grid picture: the view is filled grey each
@@ -282,7 +282,7 @@ void TestFrameLoop::gridWithoutPicture()
     for (SceneItem &b : s.BgSprites)
         b.Y = 400;
     scene.frames(2);
-    const QImage &view = scene.form->DXDraw->frontBuffer();
+    const QImage &view = scene.form->mainView->frontBuffer();
     // Sprite 0 (40x30 at y 90) has moved 34 px left: where it stood is grey.
     QCOMPARE(view.pixel(235, 100) & 0xFFFFFF, 0x808080u);
     QVERIFY((view.pixel(170, 100) & 0xFFFFFF) != 0x808080u);
@@ -552,15 +552,15 @@ void TestFrameLoop::tabStrip()
     scene.frames(1);
     QVERIFY(!scene.f().TabStripDirty);
     // The frame presents the strip once.
-    QCOMPARE(scene.form->DXDraw1->presentCount(), 1u);
+    QCOMPARE(scene.form->stripView->presentCount(), 1u);
     // The strip's background went in keyed.
-    QCOMPARE(scene.form->DXDraw1->frontBuffer().pixel(0, 0) & 0xFFFFFF, 0x5A5A8Cu);
+    QCOMPARE(scene.form->stripView->frontBuffer().pixel(0, 0) & 0xFFFFFF, 0x5A5A8Cu);
     scene.frames(2);
-    QCOMPARE(scene.form->DXDraw1->presentCount(), 1u);
+    QCOMPARE(scene.form->stripView->presentCount(), 1u);
     scene.f().TabStripDirty = true;
     scene.frames(1);
-    QCOMPARE(scene.form->DXDraw1->presentCount(), 2u);
-    QCOMPARE(scene.form->DXDraw->presentCount(), 4u);
+    QCOMPARE(scene.form->stripView->presentCount(), 2u);
+    QCOMPARE(scene.form->mainView->presentCount(), 4u);
 }
 
 // Pointer moves over the window's other parts mark the pointer off the view;
@@ -568,15 +568,15 @@ void TestFrameLoop::tabStrip()
 void TestFrameLoop::pointerLeavesView()
 {
     FrameRig scene;
-    TMainForm &form = *scene.form;
+    MainWindow &form = *scene.form;
     const auto move = [](QWidget *w, QPoint p) {
         QMouseEvent event(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
                           Qt::NoModifier);
         QApplication::sendEvent(w, &event);
     };
-    QWidget *others[] = {form.botbar, form.leftbar, form.DXDraw1, &form};
+    QWidget *others[] = {form.botbar, form.leftbar, form.stripView, &form};
     for (QWidget *w : others) {
-        move(form.DXDraw, QPoint(300, 200));
+        move(form.mainView, QPoint(300, 200));
         QVERIFY(!scene.f().PointerOffView);
         QCOMPARE(QPoint(scene.f().PointerX, scene.f().PointerY), QPoint(300, 200));
         move(w, QPoint(3, 3));
@@ -600,7 +600,7 @@ void TestFrameLoop::goldenGrid()
     s.Sprites[2].Y = 108;
     scene.frames(1);
     QCOMPARE(s.Sprites[2].Picture, s.ImageList1.at(2));
-    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("loop"),
+    compareGolden(scene.form->mainView->frontBuffer(), QStringLiteral("loop"),
                   QStringLiteral("scene-grid"));
 }
 
@@ -612,7 +612,7 @@ void TestFrameLoop::goldenPlain()
     FrameRig scene(o);
     scene.pointer(100, 400);
     scene.frames(2);
-    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("loop"),
+    compareGolden(scene.form->mainView->frontBuffer(), QStringLiteral("loop"),
                   QStringLiteral("scene-plain"));
 }
 
@@ -632,7 +632,7 @@ void TestFrameLoop::goldenPage()
     scene.pointer(500, 40 + 3 * 24 + 5);
     scene.frames(2);
     QCOMPARE(scene.f().HoverTarget, 3);
-    compareGolden(scene.form->DXDraw->frontBuffer(), QStringLiteral("loop"),
+    compareGolden(scene.form->mainView->frontBuffer(), QStringLiteral("loop"),
                   QStringLiteral("scene-page"));
 }
 
@@ -654,14 +654,14 @@ ScriptedRun runScript(bool sleeping, bool grid)
     SceneDiscOptions o;
     o.useGrid = grid;
     FrameRig rig(o);
-    TMainForm &form = *rig.form;
+    MainWindow &form = *rig.form;
     ScriptedRun run;
     const auto moveTo = [&](int x, int y) {
-        QTest::mouseMove(form.DXDraw, QPoint(x, y));
+        QTest::mouseMove(form.mainView, QPoint(x, y));
         QCoreApplication::processEvents();
     };
     const auto press = [&](int x, int y) {
-        QTest::mouseClick(form.DXDraw, Qt::LeftButton, {}, QPoint(x, y));
+        QTest::mouseClick(form.mainView, Qt::LeftButton, {}, QPoint(x, y));
         QCoreApplication::processEvents();
     };
     const auto offView = [&] {
@@ -682,20 +682,20 @@ ScriptedRun runScript(bool sleeping, bool grid)
     PageTimers &t = form.pageTimers;
     // The slots stand for the frame timer's ticks; it is never started, so
     // only the frame loop's sleep decides which slots compute a frame.
-    const int tick = form.DXTimer.interval();
+    const int tick = form.frameTimer.interval();
     int slot = 0;
     const auto advance = [&](int count) {
         for (int end = slot + count; slot < end; ++slot) {
             for (QTimer *timer : {&t.bouncer, &t.bouncer2, &t.decellerator, &t.texter})
                 if (timer->isActive() && slot % std::max(1, timer->interval() / tick) == 0)
                     QMetaObject::invokeMethod(timer, "timeout");
-            if (!sleeping || !form.DXTimer.isAsleep()) {
+            if (!sleeping || !form.frameTimer.isAsleep()) {
                 form.frameLoop.DXTimerTimer();
                 ++run.frames;
             } else {
                 ++run.sleptSlots;
             }
-            const QImage &screen = form.DXDraw->frontBuffer();
+            const QImage &screen = form.mainView->frontBuffer();
             run.shown << qHashBits(screen.constBits(), size_t(screen.sizeInBytes()));
         }
     };

@@ -95,14 +95,14 @@ struct PressRig {
     }
     QByteArray title() const { return form->page.fbox.ValueOf("*FeatureTitle"); }
     QString text() const { return form->page.textbox2->toPlainText(); }
-    Tmaps &maps() const { return *windows.maps; }
+    LauncherWindow &maps() const { return *windows.maps; }
     // Action 0 of the open page, its window shown over the picture.
     void showLauncher() const
     {
         form->launcher.RunAction(0);
         form->launcher.mapztimerTimer();
         QVERIFY(maps().isVisible());
-        QVERIFY(!form->DXTimer.isEnabled());
+        QVERIFY(!form->frameTimer.isEnabled());
     }
 
     RecordingReporter reporter;
@@ -110,7 +110,7 @@ struct PressRig {
     FixtureDisc disc;
     FakeMedia media;
     WindowSet windows;
-    TMainForm *form = nullptr;
+    MainWindow *form = nullptr;
 };
 
 const QList<int> kPlayShown{219, kHidden, 176};
@@ -162,7 +162,7 @@ void TestPointerInput::spriteAndTarget()
     QFETCH(QStringList, calls);
     PressRig rig;
     rig.closePage();
-    TMainForm &form = *rig.form;
+    MainWindow &form = *rig.form;
     Scene &s = form.scene;
     form.frame.OpenedFromSprite = false;
     const PictureItem *banner = s.PageBanner.Picture;
@@ -205,11 +205,11 @@ void TestPointerInput::anyButtonAnyPosition()
     QFETCH(QPoint, at);
     PressRig rig;
     rig.closePage();
-    TMainForm &form = *rig.form;
+    MainWindow &form = *rig.form;
     form.frame.HoverSprite = 1;
     form.frame.HoverTarget = 7;
     // A real press on the view, wherever it lands: the hover state decides.
-    QTest::mousePress(form.DXDraw, button, {}, at);
+    QTest::mousePress(form.mainView, button, {}, at);
     QCOMPARE(rig.title(), QByteArray("One"));
     QVERIFY(form.frame.SpritesAway);
     QCOMPARE(rig.shell.calls, QStringList{"open http://one.example/"});
@@ -219,11 +219,11 @@ void TestPointerInput::errorEndsThePress()
 {
     PressRig rig;
     rig.closePage();
-    TMainForm &form = *rig.form;
+    MainWindow &form = *rig.form;
     rig.disc.writeLines("Database/Control/featur2.txt", {"*FeatureTitle", "Cut", "*FeatureURL"});
     form.frame.HoverSprite = 2;
     form.frame.HoverTarget = 7;
-    QTest::mousePress(form.DXDraw, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mousePress(form.mainView, Qt::LeftButton, {}, QPoint(50, 50));
     // The feature file's last line is a key: reading its value stops the
     // press there. What came before stays done; the action never runs.
     QCOMPARE(rig.reporter.messages, QStringList{"List index out of bounds (3)"});
@@ -282,7 +282,7 @@ void TestPointerInput::pageControls()
     QFETCH(QList<int>, controls);
     QFETCH(QString, text);
     PressRig rig;
-    TMainForm &form = *rig.form;
+    MainWindow &form = *rig.form;
     rig.standOpenAt(pageX);
     form.frameLoop.PlaceVideoControls();
     form.page.FeatureMovie = movie;
@@ -361,7 +361,7 @@ void TestPointerInput::dismissal()
     QFETCH(bool, closingAfter);
     QFETCH(bool, bouncer2);
     PressRig rig;
-    TMainForm &form = *rig.form;
+    MainWindow &form = *rig.form;
     FrameFlags &frame = form.frame;
     if (video) {
         rig.press(-1, 6);
@@ -422,7 +422,7 @@ void TestPointerInput::pressWhileTheLauncherIsShown()
     QFETCH(bool, dismissed);
     QFETCH(QStringList, calls);
     PressRig rig;
-    TMainForm &form = *rig.form;
+    MainWindow &form = *rig.form;
     rig.showLauncher();
     QCOMPARE(form.frame.HoverTarget, -1);
 
@@ -430,7 +430,7 @@ void TestPointerInput::pressWhileTheLauncherIsShown()
     rig.press(-1, target);
 
     QVERIFY(!rig.maps().isVisible());
-    QVERIFY(form.DXTimer.isEnabled());
+    QVERIFY(form.frameTimer.isEnabled());
     QCOMPARE(!form.frame.SpritesAway, dismissed);
     QCOMPARE(form.frame.PageClosing, dismissed);
     QCOMPARE(rig.shell.calls, calls);
@@ -440,7 +440,7 @@ void TestPointerInput::pressWhileTheLauncherIsShown()
 void TestPointerInput::keysAndBackgroundDoNothing()
 {
     PressRig rig;
-    TMainForm &form = *rig.form;
+    MainWindow &form = *rig.form;
     form.frame.HoverSprite = 1;
     form.frame.HoverTarget = 7;
     const QString text = rig.text();

@@ -4,7 +4,7 @@
 #include "common/testpaths.h"
 #include "data/launchergeometry.h"
 #include "data/launchlist.h"
-#include "dialogs/config.h"
+#include "dialogs/settingswindow.h"
 #include "page/launcher.h"
 #include "platform/base/errors.h"
 
@@ -33,8 +33,8 @@ public:
         windows.create(false);
         reporter.messages.clear();
     }
-    TMainForm &form() const { return *windows.main; }
-    Tmaps &maps() const { return *windows.maps; }
+    MainWindow &form() const { return *windows.main; }
+    LauncherWindow &maps() const { return *windows.maps; }
 
     // Loads a feature's page data, as a page opened from the tab strip.
     void openPage(const Values &values, const Lines &extra = {}) const
@@ -241,7 +241,7 @@ void TestLauncher::mapztimerWaitsForThePage()
 {
     LauncherFixture f;
     f.openPage({{"*Demo Path", "Demo demo.sh"}});
-    f.form().DXTimer.setEnabled(true);
+    f.form().frameTimer.setEnabled(true);
     f.form().launcher.RunAction(0);
     Launcher &launcher = f.form().launcher;
 
@@ -251,20 +251,20 @@ void TestLauncher::mapztimerWaitsForThePage()
         launcher.mapztimerTimer();
         QVERIFY(launcher.mapztimer.isActive());
         QVERIFY(!f.maps().isVisible());
-        QVERIFY(f.form().DXTimer.isEnabled());
+        QVERIFY(f.form().frameTimer.isEnabled());
     }
 
     f.form().scene.PagePanel.X = 30;
     launcher.mapztimerTimer();
     QVERIFY(!launcher.mapztimer.isActive());
     QVERIFY(f.maps().isVisible());
-    QVERIFY(!f.form().DXTimer.isEnabled());
+    QVERIFY(!f.form().frameTimer.isEnabled());
     QVERIFY(launcher.LauncherShown);
 
     // Closing starts the frame timer again.
     f.maps().close();
     QVERIFY(!f.maps().isVisible());
-    QVERIFY(f.form().DXTimer.isEnabled());
+    QVERIFY(f.form().frameTimer.isEnabled());
     QVERIFY(launcher.LauncherShown);
 }
 
@@ -303,7 +303,7 @@ void TestLauncher::windowOverTheFeaturePicture()
 void TestLauncher::windowLooks()
 {
     LauncherFixture f;
-    Tmaps &maps = f.maps();
+    LauncherWindow &maps = f.maps();
     QVERIFY(maps.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(maps.windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(maps.palette().color(QPalette::Window), QColor(90, 90, 90));
@@ -440,7 +440,7 @@ void TestLauncher::shownAgainKeepsTheScrollBar()
     QVERIFY(f.maps().ScrollBar1->isVisible());
     f.maps().ScrollBar1->setValue(100);
     f.maps().close();
-    QVERIFY(f.form().DXTimer.isEnabled());
+    QVERIFY(f.form().frameTimer.isEnabled());
 
     // A shorter list: the bar stays and keeps its position; the buttons start
     // at their rest tops.
@@ -482,7 +482,7 @@ void TestLauncher::cutButtonsAsTheWindowShowsThem()
     QFETCH(int, count);
     QFETCH(QSize, picture);
     LauncherFixture f;
-    Tmaps &maps = f.maps();
+    LauncherWindow &maps = f.maps();
     // The first button that the launcher over a picture of this size shows
     // whole neither at rest nor at any position of a scroll bar that lies
     // wholly in the window; 0 when it shows every one.
@@ -546,7 +546,7 @@ void TestLauncher::launchButtonRunsItsTarget()
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(f.shell.calls, QStringList{call});
     QVERIFY(!f.maps().isVisible());
-    QVERIFY(f.form().DXTimer.isEnabled());
+    QVERIFY(f.form().frameTimer.isEnabled());
     QVERIFY(f.reporter.messages.isEmpty());
 }
 
@@ -559,7 +559,7 @@ void TestLauncher::nameWithoutTargetLeavesTheWindowOpen()
     QCOMPARE(f.reporter.messages, QStringList{"List index out of bounds (2)"});
     QVERIFY(f.shell.calls.isEmpty());
     QVERIFY(f.maps().isVisible());
-    QVERIFY(!f.form().DXTimer.isEnabled());
+    QVERIFY(!f.form().frameTimer.isEnabled());
 
     // The other buttons still work.
     QTest::mouseClick(f.maps().launch(2), Qt::LeftButton, {}, QPoint(20, 20));
@@ -589,13 +589,13 @@ void TestLauncher::activatingTheMainWindowClosesTheLauncher()
     f.showLauncher(pairs(2));
     f.form().FormActivate();
     QVERIFY(!f.maps().isVisible());
-    QVERIFY(f.form().DXTimer.isEnabled());
+    QVERIFY(f.form().frameTimer.isEnabled());
 
     // A hidden launcher is not closed again (its close handler would start
     // the frame timer).
-    f.form().DXTimer.setEnabled(false);
+    f.form().frameTimer.setEnabled(false);
     f.form().FormActivate();
-    QVERIFY(!f.form().DXTimer.isEnabled());
+    QVERIFY(!f.form().frameTimer.isEnabled());
 }
 
 void TestLauncher::pressInTheMainWindowClosesAWindowNeverActive_data()
@@ -623,10 +623,10 @@ void TestLauncher::pressInTheMainWindowClosesAWindowNeverActive()
     f.showLauncher(pairs(2));
     f.maps().closeOnPressIn(&f.form());
     QVERIFY(f.maps().isVisible());
-    QVERIFY(!f.form().DXTimer.isEnabled());
+    QVERIFY(!f.form().frameTimer.isEnabled());
 
-    const QMap<QString, QWidget *> widgets{{"view", f.form().DXDraw},
-                                           {"strip", f.form().DXDraw1},
+    const QMap<QString, QWidget *> widgets{{"view", f.form().mainView},
+                                           {"strip", f.form().stripView},
                                            {"main", &f.form()},
                                            {"launcher", f.maps().launch(1)},
                                            {"config", f.windows.config}};
@@ -646,7 +646,7 @@ void TestLauncher::pressInTheMainWindowClosesAWindowNeverActive()
     send();
     QCOMPARE(!f.maps().isVisible(), closes);
     // Closed as by a launch button: the frame timer runs again.
-    QCOMPARE(f.form().DXTimer.isEnabled(), closes);
+    QCOMPARE(f.form().frameTimer.isEnabled(), closes);
 
     // Once hidden, the window watches no more: shown again as an active
     // window, a press on the strip leaves it to the activation.
@@ -656,7 +656,7 @@ void TestLauncher::pressInTheMainWindowClosesAWindowNeverActive()
     QVERIFY(f.maps().isVisible());
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(f.form().DXDraw1, &press);
+    QCoreApplication::sendEvent(f.form().stripView, &press);
     QVERIFY(f.maps().isVisible());
 }
 

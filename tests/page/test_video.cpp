@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The feature video: its rules with the recording player, then the real
 // player on videos made by ffmpeg and on the sample disc's own videos.
-#include "app/splash.h"
+#include "app/splashwindow.h"
 #include "app/windowset.h"
 #include "common/fakemediaplayer.h"
 #include "common/fakesound.h"
 #include "common/stripfixture.h"
 #include "common/testpaths.h"
-#include "sound/playform.h"
+#include "sound/musicoutput.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -62,7 +62,7 @@ struct Rig {
 
     bool musicPlaying() const
     {
-        const SoundStream *stream = windows.playform->stream.get();
+        const SoundStream *stream = windows.musicOutput->stream.get();
         return stream && stream->isPlaying();
     }
     MediaPlayer &player() const { return *form->video.MediaPlayer1; }
@@ -81,7 +81,7 @@ struct Rig {
     FakeSound sound;
     FakeMedia media;
     WindowSet windows;
-    TMainForm *form = nullptr;
+    MainWindow *form = nullptr;
 };
 
 const QList<int> kPlayShown{219, -100, 176};
@@ -719,7 +719,7 @@ void TestVideo::sampleDiscVideos()
     const WorkingFolder disc(TestPath("QRAX_SAMPLE_DISC"));
     QVERIFY2(DiscPath::fileExists("Database\\Video\\" + QString::fromLatin1(name)),
              name.constData());
-    TMainForm form(nullptr);
+    MainWindow form(nullptr);
     QVERIFY(reporter.messages.isEmpty());
 
     guarded([&] { form.video.StartVideo(name); });

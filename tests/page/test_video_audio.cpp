@@ -6,12 +6,12 @@
 // panel with its picture and its sound. tests/e2e/test_video_audio.py runs it
 // against a private PulseAudio null sink; without a reachable sound server it
 // is skipped.
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "app/windowset.h"
 #include "common/testpaths.h"
 #include "common/testutil.h"
 #include "platform/media/mediaplayer.h"
-#include "sound/playform.h"
+#include "sound/musicoutput.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
@@ -99,7 +99,7 @@ void TestVideoAudio::musicMakesWayForTheVideo()
     RecordingReporter reporter;
     WindowSet windows;
     windows.create(false);
-    TMainForm &form = *windows.main;
+    MainWindow &form = *windows.main;
     form.page.fbox.LoadLines("Database\\Control\\featur3.txt");
     form.page.LoadPageData();
     QCOMPARE(form.page.AVMoviePath, QByteArray("chateau.avi"));
@@ -119,7 +119,7 @@ void TestVideoAudio::musicMakesWayForTheVideo()
     const double recordedAtStart = double(QFileInfo(wav).size() - 44) / kBytesPerSecond;
     const auto now = [&] { return recordedAtStart + clock.elapsed() / 1000.0; };
     const auto musicPlaying = [&] {
-        const SoundStream *stream = windows.playform->stream.get();
+        const SoundStream *stream = windows.musicOutput->stream.get();
         return stream && stream->isPlaying();
     };
 

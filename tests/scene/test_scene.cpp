@@ -1,4 +1,4 @@
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "common/scenedisc.h"
 #include "data/random.h"
 #include "data/scenepictures.h"
@@ -9,7 +9,7 @@ using Ints = QList<int>;
 
 namespace {
 
-Ints xs(const TMainForm &f, int count)
+Ints xs(const MainWindow &f, int count)
 {
     Ints out;
     for (int n = 0; n < count; ++n)
@@ -17,7 +17,7 @@ Ints xs(const TMainForm &f, int count)
     return out;
 }
 
-Ints ys(const TMainForm &f, int count)
+Ints ys(const MainWindow &f, int count)
 {
     Ints out;
     for (int n = 0; n < count; ++n)
@@ -94,7 +94,7 @@ void TestScene::spriteLayout()
     o.spriteSizes = sizes;
     writeSceneDisc(disc, o);
     RecordingReporter reporter;
-    TMainForm form(nullptr);
+    MainWindow form(nullptr);
     QCOMPARE(reporter.messages, QStringList());
 
     QCOMPARE(xs(form, 4), x);
@@ -122,7 +122,7 @@ void TestScene::randomLayout()
     o.spriteSizes = {{40, 30}, {50, 30}, {60, 30}};
     writeSceneDisc(disc, o);
     RecordingReporter reporter;
-    TMainForm form(nullptr);
+    MainWindow form(nullptr);
     QCOMPARE(reporter.messages, QStringList());
     QCOMPARE(xs(form, 3), (Ints{0, 60, 135}));
     QCOMPARE(ys(form, 3), (Ints{90, 196, 206}));
@@ -134,7 +134,7 @@ void TestScene::randomLayout()
     disc.writeLines(QStringLiteral("Database/Control/gban1.txt"),
                     {"*1", "a.gif", "a", "*2", "b.gif", "b", "*3", "c.gif", "c"});
     ResetRandomSeed();
-    TMainForm drawing(nullptr);
+    MainWindow drawing(nullptr);
     QCOMPARE(reporter.messages, QStringList());
     const auto &bg2 = drawing.scene.BgSprites;
     QCOMPARE(xs(drawing, 3), (Ints{0, 60, 135}));
@@ -155,7 +155,7 @@ void TestScene::keyRules()
     o.bgxpr = {{0, "opaque"}, {1, "clLime"}};
     writeSceneDisc(disc, o);
     RecordingReporter reporter;
-    TMainForm form(nullptr);
+    MainWindow form(nullptr);
     QCOMPARE(reporter.messages, QStringList());
     const Scene &s = form.scene;
 
@@ -223,7 +223,7 @@ void TestScene::pageItemsAndButtons()
     FixtureDisc disc;
     writeSceneDisc(disc, SceneDiscOptions{});
     RecordingReporter reporter;
-    TMainForm form(nullptr);
+    MainWindow form(nullptr);
     QCOMPARE(reporter.messages, QStringList());
     const Scene &s = form.scene;
 
@@ -272,7 +272,7 @@ void TestScene::withoutGrid()
     o.missing = {QStringLiteral("Engine/Images/grid.bmp")};
     writeSceneDisc(disc, o);
     RecordingReporter reporter;
-    TMainForm form(nullptr);
+    MainWindow form(nullptr);
     QCOMPARE(reporter.messages, QStringList());
     QVERIFY(form.scene.GridSurface.isNull());
     QVERIFY(form.scene.BGSpriteList.item(2).hasPicture());
@@ -286,7 +286,7 @@ void TestScene::noFeatures()
     o.xmethod = "bad"; // never used without features
     writeSceneDisc(disc, o);
     RecordingReporter reporter;
-    TMainForm form(nullptr);
+    MainWindow form(nullptr);
     QCOMPARE(reporter.messages, QStringList());
     QCOMPARE(form.scene.Sprites[0].X, 0);
     QCOMPARE(form.scene.Sprites[0].Y, 90);
@@ -307,7 +307,7 @@ void TestScene::fullTable()
     o.featureCount = 30;
     writeSceneDisc(disc, o);
     RecordingReporter reporter;
-    TMainForm form(nullptr);
+    MainWindow form(nullptr);
     QCOMPARE(reporter.messages, QStringList());
     QCOMPARE(form.settings.FeatureCount, 27);
     QCOMPARE(form.scene.Sprites[26].X, 26 * 60);
@@ -329,7 +329,7 @@ void TestScene::missingPictureStops()
     o.missing = {QStringLiteral("Engine/Images/rew.bmp")};
     writeSceneDisc(disc, o);
     RecordingReporter reporter;
-    TMainForm form(nullptr);
+    MainWindow form(nullptr);
     QCOMPARE(reporter.messages,
              QStringList{QStringLiteral("Cannot open file Engine\\Images\\rew.bmp.")});
     const Scene &s = form.scene;
@@ -353,7 +353,7 @@ void TestScene::loadsTheListedPictures()
         o.missing = {QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'))};
         writeSceneDisc(disc, o);
         RecordingReporter reporter;
-        TMainForm form(nullptr);
+        MainWindow form(nullptr);
         QCOMPARE(reporter.messages, QStringList{QStringLiteral("Cannot open file %1.").arg(file)});
     }
 }
@@ -388,7 +388,7 @@ void TestScene::invalidMethod()
     o.bgymethod = bgymethod;
     writeSceneDisc(disc, o);
     RecordingReporter reporter;
-    TMainForm form(nullptr);
+    MainWindow form(nullptr);
     QCOMPARE(reporter.messages, QStringList{message});
     QCOMPARE(form.scene.LabelList.item(0).hasPicture(), headersLoaded);
     QCOMPARE(form.scene.ImageList1.item(2).hasPicture(), true);

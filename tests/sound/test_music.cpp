@@ -1,9 +1,9 @@
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "app/windowset.h"
 #include "common/fakemediaplayer.h"
 #include "common/fakesound.h"
 #include "common/testutil.h"
-#include "sound/playform.h"
+#include "sound/musicoutput.h"
 
 #include <QtTest>
 
@@ -49,14 +49,14 @@ struct Rig {
     }
     // A video starts: it stops the music and starts the poll.
     void videoStarts() { main->video.StartVideo("movie.avi"); }
-    SoundStream *slot() const { return windows.playform->stream.get(); }
+    SoundStream *slot() const { return windows.musicOutput->stream.get(); }
 
     FixtureDisc disc;
     RecordingReporter reporter;
     FakeSound sound;
     FakeMedia media;
     WindowSet windows;
-    TMainForm *main = nullptr;
+    MainWindow *main = nullptr;
 };
 
 } // namespace

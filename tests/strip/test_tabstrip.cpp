@@ -6,7 +6,7 @@
 namespace {
 // Demos: two entries; Utilities: one; Previews: empty; Strategies and Xtras:
 // one each.
-void fillCatalogue(TMainForm &form)
+void fillCatalogue(MainWindow &form)
 {
     form.catalogue.l1.setLines({"D00Alpha", "D01Bravo"});
     form.catalogue.l2.setLines({"U01Bravo"});
@@ -172,10 +172,10 @@ void TestTabStrip::pixels()
     form->strip.SectionOpen = open;
     form->strip.RedrawTabStrip();
     compareGolden(
-        form->DXDraw1->backBuffer(), QStringLiteral("strip"),
+        form->stripView->backBuffer(), QStringLiteral("strip"),
         QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
     // The presented frame is the drawn one.
-    QCOMPARE(form->DXDraw1->frontBuffer(), form->DXDraw1->backBuffer());
+    QCOMPARE(form->stripView->frontBuffer(), form->stripView->backBuffer());
 }
 
 void TestTabStrip::headerTwiceRestoresLayout()
@@ -185,7 +185,7 @@ void TestTabStrip::headerTwiceRestoresLayout()
     form->strip.SectionOpen = "10000";
     form->strip.RedrawTabStrip();
     const Lines rows = form->strip.screenlist.lines();
-    const QImage strip = form->DXDraw1->backBuffer().copy();
+    const QImage strip = form->stripView->backBuffer().copy();
 
     form->strip.SelectRow("Utilities");
     QCOMPARE(form->strip.SectionOpen, QByteArray("11000"));
@@ -196,7 +196,7 @@ void TestTabStrip::headerTwiceRestoresLayout()
     form->strip.SelectRow("Utilities");
     QCOMPARE(form->strip.SectionOpen, QByteArray("10000"));
     QCOMPARE(form->strip.screenlist.lines(), rows);
-    QCOMPARE(form->DXDraw1->backBuffer(), strip);
+    QCOMPARE(form->stripView->backBuffer(), strip);
     QVERIFY(!form->pageTimers.bouncer.isActive());
 }
 
@@ -239,15 +239,15 @@ void TestTabStrip::clickOnTheStrip()
     fillCatalogue(*form);
     form->strip.RedrawTabStrip();
     // A right click only records where it was pressed.
-    QTest::mouseClick(form->DXDraw1, Qt::RightButton, {}, QPoint(30, 22));
+    QTest::mouseClick(form->stripView, Qt::RightButton, {}, QPoint(30, 22));
     QCOMPARE(form->strip.TabPressY, 22);
     QCOMPARE(form->strip.SectionOpen, QByteArray("00000"));
-    QTest::mouseClick(form->DXDraw1, Qt::LeftButton, {}, QPoint(30, 22));
+    QTest::mouseClick(form->stripView, Qt::LeftButton, {}, QPoint(30, 22));
     QCOMPARE(form->strip.SectionOpen, QByteArray("10000"));
     // y 49 lies on the lower pixels of the first entry: the second is chosen.
-    QTest::mouseClick(form->DXDraw1, Qt::LeftButton, {}, QPoint(40, 49));
+    QTest::mouseClick(form->stripView, Qt::LeftButton, {}, QPoint(40, 49));
     QCOMPARE(form->strip.SelectedEntry, QByteArray("D01Bravo"));
-    QTest::mouseClick(form->DXDraw1, Qt::LeftButton, {}, QPoint(40, 2));
+    QTest::mouseClick(form->stripView, Qt::LeftButton, {}, QPoint(40, 2));
     QCOMPARE(form->strip.SelectedEntry, QByteArray("*"));
 }
 

@@ -3,7 +3,7 @@
 // trap gives exactly its lines, hostile files give errors without blocking,
 // --list shows the layout the front-end makes, and the command line keeps its
 // exit codes.
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "checker.h"
 #include "common/testpaths.h"
 #include "common/testutil.h"
@@ -606,7 +606,7 @@ void TestChecker::listMatchesFrontEnd()
 
     ResetRandomSeed();
     RecordingReporter reporter;
-    TMainForm form(nullptr);
+    MainWindow form(nullptr);
     QCOMPARE(reporter.messages, QStringList());
     QStringList expected;
     for (int n = 0; n < 5; ++n)

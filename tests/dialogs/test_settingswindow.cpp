@@ -9,19 +9,19 @@ using Lines = QList<QByteArray>;
 
 // A click at a point of a control (by default on a radio button's or check
 // box's indicator), delivered through the dialog's window.
-void clickOn(Tconfig *config, QWidget *control, QPoint at = {8, 8})
+void clickOn(SettingsWindow *config, QWidget *control, QPoint at = {8, 8})
 {
     DialogRig::click(config, control->mapTo(config, at));
 }
 
-QRadioButton *radioNamed(Tconfig *config, const QString &name)
+QRadioButton *radioNamed(SettingsWindow *config, const QString &name)
 {
     if (name == QLatin1String("rb1")) return config->rb1;
     if (name == QLatin1String("rb2")) return config->rb2;
     return config->RadioButton3;
 }
 
-QString checkedRadio(Tconfig *config)
+QString checkedRadio(SettingsWindow *config)
 {
     for (const char *name : {"rb1", "rb2", "RadioButton3"})
         if (radioNamed(config, QString::fromLatin1(name))->isChecked())
@@ -40,7 +40,7 @@ QStringList musicMoves(const QStringList &calls)
 }
 
 // The slider's handle in dialog coordinates.
-QRect handleRect(Tconfig *config)
+QRect handleRect(SettingsWindow *config)
 {
     QSlider *slider = config->Slider1;
     QStyleOptionSlider opt;
@@ -84,7 +84,7 @@ private slots:
 void TestConfig::windowAndControlsAsDesigned()
 {
     DialogRig rig;
-    Tconfig *c = rig.config;
+    SettingsWindow *c = rig.config;
     QCOMPARE(c->windowTitle(), QStringLiteral("Halvorn Disc Settings"));
     QCOMPARE(c->size(), QSize(374, 193));
     QCOMPARE(c->minimumSize(), c->maximumSize());
@@ -490,4 +490,4 @@ void TestConfig::nothingWrittenToDisc()
 }
 
 QTEST_MAIN(TestConfig)
-#include "test_config.moc"
+#include "test_settingswindow.moc"

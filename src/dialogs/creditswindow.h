@@ -7,7 +7,7 @@
 
 #include "platform/draw/clicks.h"
 
-class Tconfig;
+class SettingsWindow;
 
 // The composer named in the music credits window's caption and picture.
 inline constexpr const char *kComposer = "Tomas Lindqvist";
@@ -28,10 +28,10 @@ protected:
     }
 };
 
-class Tcredits : public QWidget {
+class CreditsWindow : public QWidget {
     Q_OBJECT
 public:
-    Tcredits();
+    CreditsWindow();
 
     // Loads "Engine\Images\credits.bmp" over the built-in credits picture;
     // a failure is reported and the built-in picture stays.
@@ -61,11 +61,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 };
 
-class Ttom : public QWidget {
+class MusicCreditsWindow : public QWidget {
     Q_OBJECT
 public:
     // The settings dialog, hidden with this window (none in tests).
-    explicit Ttom(Tconfig *config);
+    explicit MusicCreditsWindow(SettingsWindow *config);
 
     // The credits link.
     void Image2Click();
@@ -84,6 +84,6 @@ protected:
 
 private:
     void fitOuterSize();
-    Tconfig *m_config;
+    SettingsWindow *m_config;
     bool m_outerSizeSet = false;
 };

@@ -43,11 +43,11 @@ class WindowSet;
 constexpr int kMainWindowWidth = 639;
 constexpr int kMainWindowHeight = 482;
 
-class TMainForm : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TMainForm(WindowSet *windows, QWidget *parent = nullptr);
-    ~TMainForm() override;
+    explicit MainWindow(WindowSet *windows, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     void FormCreate();
     void FormClose();
@@ -75,12 +75,12 @@ public:
     // are wired to them.
     QLabel *leftbar = nullptr;
     QLabel *botbar = nullptr;
-    DrawSurface *DXDraw = nullptr;
-    DrawSurface *DXDraw1 = nullptr;
+    DrawSurface *mainView = nullptr;
+    DrawSurface *stripView = nullptr;
     // The "CREDITS" and "CONFIG" labels under the tab strip.
     ClickLabel *Label2 = nullptr;
     ClickLabel *Label3 = nullptr;
-    FrameTimer DXTimer;
+    FrameTimer frameTimer;
 
     // The subsystems, by the part of the program they run.
     Settings settings;

@@ -1,9 +1,9 @@
-#include "dialogs/config.h"
+#include "dialogs/settingswindow.h"
 
 #include "data/discfiles.h"
 #include "data/settings.h"
 #include "data/uifont.h"
-#include "dialogs/credits.h"
+#include "dialogs/creditswindow.h"
 #include "dialogs/dialogpictures.h"
 #include "platform/desktop/errorreporter.h"
 #include "platform/draw/screenpicture.h"
@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
-Tconfig::Tconfig(Settings &settings, Music &music, Scene &scene)
+SettingsWindow::SettingsWindow(Settings &settings, Music &music, Scene &scene)
     : vc1(CreateVolumeControl()), m_settings(settings), m_music(music), m_scene(scene)
 {
     setWindowTitle(QStringLiteral("Halvorn Disc Settings"));
@@ -33,9 +33,9 @@ Tconfig::Tconfig(Settings &settings, Music &music, Scene &scene)
     }
 }
 
-Tconfig::~Tconfig() = default;
+SettingsWindow::~SettingsWindow() = default;
 
-void Tconfig::createControls()
+void SettingsWindow::createControls()
 {
     Image1 = new QLabel(this);
     Image1->setGeometry(4, 4, 101, 187);
@@ -81,14 +81,14 @@ void Tconfig::createControls()
     // A radio button or a check box reports a click only when its state
     // changes, whether the user or the program changed it; a radio button
     // only when it becomes checked.
-    const auto onCheck = [this](QRadioButton *button, void (Tconfig::*handler)()) {
+    const auto onCheck = [this](QRadioButton *button, void (SettingsWindow::*handler)()) {
         connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
             if (checked) RunGuarded([this, handler] { (this->*handler)(); });
         });
     };
-    onCheck(RadioButton3, &Tconfig::RadioButton3Click);
-    onCheck(rb2, &Tconfig::rb2Click);
-    onCheck(rb1, &Tconfig::rb1Click);
+    onCheck(RadioButton3, &SettingsWindow::RadioButton3Click);
+    onCheck(rb2, &SettingsWindow::rb2Click);
+    onCheck(rb1, &SettingsWindow::rb1Click);
     connect(CheckBox2, &QCheckBox::toggled, this,
             [this] { RunGuarded([this] { CheckBox2Click(); }); });
     connect(Button1, &QPushButton::clicked, this,
@@ -99,12 +99,12 @@ void Tconfig::createControls()
             [this] { RunGuarded([this] { Slider1Click(); }); });
 }
 
-void Tconfig::setMusicCredits(Ttom *tom)
+void SettingsWindow::setMusicCredits(MusicCreditsWindow *tom)
 {
     m_tom = tom;
 }
 
-void Tconfig::showEvent(QShowEvent *event)
+void SettingsWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (Image1->pixmap().isNull()) ShowScreenPicture(Image1, &DialogPictures::settingsStrip);
@@ -113,20 +113,20 @@ void Tconfig::showEvent(QShowEvent *event)
     if (!event->spontaneous()) RunGuarded([this] { FormShow(); });
 }
 
-void Tconfig::FormShow()
+void SettingsWindow::FormShow()
 {
     // A changed value raises Slider1Change, which writes it back.
     Slider1->setValue(vc1->volume(VolumeControl::WaveOut));
     CheckBox2->setChecked(m_settings.cfig.ValueOf("*USEGRID") != "yes");
 }
 
-void Tconfig::RadioButton3Click()
+void SettingsWindow::RadioButton3Click()
 {
     m_music.StopMusic();
     m_music.MusicOff = true;
 }
 
-void Tconfig::rb2Click()
+void SettingsWindow::rb2Click()
 {
     Music &music = m_music;
     music.MusicOff = false;
@@ -134,7 +134,7 @@ void Tconfig::rb2Click()
     music.StartMusic();
 }
 
-void Tconfig::rb1Click()
+void SettingsWindow::rb1Click()
 {
     Music &music = m_music;
     music.MusicOff = false;
@@ -142,22 +142,22 @@ void Tconfig::rb1Click()
     music.StartMusic();
 }
 
-void Tconfig::Button1Click()
+void SettingsWindow::Button1Click()
 {
     m_tom->show();
 }
 
-void Tconfig::Slider1Change()
+void SettingsWindow::Slider1Change()
 {
     vc1->setVolume(VolumeControl::WaveOut, Slider1->value());
 }
 
-void Tconfig::Slider1Click()
+void SettingsWindow::Slider1Click()
 {
     vc1->setVolume(VolumeControl::Cd, Slider1->value());
 }
 
-void Tconfig::CheckBox2Click()
+void SettingsWindow::CheckBox2Click()
 {
     Settings &settings = m_settings;
     if (CheckBox2->isChecked()) {

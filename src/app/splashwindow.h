@@ -20,10 +20,10 @@ private:
     QImage m_picture;
 };
 
-class TForm6 : public QWidget {
+class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm6(WindowSet *windows);
+    explicit SplashWindow(WindowSet *windows);
 
     // Hands the screen over to the main window.
     void termTimer();

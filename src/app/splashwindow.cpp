@@ -1,6 +1,6 @@
-#include "app/splash.h"
+#include "app/splashwindow.h"
 
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 #include "app/splashpicture.h"
 #include "app/windowset.h"
 #include "platform/desktop/notask.h"
@@ -22,7 +22,7 @@ void SplashView::paintEvent(QPaintEvent *event)
     painter.drawImage(event->rect(), m_picture, event->rect());
 }
 
-TForm6::TForm6(WindowSet *windows) : m_windows(windows)
+SplashWindow::SplashWindow(WindowSet *windows) : m_windows(windows)
 {
     setWindowTitle(QStringLiteral("Loading... please wait."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -39,7 +39,7 @@ TForm6::TForm6(WindowSet *windows) : m_windows(windows)
 
     term.setInterval(5000);
     term.setTimerType(Qt::PreciseTimer);
-    connect(&term, &QTimer::timeout, this, &TForm6::termTimer);
+    connect(&term, &QTimer::timeout, this, &SplashWindow::termTimer);
 
     // Centred on the screen.
     if (const QScreen *screen = this->screen()) {
@@ -49,7 +49,7 @@ TForm6::TForm6(WindowSet *windows) : m_windows(windows)
     Image1->repaint();
 }
 
-QImage TForm6::SplashPicture()
+QImage SplashWindow::SplashPicture()
 {
     // Drawn at build time; drawn here only when the resource is missing.
     const QResource stored(QString::fromLatin1(kSplashResource));
@@ -59,17 +59,17 @@ QImage TForm6::SplashPicture()
     return picture.isNull() ? DrawSplashPicture() : picture;
 }
 
-void TForm6::showEvent(QShowEvent *event)
+void SplashWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     HideFromTaskbar(this);
     Image1->repaint();
 }
 
-void TForm6::handOver()
+void SplashWindow::handOver()
 {
     qCDebug(lcActivation) << "hand-over";
-    TMainForm *main = m_windows->main;
+    MainWindow *main = m_windows->main;
     main->move(pos());
     main->show();
     if (m_windows->fullScreen) main->setFullScreen(true);
@@ -79,28 +79,28 @@ void TForm6::handOver()
     main->activateWindow();
 }
 
-void TForm6::termTimer()
+void SplashWindow::termTimer()
 {
     handOver();
 }
 
-void TForm6::Image1Click()
+void SplashWindow::Image1Click()
 {
     handOver();
 }
 
-void TForm6::FormClose()
+void SplashWindow::FormClose()
 {
     m_windows->main->FormClose();
 }
 
-void TForm6::closeEvent(QCloseEvent *event)
+void SplashWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
     FormClose();
 }
 
-bool TForm6::eventFilter(QObject *watched, QEvent *event)
+bool SplashWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
         auto *me = static_cast<QMouseEvent *>(event);

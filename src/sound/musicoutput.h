@@ -5,18 +5,18 @@
 #include <QObject>
 #include <memory>
 
-class Tplayform : public QObject {
+class MusicOutput : public QObject {
     Q_OBJECT
 public:
-    Tplayform();
-    ~Tplayform() override;
+    MusicOutput();
+    ~MusicOutput() override;
 
     // Runs whenever the device closes (also when it is reopened): frees the
     // stream in the slot.
     void DXSoundFinalize();
 
     // The sound device, opened on demand.
-    std::unique_ptr<SoundDevice> DXSound;
-    // The slot: empty or one stream on DXSound.
+    std::unique_ptr<SoundDevice> soundDevice;
+    // The slot: empty or one stream on soundDevice.
     std::unique_ptr<SoundStream> stream;
 };

@@ -12,13 +12,13 @@ const QString kCreditsLink = QStringLiteral("open " QRAX_CREDITS_URL);
 const QPoint kUpperArea(250, 70);
 const QPoint kLowerArea(140, 190);
 
-bool normalState(Tcredits *credits)
+bool normalState(CreditsWindow *credits)
 {
     return credits->windowTitle() == QLatin1String("Halvorn Disc Credits") &&
            credits->cimage->isVisibleTo(credits) && !credits->Image3->isVisibleTo(credits);
 }
 
-bool secretState(Tcredits *credits)
+bool secretState(CreditsWindow *credits)
 {
     return credits->windowTitle() == QLatin1String("Secret easter egg credits") &&
            !credits->cimage->isVisibleTo(credits) && credits->Image3->isVisibleTo(credits);
@@ -44,7 +44,7 @@ private slots:
 void TestCredits::windowsAsDesigned()
 {
     DialogRig rig;
-    Tcredits *c = rig.credits;
+    CreditsWindow *c = rig.credits;
     QCOMPARE(c->windowTitle(), QStringLiteral("Halvorn Disc Credits"));
     QCOMPARE(c->size(), QSize(320, 240));
     QCOMPARE(c->minimumSize(), c->maximumSize());
@@ -65,7 +65,7 @@ void TestCredits::windowsAsDesigned()
         QVERIFY(static_cast<QLabel *>(area)->pixmap().isNull());
     }
 
-    Ttom *t = rig.tom;
+    MusicCreditsWindow *t = rig.tom;
     QCOMPARE(t->windowTitle(), QStringLiteral("Music by Tomas Lindqvist."));
     QCOMPARE(t->size(), QSize(358, 452)); // no frame known yet
     QVERIFY(t->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -256,4 +256,4 @@ void TestCredits::musicCreditsLinkAndClose()
 }
 
 QTEST_MAIN(TestCredits)
-#include "test_credits.moc"
+#include "test_creditswindow.moc"

@@ -1,8 +1,8 @@
-#include "dialogs/credits.h"
+#include "dialogs/creditswindow.h"
 
 #include "banners/links.h"
 #include "data/discfiles.h"
-#include "dialogs/config.h"
+#include "dialogs/settingswindow.h"
 #include "dialogs/dialogpictures.h"
 #include "platform/desktop/errorreporter.h"
 #include "platform/desktop/shell.h"
@@ -27,7 +27,7 @@ void centre(QWidget *window, QSize size)
 
 } // namespace
 
-Tcredits::Tcredits()
+CreditsWindow::CreditsWindow()
 {
     setWindowTitle(QString::fromLatin1(kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -60,13 +60,13 @@ Tcredits::Tcredits()
     FormCreate();
 }
 
-void Tcredits::FormCreate()
+void CreditsWindow::FormCreate()
 {
     RunGuarded(
         [this] { ShowScreenPicture(cimage, LoadBitmap(QLatin1String(kCreditsPictureFile))); });
 }
 
-void Tcredits::showEvent(QShowEvent *event)
+void CreditsWindow::showEvent(QShowEvent *event)
 {
     // The built-in pictures are drawn when first needed: the credits picture
     // only when the disc's could not be loaded.
@@ -75,7 +75,7 @@ void Tcredits::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-void Tcredits::Image1MouseDown(Qt::MouseButton button)
+void CreditsWindow::Image1MouseDown(Qt::MouseButton button)
 {
     if (button == Qt::RightButton || button == Qt::MiddleButton) {
         setWindowTitle(QString::fromLatin1(kSecretCaption));
@@ -86,12 +86,12 @@ void Tcredits::Image1MouseDown(Qt::MouseButton button)
     }
 }
 
-void Tcredits::Image2Click()
+void CreditsWindow::Image2Click()
 {
     CurrentShell().openAddress(QStringLiteral(QRAX_CREDITS_URL));
 }
 
-void Tcredits::cimageMouseDown()
+void CreditsWindow::cimageMouseDown()
 {
     setWindowTitle(QString::fromLatin1(kCaption));
     Image3->hide();
@@ -99,18 +99,18 @@ void Tcredits::cimageMouseDown()
     hide();
 }
 
-void Tcredits::FormClose()
+void CreditsWindow::FormClose()
 {
     cimageMouseDown();
 }
 
-void Tcredits::closeEvent(QCloseEvent *event)
+void CreditsWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
     FormClose();
 }
 
-Ttom::Ttom(Tconfig *config) : m_config(config)
+MusicCreditsWindow::MusicCreditsWindow(SettingsWindow *config) : m_config(config)
 {
     setWindowTitle(QStringLiteral("Music by %1.").arg(QString::fromLatin1(kComposer)));
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
@@ -136,24 +136,24 @@ Ttom::Ttom(Tconfig *config) : m_config(config)
     centre(this, kOuterSize);
 }
 
-void Ttom::Image2Click()
+void MusicCreditsWindow::Image2Click()
 {
     CurrentShell().openAddress(QStringLiteral(QRAX_CREDITS_URL));
 }
 
-void Ttom::FormClose()
+void MusicCreditsWindow::FormClose()
 {
     hide();
     if (m_config) m_config->hide();
 }
 
-void Ttom::closeEvent(QCloseEvent *event)
+void MusicCreditsWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
     FormClose();
 }
 
-bool Ttom::event(QEvent *event)
+bool MusicCreditsWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::Show && Image1->pixmap().isNull())
         ShowScreenPicture(Image1, &DialogPictures::musicCredits);
@@ -172,7 +172,7 @@ bool Ttom::event(QEvent *event)
 // The design gives the window's outer size: once the frame around the client
 // area is known, the client area is sized to fit it. Done once; the user
 // resizes the window freely afterwards.
-void Ttom::fitOuterSize()
+void MusicCreditsWindow::fitOuterSize()
 {
     if (m_outerSizeSet || !isVisible()) return;
     const QSize frame = frameGeometry().size() - geometry().size();

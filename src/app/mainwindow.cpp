@@ -1,10 +1,10 @@
-#include "app/mainform.h"
+#include "app/mainwindow.h"
 
-#include "app/splash.h"
+#include "app/splashwindow.h"
 #include "app/windowset.h"
 #include "data/uifont.h"
-#include "dialogs/config.h"
-#include "dialogs/credits.h"
+#include "dialogs/settingswindow.h"
+#include "dialogs/creditswindow.h"
 #include "platform/base/timers.h"
 #include "platform/desktop/errorreporter.h"
 #include "platform/present/screenscale.h"
@@ -16,7 +16,7 @@
 #include <QWindow>
 #include <cmath>
 
-TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), windows(windowSet)
+MainWindow::MainWindow(WindowSet *windowSet, QWidget *parent) : QWidget(parent), windows(windowSet)
 {
     setWindowTitle(QStringLiteral("QRAX: The Disc 2.99 - Disc 2"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -45,34 +45,34 @@ TMainForm::TMainForm(WindowSet *windowSet, QWidget *parent) : QWidget(parent), w
           QKeySequence(Qt::ALT | Qt::Key_Enter)}) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::ApplicationShortcut);
-        connect(shortcut, &QShortcut::activated, this, &TMainForm::toggleFullScreen);
+        connect(shortcut, &QShortcut::activated, this, &MainWindow::toggleFullScreen);
     }
 
     createControls();
     scene.connectControls(leftbar, botbar);
-    strip.connectControls(DXDraw1);
-    banners.createControls(client, DXDraw1);
-    frameLoop.connectControls({this, leftbar, botbar, DXDraw, DXDraw1, &DXTimer});
+    strip.connectControls(stripView);
+    banners.createControls(client, stripView);
+    frameLoop.connectControls({this, leftbar, botbar, mainView, stripView, &frameTimer});
     video.connectControls();
-    launcher.connectControls(DXDraw, &DXTimer);
-    pointer.connectControls(DXDraw);
+    launcher.connectControls(mainView, &frameTimer);
+    pointer.connectControls(mainView);
     // The main view's surface is ready before the creation handler runs.
     DXDrawInitialize();
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+MainWindow::~MainWindow() = default;
 
-void TMainForm::createControls()
+void MainWindow::createControls()
 {
     leftbar = new QLabel(client);
     leftbar->setGeometry(0, 0, 137, 497);
     leftbar->setMouseTracking(true);
 
-    DXDraw1 = new DrawSurface(kStripWidth, kStripHeight, client);
-    DXDraw1->move(0, 80);
-    DXDraw = new DrawSurface(kViewWidth, kViewHeight, client);
-    DXDraw->move(121, 0);
+    stripView = new DrawSurface(kStripWidth, kStripHeight, client);
+    stripView->move(0, 80);
+    mainView = new DrawSurface(kViewWidth, kViewHeight, client);
+    mainView->move(121, 0);
 
     botbar = new QLabel(client);
     botbar->setGeometry(121, 440, 518, 40);
@@ -91,14 +91,14 @@ void TMainForm::createControls()
     };
     Label2 = makeLabel(QStringLiteral("CREDITS     "), 3);
     Label3 = makeLabel(QStringLiteral("CONFIG"), 70);
-    connect(Label2, &ClickLabel::clicked, this, &TMainForm::Label2Click);
-    connect(Label3, &ClickLabel::clicked, this, &TMainForm::Label3Click);
+    connect(Label2, &ClickLabel::clicked, this, &MainWindow::Label2Click);
+    connect(Label3, &ClickLabel::clicked, this, &MainWindow::Label3Click);
 
     page.createTextBox(client);
     video.createPanel(client);
 }
 
-void TMainForm::FormCreate()
+void MainWindow::FormCreate()
 {
     // Placed off the screen until the splash hands over.
     move(-800, 62);
@@ -117,25 +117,25 @@ void TMainForm::FormCreate()
     });
 }
 
-void TMainForm::FormClose()
+void MainWindow::FormClose()
 {
     DXDrawFinalize();
     video.closeForExit();
     if (windows) windows->quit();
 }
 
-void TMainForm::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
     FormClose();
 }
 
-void TMainForm::FormActivate()
+void MainWindow::FormActivate()
 {
     if (launcher.LauncherShown && launcher.windowVisible()) launcher.closeWindow();
 }
 
-void TMainForm::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange) return;
@@ -143,31 +143,31 @@ void TMainForm::changeEvent(QEvent *event)
     if (isActiveWindow()) FormActivate();
 }
 
-void TMainForm::keyPressEvent(QKeyEvent *event)
+void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     pointer.FormKeyDown();
     event->accept();
 }
 
-void TMainForm::mousePressEvent(QMouseEvent *event)
+void MainWindow::mousePressEvent(QMouseEvent *event)
 {
     pointer.FormClick();
     event->accept();
 }
 
-void TMainForm::DXTimerActivate()
+void MainWindow::DXTimerActivate()
 {
-    DXTimer.setActive(true);
-    TForm6 *splash = windows ? windows->splash : nullptr;
+    frameTimer.setActive(true);
+    SplashWindow *splash = windows ? windows->splash : nullptr;
     if (splash && splash->isVisible()) EnableTimer(splash->term);
     Label2->repaint();
     Label3->repaint();
     EnableTimer(music.musicstarter);
 }
 
-void TMainForm::DXTimerDeactivate()
+void MainWindow::DXTimerDeactivate()
 {
-    DXTimer.setActive(false);
+    frameTimer.setActive(false);
     if (!video.VideoPlaying()) {
         // The position is kept for the next start.
         music.StopMusic();
@@ -177,27 +177,27 @@ void TMainForm::DXTimerDeactivate()
     }
 }
 
-void TMainForm::DXDrawInitialize()
+void MainWindow::DXDrawInitialize()
 {
-    DXTimer.setEnabled(true);
+    frameTimer.setEnabled(true);
 }
 
-void TMainForm::DXDrawFinalize()
+void MainWindow::DXDrawFinalize()
 {
-    DXTimer.setEnabled(false);
+    frameTimer.setEnabled(false);
 }
 
-void TMainForm::Label2Click()
+void MainWindow::Label2Click()
 {
     windows->credits->show();
 }
 
-void TMainForm::Label3Click()
+void MainWindow::Label3Click()
 {
     windows->config->show();
 }
 
-void TMainForm::setFullScreen(bool on)
+void MainWindow::setFullScreen(bool on)
 {
     if (on == m_fullScreen) return;
     m_fullScreen = on;
@@ -239,11 +239,11 @@ void TMainForm::setFullScreen(bool on)
     activateWindow();
 }
 
-void TMainForm::toggleFullScreen()
+void MainWindow::toggleFullScreen()
 {
     // Before the hand-over the window stands out of sight under the
     // splash: the choice waits for the hand-over.
-    TForm6 *splash = windows ? windows->splash : nullptr;
+    SplashWindow *splash = windows ? windows->splash : nullptr;
     if (splash && splash->isVisible()) {
         windows->fullScreen = !windows->fullScreen;
         return;
@@ -251,13 +251,13 @@ void TMainForm::toggleFullScreen()
     setFullScreen(!m_fullScreen);
 }
 
-void TMainForm::placeClient()
+void MainWindow::placeClient()
 {
     const QSize room = m_fullScreen ? size() : client->size();
     client->move((room.width() - client->width()) / 2, (room.height() - client->height()) / 2);
 }
 
-void TMainForm::resizeEvent(QResizeEvent *event)
+void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeClient();

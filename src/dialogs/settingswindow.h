@@ -17,7 +17,7 @@
 class Music;
 class Scene;
 class Settings;
-class Ttom;
+class MusicCreditsWindow;
 
 // A slider that also reports clicks: a left press and a left release over
 // the slider, after the slider has taken the release in (so its value is
@@ -45,15 +45,15 @@ private:
     ClickTracker m_click;
 };
 
-class Tconfig : public QWidget {
+class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
     // The settings it changes, the music it switches and the scene whose
     // grid it loads.
-    Tconfig(Settings &settings, Music &music, Scene &scene);
-    ~Tconfig() override;
+    SettingsWindow(Settings &settings, Music &music, Scene &scene);
+    ~SettingsWindow() override;
     // The music credits window Button1 shows (made after this one).
-    void setMusicCredits(Ttom *tom);
+    void setMusicCredits(MusicCreditsWindow *tom);
 
     // Each time the window becomes visible: the slider takes the wave-out
     // volume, CheckBox2 the opposite of "*USEGRID".
@@ -89,5 +89,5 @@ private:
     Settings &m_settings;
     Music &m_music;
     Scene &m_scene;
-    Ttom *m_tom = nullptr;
+    MusicCreditsWindow *m_tom = nullptr;
 };
