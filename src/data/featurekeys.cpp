@@ -1,7 +1,5 @@
 #include "data/featurekeys.h"
 
-#include "data/settings.h"
-
 QList<PageKey> PageKeys()
 {
     QList<PageKey> keys{{kFeatureImage, PageValue::Picture}, {kFeatureMovie, PageValue::Video}};

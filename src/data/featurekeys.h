@@ -62,6 +62,10 @@ const TextBlock *ActionTextBlock(const QByteArray &mode);
 // Every key a feature file may hold.
 QList<QByteArray> FeatureFileKeys();
 
+// The sprite table holds this many features; a larger "*spritecount" is
+// clamped to it.
+inline constexpr int kMaxFeatures = 27;
+
 // Settings file keys: the music and the grid are on when their value is
 // "yes".
 inline constexpr char kCdMusic[] = "*CDMUSIC";

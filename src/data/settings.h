@@ -1,12 +1,9 @@
 #pragma once
 // The settings file and the disc control file, read once at start-up.
 #include "data/controllist.h"
+#include "data/featurekeys.h"
 
 #include <QStringList>
-
-// The sprite table holds this many features; a larger "*spritecount" is
-// clamped to it.
-inline constexpr int kMaxFeatures = 27;
 
 // The two override locations of the settings file, in the order they are
 // tried: $XDG_CONFIG_HOME/qrax/qrax.tmp (default ~/.config), then
