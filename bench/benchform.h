@@ -29,11 +29,12 @@ inline bool openPage(MainWindow &form, int n)
 {
     form.strip.SelectRow("P" + EntryNumber(n) + "Feature");
     for (int i = 0; i < 3000; ++i) {
-        form.frameLoop.DXTimerTimer();
-        if (form.pageTimers.bouncer.isActive()) form.pageTimers.bouncerTimer();
-        if (form.pageTimers.bouncer2.isActive()) form.pageTimers.bouncer2Timer();
+        form.frameLoop.onFrame();
+        if (form.pageTimers.openEntryPageTimer.isActive()) form.pageTimers.openEntryPageOnceGone();
+        if (form.pageTimers.openSpritePageTimer.isActive())
+            form.pageTimers.openSpritePageOnceGone();
         QCoreApplication::processEvents();
-        if (!form.pageTimers.bouncer.isActive() && form.frame.PageOpen &&
+        if (!form.pageTimers.openEntryPageTimer.isActive() && form.frame.PageOpen &&
             form.frame.PageTextLoaded && form.scene.PagePanel.X >= 30)
             return true;
     }

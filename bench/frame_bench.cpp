@@ -40,7 +40,7 @@ public:
 __attribute__((noinline)) void benchFrames(MainWindow &form, int frames)
 {
     for (int i = 0; i < frames; ++i)
-        form.frameLoop.DXTimerTimer();
+        form.frameLoop.onFrame();
 }
 
 using Drawn = std::vector<std::pair<const PictureItem *, QRect>>;
@@ -170,10 +170,10 @@ int main(int argc, char **argv)
     s.PagePanel.X = s.FeaturePicture.X = 33;
     s.PageBanner.X = 38;
     form.frameLoop.PlaceVideoControls();
-    form.frameLoop.DXDrawMouseMove(kViewWidth - 20, 45);
-    form.frameLoop.DXTimerTimer();
-    form.frameLoop.DXDrawMouseMove(kViewWidth - 20, s.ActionButtons[3].Y + 3);
-    form.frameLoop.DXTimerTimer();
+    form.frameLoop.pointerMoved(kViewWidth - 20, 45);
+    form.frameLoop.onFrame();
+    form.frameLoop.pointerMoved(kViewWidth - 20, s.ActionButtons[3].Y + 3);
+    form.frameLoop.onFrame();
     if (f.HoverTarget != 3) {
         std::fprintf(stderr, "frame_bench: the hovered button is %d, not 3\n", f.HoverTarget);
         return 2;
@@ -185,9 +185,9 @@ int main(int argc, char **argv)
     f.PageOpen = false;
     f.PageClosing = true;
     f.SpritesAway = false;
-    form.frameLoop.DXDrawMouseMove(120, 400);
+    form.frameLoop.pointerMoved(120, 400);
     for (int i = 0; i < 200; ++i)
-        form.frameLoop.DXTimerTimer();
+        form.frameLoop.onFrame();
     measure("drifting row");
     if (!dump.isEmpty()) form.mainView->frontBuffer().save(dump + QStringLiteral("-row.png"));
     return 0;

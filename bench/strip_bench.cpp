@@ -60,8 +60,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < 10; ++i) {
         QImage header(110, 18, QImage::Format_RGB32);
         header.fill(i < 5 ? qRgb(60, 80, 160) : qRgb(200, 140, 40));
-        form.scene.LabelList.item(i).setPicture(header);
-        form.scene.LabelList.item(i).prepare();
+        form.scene.sectionHeaderPictures.item(i).setPicture(header);
+        form.scene.sectionHeaderPictures.item(i).prepare();
     }
     form.scene.TabBackSurface = QImage(kStripWidth, kStripHeight, QImage::Format_RGB32);
     form.scene.TabBackSurface.fill(qRgb(30, 40, 70));

@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         loaded = false;
         FUZZ_CHECK(e.message().startsWith(QStringLiteral("List index out of bounds (")));
     }
-    FUZZ_CHECK(banners.gban1ctl.lines() == lists[0].lines());
-    FUZZ_CHECK(banners.gban3ctl.lines() == lists[2].lines());
+    FUZZ_CHECK(banners.bannerLists[1].lines() == lists[0].lines());
+    FUZZ_CHECK(banners.bannerLists[3].lines() == lists[2].lines());
     for (int k = 1; k <= 3; ++k) {
         const ControlList &list = lists[k - 1];
         const int count = banners.BannerEntryCount[k];
@@ -93,9 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         FUZZ_CHECK(list.lines().contains(banners.BannerPicture[k]));
         FUZZ_CHECK(list.lines().contains(banners.BannerTarget[k]));
     }
-    delete banners.gban1;
-    delete banners.gban2;
-    delete banners.gban3;
-    delete banners.GIFImage1;
+    delete banners.bannerViews[1];
+    delete banners.bannerViews[2];
+    delete banners.bannerViews[3];
+    delete banners.magazineLink;
     return 0;
 }

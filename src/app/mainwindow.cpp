@@ -3,8 +3,8 @@
 #include "app/splashwindow.h"
 #include "app/windowset.h"
 #include "data/uifont.h"
-#include "dialogs/settingswindow.h"
 #include "dialogs/creditswindow.h"
+#include "dialogs/settingswindow.h"
 #include "platform/base/timers.h"
 #include "platform/desktop/errorreporter.h"
 #include "platform/present/screenscale.h"
@@ -143,15 +143,15 @@ void MainWindow::changeEvent(QEvent *event)
     if (isActiveWindow()) FormActivate();
 }
 
+// The window has no keyboard commands and no use for presses on its
+// background: both end here.
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
-    pointer.FormKeyDown();
     event->accept();
 }
 
 void MainWindow::mousePressEvent(QMouseEvent *event)
 {
-    pointer.FormClick();
     event->accept();
 }
 
@@ -159,10 +159,10 @@ void MainWindow::DXTimerActivate()
 {
     frameTimer.setActive(true);
     SplashWindow *splash = windows ? windows->splash : nullptr;
-    if (splash && splash->isVisible()) EnableTimer(splash->term);
+    if (splash && splash->isVisible()) startIfStopped(splash->term);
     Label2->repaint();
     Label3->repaint();
-    EnableTimer(music.musicstarter);
+    startIfStopped(music.musicstarter);
 }
 
 void MainWindow::DXTimerDeactivate()

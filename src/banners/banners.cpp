@@ -9,40 +9,38 @@
 
 void Banners::createControls(QWidget *window, QWidget *strip)
 {
-    const auto makeSlot = [this, window](int x, void (Banners::*handler)()) {
+    const auto makeSlot = [window](int x, auto onClick) {
         auto *view = new GifBanner(window);
         view->setGeometry(x, 445, 130, 30);
-        QObject::connect(view, &GifBanner::clicked, view, [this, handler] { (this->*handler)(); });
+        QObject::connect(view, &GifBanner::clicked, view, onClick);
         return view;
     };
-    gban1 = makeSlot(177, &Banners::gban1Click);
-    gban2 = makeSlot(314, &Banners::gban2Click);
-    gban3 = makeSlot(451, &Banners::gban3Click);
+    const int slotX[4] = {0, 177, 314, 451};
+    for (int k = 1; k <= 3; ++k)
+        bannerViews[k] = makeSlot(slotX[k], [this, k] { openBanner(k); });
     // Shown only once the banners are set up.
-    gban1->setPainting(false);
+    bannerViews[1]->setPainting(false);
 
-    GIFImage1 = makeSlot(0, &Banners::GIFImage1Click);
-    GIFImage1->setGeometry(0, 23, 121, 58);
-    GIFImage1->setPainting(false);
+    magazineLink = makeSlot(0, [this] { openMagazine(); });
+    magazineLink->setGeometry(0, 23, 121, 58);
+    magazineLink->setPainting(false);
     // The tab strip takes the clicks on the row where the two overlap.
-    if (strip) GIFImage1->stackUnder(strip);
+    if (strip) magazineLink->stackUnder(strip);
 }
 
 void Banners::LoadBanners()
 {
-    ControlList *lists[4] = {nullptr, &gban1ctl, &gban2ctl, &gban3ctl};
-    GifBanner *views[4] = {nullptr, gban1, gban2, gban3};
+    for (int k = 1; k <= 3; ++k)
+        bannerLists[k].LoadLines(BannerFile(k));
 
     for (int k = 1; k <= 3; ++k)
-        lists[k]->LoadLines(BannerFile(k));
-
-    for (int k = 1; k <= 3; ++k)
-        BannerEntryCount[k] = HighestBannerEntry(*lists[k], BannerEntryCount[k]);
+        BannerEntryCount[k] = HighestBannerEntry(bannerLists[k], BannerEntryCount[k]);
 
     // One draw per slot with two entries or more, in slot order. A draw of 0
     // counts as entry 1, so the last entry is never picked.
     for (int k = 1; k <= 3; ++k) {
-        const BannerEntry entry = ReadBannerEntry(*lists[k], PickBannerEntry(BannerEntryCount[k]));
+        const BannerEntry entry =
+            ReadBannerEntry(bannerLists[k], PickBannerEntry(BannerEntryCount[k]));
         BannerPicture[k] = entry.picture;
         BannerTarget[k] = entry.target;
     }
@@ -52,32 +50,22 @@ void Banners::LoadBanners()
         // due alike share wake-ups.
         const AnimationClock::Together together(AnimationClock::shared());
         for (int k = 1; k <= 3; ++k) {
-            views[k]->load(fromCp1252(BannerPicture[k]));
-            views[k]->update();
+            bannerViews[k]->load(fromCp1252(BannerPicture[k]));
+            bannerViews[k]->update();
         }
     }
 
-    gban1->setEndless(true);
-    gban1->move(177, 445);
-    gban1->setPainting(true);
+    bannerViews[1]->setEndless(true);
+    bannerViews[1]->move(177, 445);
+    bannerViews[1]->setPainting(true);
 }
 
-void Banners::gban1Click()
+void Banners::openBanner(int k)
 {
-    OpenTarget(BannerTarget[1]);
+    OpenTarget(BannerTarget[k]);
 }
 
-void Banners::gban2Click()
-{
-    OpenTarget(BannerTarget[2]);
-}
-
-void Banners::gban3Click()
-{
-    OpenTarget(BannerTarget[3]);
-}
-
-void Banners::GIFImage1Click()
+void Banners::openMagazine()
 {
     OpenTarget(QByteArrayLiteral(QRAX_MAGAZINE_URL));
 }

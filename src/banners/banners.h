@@ -19,21 +19,20 @@ public:
 
     // Reads the banner files, draws one entry per slot and shows it.
     void LoadBanners();
-    void gban1Click();
-    void gban2Click();
-    void gban3Click();
-    void GIFImage1Click();
 
-    ControlList gban1ctl{ControlList::Strict};
-    ControlList gban2ctl{ControlList::Strict};
-    ControlList gban3ctl{ControlList::Strict};
-    std::array<int, 4> BannerEntryCount{}; // slots 1..3
+    // Slots 1..3 (index 0 unused): the lines of each slot's banner file, its
+    // entry count, the entry drawn for it and the slot's view.
+    std::array<ControlList, 4> bannerLists;
+    std::array<int, 4> BannerEntryCount{};
     std::array<QByteArray, 4> BannerPicture;
     std::array<QByteArray, 4> BannerTarget;
-
-    GifBanner *gban1 = nullptr;
-    GifBanner *gban2 = nullptr;
-    GifBanner *gban3 = nullptr;
+    std::array<GifBanner *, 4> bannerViews{};
     // The magazine link: an invisible click area over the top of the left bar.
-    GifBanner *GIFImage1 = nullptr;
+    GifBanner *magazineLink = nullptr;
+
+private:
+    // A click on slot k's banner opens its target; one on the magazine link
+    // opens the magazine's web address.
+    void openBanner(int k);
+    void openMagazine();
 };

@@ -51,7 +51,7 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseMove) m_loop->FormMouseMove();
+        if (event->type() == QEvent::MouseMove) m_loop->pointerLeftView();
         return false;
     }
 
@@ -127,18 +127,18 @@ void FrameLoop::connectControls(const Controls &controls)
     m_controls = controls;
     QWidget *window = controls.window;
     QObject::connect(controls.mainView, &DrawSurface::mouseMoved, window,
-                     [this](int x, int y) { DXDrawMouseMove(x, y); });
+                     [this](int x, int y) { pointerMoved(x, y); });
     auto *watch = new PointerWatch(this, window);
     window->installEventFilter(watch);
-    controls.leftbar->installEventFilter(watch);
-    controls.botbar->installEventFilter(watch);
+    controls.leftBar->installEventFilter(watch);
+    controls.bottomBar->installEventFilter(watch);
     controls.stripView->installEventFilter(watch);
-    QObject::connect(controls.frameTimer, &FrameTimer::tick, window, [this] { DXTimerTimer(); });
+    QObject::connect(controls.frameTimer, &FrameTimer::tick, window, [this] { onFrame(); });
 
     m_inputWatch = std::make_unique<InputWatch>(this);
     qApp->installEventFilter(m_inputWatch.get());
-    for (QTimer *timer :
-         {&m_timers.bouncer, &m_timers.bouncer2, &m_timers.decellerator, &m_timers.texter})
+    for (QTimer *timer : {&m_timers.openEntryPageTimer, &m_timers.openSpritePageTimer,
+                          &m_timers.driftSlowdownTimer, &m_timers.showTextTimer})
         QObject::connect(timer, &QTimer::timeout, window, [this] { wakeIfChanged(); });
     const VideoEvents &events = m_video.events;
     for (auto signal : {&VideoEvents::started, &VideoEvents::stopped, &VideoEvents::failed})
@@ -200,13 +200,14 @@ void FrameLoop::stateKey(QByteArray &key) const
 
 bool FrameLoop::timersMove() const
 {
-    // The decellerator only changes the drift speed while it is not 0.
+    // The drift slowdown only changes the drift speed while it is not 0.
     const PageTimers &t = m_timers;
-    return t.bouncer.isActive() || t.bouncer2.isActive() || t.texter.isActive() ||
-           (t.decellerator.isActive() && m_frame.DriftSpeed != 0);
+    return t.openEntryPageTimer.isActive() || t.openSpritePageTimer.isActive() ||
+           t.showTextTimer.isActive() ||
+           (t.driftSlowdownTimer.isActive() && m_frame.DriftSpeed != 0);
 }
 
-void FrameLoop::DXDrawMouseMove(int X, int Y)
+void FrameLoop::pointerMoved(int X, int Y)
 {
     FrameFlags &f = m_frame;
     f.PointerOffView = false;
@@ -215,7 +216,7 @@ void FrameLoop::DXDrawMouseMove(int X, int Y)
     wake();
 }
 
-void FrameLoop::FormMouseMove()
+void FrameLoop::pointerLeftView()
 {
     m_frame.PointerOffView = true;
     wake();
@@ -232,7 +233,7 @@ void FrameLoop::PlaceVideoControls()
     s.PauseControl.Y = s.PlayControl.Y = s.RewControl.Y = s.FfwControl.Y = y;
 }
 
-void FrameLoop::DXTimerTimer()
+void FrameLoop::onFrame()
 {
     // Nothing at all while either view cannot be drawn.
     if (!m_controls.mainView->canDraw() || !m_controls.stripView->canDraw()) return;
@@ -266,10 +267,10 @@ void FrameLoop::steer()
     // decays.
     FrameFlags &f = m_frame;
     if (!f.PointerOffView) {
-        m_timers.decellerator.stop();
+        m_timers.driftSlowdownTimer.stop();
         f.DriftSpeed = (f.PointerX - W / 2) / kSpeedDivisor;
     } else {
-        EnableTimer(m_timers.decellerator);
+        startIfStopped(m_timers.driftSlowdownTimer);
     }
 }
 
@@ -328,9 +329,9 @@ void FrameLoop::highlightSprite(int n)
     if (inside(sprite, f.PointerX, f.PointerY)) {
         f.HoverSprite = n;
         f.SpriteHovered = true;
-        sprite.Picture = s.ImageList1.at(n);
+        sprite.Picture = s.hoverPictures.at(n);
     } else {
-        sprite.Picture = s.ImageList.at(n);
+        sprite.Picture = s.spritePictures.at(n);
     }
 }
 
@@ -457,7 +458,7 @@ void FrameLoop::settlePage()
     // Once the page is at rest: the text box and the video controls.
     const Scene &s = m_scene;
     if (s.PagePanel.X < kPageOpenX || !m_controls.mainView->isVisible()) return;
-    if (!m_page.textShown()) EnableTimer(m_timers.texter);
+    if (!m_page.textShown()) startIfStopped(m_timers.showTextTimer);
     if (s.PauseControl.X < 0 && s.PlayControl.X < 0) PlaceVideoControls();
 }
 

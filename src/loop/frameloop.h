@@ -24,8 +24,8 @@ public:
         // The window and its two bars: pointer moves over them are moves off
         // the main view.
         QWidget *window = nullptr;
-        QLabel *leftbar = nullptr;
-        QLabel *botbar = nullptr;
+        QLabel *leftBar = nullptr;
+        QLabel *bottomBar = nullptr;
         // The main view and the tab strip's view.
         DrawSurface *mainView = nullptr;
         DrawSurface *stripView = nullptr;
@@ -39,11 +39,11 @@ public:
     // and the video's events to the handlers.
     void connectControls(const Controls &controls);
 
-    void DXTimerTimer();
-    void DXDrawMouseMove(int X, int Y);
+    void onFrame();
+    void pointerMoved(int X, int Y);
     // The pointer moved off the main view: over the form, a bar or the tab
     // strip (their own move handlers all come here).
-    void FormMouseMove();
+    void pointerLeftView();
     // Puts play, rew and ffw under the page window and parks pause.
     void PlaceVideoControls();
 

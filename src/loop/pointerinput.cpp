@@ -23,11 +23,11 @@ void PointerInput::connectControls(DrawSurface *mainView)
 {
     QObject::connect(mainView, &DrawSurface::mousePressed, mainView,
                      [this](Qt::MouseButton button, int x, int y) {
-                         RunGuarded([&] { DXDrawMouseDown(button, x, y); });
+                         RunGuarded([&] { viewPressed(button, x, y); });
                      });
 }
 
-void PointerInput::DXDrawMouseDown(Qt::MouseButton, int, int)
+void PointerInput::viewPressed(Qt::MouseButton, int, int)
 {
     // The button and the position play no part: the hover state of the
     // last frame says what was pressed.
@@ -37,14 +37,10 @@ void PointerInput::DXDrawMouseDown(Qt::MouseButton, int, int)
     if (m_launcher.windowVisible()) m_launcher.closeWindow();
 }
 
-void PointerInput::FormKeyDown() {}
-
-void PointerInput::FormClick() {}
-
 void PointerInput::spritePress(int n)
 {
     Scene &scene = m_scene;
-    scene.PageBanner.Picture = scene.BannerList.at(n);
+    scene.PageBanner.Picture = scene.titleBannerPictures.at(n);
     m_frame.OpenedFromSprite = true;
     const QString file = FeatureFile(n);
     // A sprite without a feature file keeps only its banner and the flag.
@@ -53,8 +49,8 @@ void PointerInput::spritePress(int n)
     page.fbox.LoadLines(file);
     page.LoadFeaturePicture();
     m_frame.SpritesAway = true;
-    // Slides an open page out, or arms bouncer2 to slide this one in once
-    // no page is on screen.
+    // Slides an open page out, or starts the sprite page's timer to slide
+    // this one in once no page is on screen.
     m_timers.BeginPageChange();
     page.LoadPageData();
 }

@@ -3,7 +3,6 @@
 // running the page's action buttons and video controls, dismissing the page
 // on a press anywhere else, and closing the launcher window. A press acts on
 // what the last frame found under the pointer, never on its own position.
-// The main window's keys and presses on its own background do nothing.
 #include <Qt>
 
 class DrawSurface;
@@ -18,7 +17,7 @@ class PointerInput {
 public:
     PointerInput(Scene &scene, FrameFlags &frame, PageText &page, PageTimers &timers, Video &video,
                  Launcher &launcher);
-    // Wires the main view's presses to DXDrawMouseDown.
+    // Wires the main view's presses to viewPressed.
     void connectControls(DrawSurface *mainView);
 
     // Any button, any position: three steps in order, each on its own
@@ -26,11 +25,7 @@ public:
     // button or page control under the pointer does its work (or the page
     // is dismissed), and a shown launcher window closes. An error ends the
     // press where it is raised.
-    void DXDrawMouseDown(Qt::MouseButton Button, int X, int Y);
-    // The main window has no keyboard commands and no use for presses on
-    // its background.
-    void FormKeyDown();
-    void FormClick();
+    void viewPressed(Qt::MouseButton button, int x, int y);
 
 private:
     void spritePress(int n);

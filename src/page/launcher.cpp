@@ -142,7 +142,7 @@ void Launcher::requestLauncher(const QByteArray &mode, const QByteArray &launchL
     for (const QByteArray &item : SplitLaunchList(launchList))
         commafy.AddLine(item);
     if (m_maps) SplitNamesAndTargets(commafy.lines(), m_maps->ListBox1, m_maps->ListBox2);
-    EnableTimer(mapztimer);
+    startIfStopped(mapztimer);
 }
 
 void Launcher::mapztimerTimer()
@@ -178,7 +178,7 @@ void Launcher::mapztimerTimer()
 void Launcher::runActionSoon(int n)
 {
     PendingLauncher = n;
-    EnableTimer(tabber);
+    startIfStopped(tabber);
 }
 
 void Launcher::tabberTimer()
@@ -419,7 +419,7 @@ void LauncherWindow::FormShow()
 {
     m_launcher.windowShown();
     ResetLaunchButtons();
-    EnableTimer(Timer1);
+    startIfStopped(Timer1);
 }
 
 void LauncherWindow::FormClose()

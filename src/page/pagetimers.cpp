@@ -25,11 +25,11 @@ PageTimers::PageTimers(Scene &scene, FrameFlags &frame, Catalogue &catalogue, Pa
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, &timer, [this, handler] { (this->*handler)(); });
     };
-    setUp(bouncer, 500, &PageTimers::bouncerTimer);
-    setUp(bouncer2, 200, &PageTimers::bouncer2Timer);
-    setUp(decellerator, 100, &PageTimers::decelleratorTimer);
-    setUp(texter, 1, &PageTimers::texterTimer);
-    QObject::connect(&video.events, &VideoEvents::panelClicked, &bouncer,
+    setUp(openEntryPageTimer, 500, &PageTimers::openEntryPageOnceGone);
+    setUp(openSpritePageTimer, 200, &PageTimers::openSpritePageOnceGone);
+    setUp(driftSlowdownTimer, 100, &PageTimers::slowDriftDown);
+    setUp(showTextTimer, 1, &PageTimers::showText);
+    QObject::connect(&video.events, &VideoEvents::panelClicked, &openEntryPageTimer,
                      [this] { dismissPage(); });
 }
 
@@ -39,7 +39,7 @@ void PageTimers::BeginPageChange()
         m_frame.PageClosing = true;
         m_frame.PageOpen = false;
     } else {
-        EnableTimer(bouncer2);
+        startIfStopped(openSpritePageTimer);
     }
 }
 
@@ -71,18 +71,18 @@ bool PageTimers::openOncePageGone(QTimer &timer)
     return true;
 }
 
-void PageTimers::bouncer2Timer()
+void PageTimers::openSpritePageOnceGone()
 {
-    if (!openOncePageGone(bouncer2)) return;
+    if (!openOncePageGone(openSpritePageTimer)) return;
     m_frame.PageOpen = true;
     m_frame.PageClosing = false;
     m_page.LoadPageData();
 }
 
-void PageTimers::bouncerTimer()
+void PageTimers::openEntryPageOnceGone()
 {
-    if (!openOncePageGone(bouncer)) return;
-    m_scene.PageBanner.Picture = m_scene.BannerList.at(m_feature);
+    if (!openOncePageGone(openEntryPageTimer)) return;
+    m_scene.PageBanner.Picture = m_scene.titleBannerPictures.at(m_feature);
     m_frame.PageOpen = true;
     m_frame.PageClosing = false;
     qCDebug(lcPage) << "the page of" << m_entry << "opens";
@@ -136,7 +136,7 @@ void PageTimers::loadEntryPage(const QByteArray &entry)
     }
 }
 
-void PageTimers::decelleratorTimer()
+void PageTimers::slowDriftDown()
 {
     FrameFlags &frame = m_frame;
     if (frame.PointerOffView && frame.DriftSpeed > 0)
@@ -144,11 +144,11 @@ void PageTimers::decelleratorTimer()
     else if (frame.PointerOffView && frame.DriftSpeed < 0)
         ++frame.DriftSpeed;
     else
-        decellerator.stop();
+        driftSlowdownTimer.stop();
 }
 
-void PageTimers::texterTimer()
+void PageTimers::showText()
 {
-    texter.stop();
+    showTextTimer.stop();
     m_page.ShowPageText();
 }

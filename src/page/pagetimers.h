@@ -17,8 +17,8 @@ public:
     PageTimers(Scene &scene, FrameFlags &frame, Catalogue &catalogue, PageText &page, Video &video,
                Launcher &launcher);
 
-    // Slides an open page out, or arms bouncer2 to slide the next one in
-    // once no page is on screen.
+    // Slides an open page out, or starts the sprite page's timer to slide the
+    // next one in once no page is on screen.
     void BeginPageChange();
     // The page goes (an entry chosen in the tab strip, or a dismissal): its
     // video closes, the page change begins and its text counts as not loaded.
@@ -27,20 +27,21 @@ public:
     // hidden and cleared, and the sprites fly back.
     void dismissPage();
     // The tab strip's selection changed: the entry last chosen and the
-    // feature last opened there, which bouncer's tick opens the page of.
+    // feature last opened there, whose page the entry page's timer opens.
     void tabSelectionChanged(const QByteArray &entry, int feature);
-    void bouncerTimer();
-    void bouncer2Timer();
-    void decelleratorTimer();
-    void texterTimer();
+    // The timers' ticks, in the order of the timers below.
+    void openEntryPageOnceGone();
+    void openSpritePageOnceGone();
+    void slowDriftDown();
+    void showText();
 
-    // bouncer: opens the page of a tab strip entry once the old page is gone;
-    // bouncer2: the same for a sprite's page; decellerator: slows the drift
-    // while the pointer is off the view; texter: shows the page's text box.
-    QTimer bouncer, bouncer2, decellerator, texter;
+    // Opens the page of a tab strip entry once the old page is gone; the same
+    // for a sprite's page; slows the drift while the pointer is off the view;
+    // shows the page's text box.
+    QTimer openEntryPageTimer, openSpritePageTimer, driftSlowdownTimer, showTextTimer;
 
 private:
-    // What bouncer2 and bouncer both do once no page is on screen: the
+    // What both page timers do once no page is on screen: the
     // sprites fly out and the new page's data is loaded. False while the old
     // page is still in sight.
     bool openOncePageGone(QTimer &timer);

@@ -85,7 +85,7 @@ Scene::Scene(const Settings &settings, Banners &banners) : m_settings(settings),
 {
     // Normal sprite pictures 0-4 and 9 start without a key.
     for (int i : {0, 1, 2, 3, 4, 9})
-        ImageList.item(i).transparent = false;
+        spritePictures.item(i).transparent = false;
     // Page pictures: black key for the banner stand-by and the plain window.
     Imagelist3.item(1).keyColour = qRgb(0, 0, 0);
     Imagelist3.item(11).keyColour = qRgb(0, 0, 0);
@@ -169,13 +169,13 @@ void Scene::loadSpritePictures(int count)
 {
     const ControlList &keys = m_settings.controlbox;
     for (int n = 0; n < count; ++n) {
-        PictureItem &entry = loadEntry(ImageList, n, SpritePictureFile(n));
+        PictureItem &entry = loadEntry(spritePictures, n, SpritePictureFile(n));
         applyNormalKey(entry, keys.ValueOf(XprKey(n)));
         entry.systemMemory = true;
         entry.prepare();
     }
     for (int n = 0; n < count; ++n) {
-        PictureItem &entry = loadEntry(ImageList1, n, HighlightedSpritePictureFile(n));
+        PictureItem &entry = loadEntry(hoverPictures, n, HighlightedSpritePictureFile(n));
         applyKey(entry, keys.ValueOf(XprKey(n)));
         entry.systemMemory = true;
         entry.prepare();
@@ -189,14 +189,14 @@ void Scene::placeSprites(int count, const QByteArray &xmethod, const QByteArray 
     // draws; its result is not kept.
     Sprites[0].X = 0;
     Sprites[0].Y = 90;
-    const QList<QPoint> row =
-        PlaceSprites(count, xmethod, ymethod, [this](int i) { return entrySize(ImageList, i); });
+    const QList<QPoint> row = PlaceSprites(count, xmethod, ymethod,
+                                           [this](int i) { return entrySize(spritePictures, i); });
     for (int n = 0; n < row.size(); ++n) {
         Sprites[static_cast<size_t>(n)].X = row[n].x();
         Sprites[static_cast<size_t>(n)].Y = row[n].y();
     }
     for (int n = 0; n < count; ++n)
-        Sprites[n].Picture = ImageList.at(n);
+        Sprites[n].Picture = spritePictures.at(n);
 }
 
 void Scene::loadSectionHeaders()
@@ -204,9 +204,10 @@ void Scene::loadSectionHeaders()
     // Closed headers are entries 0-4, open ones 5-9.
     for (bool open : {false, true})
         for (int k = 0; k < 5; ++k)
-            loadEntry(LabelList, (open ? 5 : 0) + k, SectionHeaderFile(k, open)).prepare();
+            loadEntry(sectionHeaderPictures, (open ? 5 : 0) + k, SectionHeaderFile(k, open))
+                .prepare();
     for (int k = 0; k < 5; ++k)
-        SectionHeaders[k] = SceneItem{15, 0, LabelList.at(k)};
+        SectionHeaders[k] = SceneItem{15, 0, sectionHeaderPictures.at(k)};
 }
 
 void Scene::loadPagePictures()
@@ -238,11 +239,11 @@ void Scene::loadPagePictures()
 void Scene::loadBackgroundSprites()
 {
     for (int n = 0; n < 3; ++n) {
-        PictureItem &entry = loadEntry(BGSpriteList, n, BackgroundSpriteFile(n));
+        PictureItem &entry = loadEntry(bgSpritePictures, n, BackgroundSpriteFile(n));
         applyKey(entry, m_settings.controlbox.ValueOf(BgXprKey(n)));
         entry.systemMemory = true;
         entry.prepare();
-        BgSprites[n].Picture = BGSpriteList.at(n);
+        BgSprites[n].Picture = bgSpritePictures.at(n);
     }
 }
 
@@ -260,13 +261,13 @@ void Scene::loadActionPictures(int count)
     for (int k = 1; k <= 8; ++k)
         load(TabCapList, k - 1, ActionCaptionFile(k));
     for (int n = 0; n < count; ++n)
-        load(BannerList, n, TitleBannerFile(n));
+        load(titleBannerPictures, n, TitleBannerFile(n));
 }
 
 void Scene::placeBackgroundSprites(const QByteArray &bgymethod)
 {
     const std::array<QPoint, 3> bgRow =
-        PlaceBgSprites(bgymethod, [this](int i) { return entrySize(BGSpriteList, i); });
+        PlaceBgSprites(bgymethod, [this](int i) { return entrySize(bgSpritePictures, i); });
     for (int n = 0; n < 3; ++n) {
         BgSprites[static_cast<size_t>(n)].X = bgRow[static_cast<size_t>(n)].x();
         BgSprites[static_cast<size_t>(n)].Y = bgRow[static_cast<size_t>(n)].y();

@@ -38,14 +38,14 @@ public:
     // empty without a message (the view then shows its plain fill).
     void loadGridIfPresent();
 
-    ::ImageList ImageList{kMaxFeatures, qRgb(0, 0, 0), true};
-    ::ImageList ImageList1{kMaxFeatures, qRgb(0, 0, 0), true};
-    ::ImageList LabelList{10, qRgb(255, 255, 255), true};
+    ::ImageList spritePictures{kMaxFeatures, qRgb(0, 0, 0), true};
+    ::ImageList hoverPictures{kMaxFeatures, qRgb(0, 0, 0), true};
+    ::ImageList sectionHeaderPictures{10, qRgb(255, 255, 255), true};
     ::ImageList Imagelist3{12, qRgb(255, 255, 255), true};
-    ::ImageList BGSpriteList{3, qRgb(0, 0, 0), true};
+    ::ImageList bgSpritePictures{3, qRgb(0, 0, 0), true};
     ::ImageList tablist{8, qRgb(0, 0, 0), true};
     ::ImageList TabCapList{8, qRgb(0, 0, 0), true};
-    ::ImageList BannerList{kMaxFeatures, qRgb(0, 0, 0), true};
+    ::ImageList titleBannerPictures{kMaxFeatures, qRgb(0, 0, 0), true};
 
     std::array<SceneItem, kMaxFeatures> Sprites{};
     std::array<SceneItem, 5> SectionHeaders{};

@@ -72,7 +72,7 @@ void Music::videoStarted()
     StopMusic();
     m_videoPlaying = true;
     m_startedSoundey = !soundey.isActive();
-    EnableTimer(soundey);
+    startIfStopped(soundey);
 }
 
 void Music::videoStopped()

@@ -30,16 +30,15 @@ TabStrip::TabStrip(Scene &scene, const Catalogue &catalogue, PageText &page, Pag
 
 void TabStrip::connectControls(DrawSurface *stripView)
 {
-    m_DXDraw1 = stripView;
-    QObject::connect(
-        stripView, &DrawSurface::mousePressed, &m_connections,
-        [this](Qt::MouseButton button, int x, int y) { DXDraw1MouseDown(button, x, y); });
-    QObject::connect(stripView, &DrawSurface::clicked, &m_connections, [this] { DXDraw1Click(); });
+    m_view = stripView;
+    QObject::connect(stripView, &DrawSurface::mousePressed, &m_connections,
+                     [this](Qt::MouseButton button, int x, int y) { stripPressed(button, x, y); });
+    QObject::connect(stripView, &DrawSurface::clicked, &m_connections, [this] { stripClicked(); });
 }
 
 void TabStrip::ResetRowMap()
 {
-    ::ResetRowMap(screenlist);
+    ::ResetRowMap(rowMap);
 }
 
 void TabStrip::drawSectionText(int section, const QList<int> &tops)
@@ -47,41 +46,41 @@ void TabStrip::drawSectionText(int section, const QList<int> &tops)
     const ControlList &lines = m_catalogue.section(section);
     const QFont font = surfaceFont(UiFont(kTextPixels));
     for (int j = 0; j < lines.LineCount() && j < tops.size(); ++j)
-        m_DXDraw1->drawText(kTextX + 2, tops[j], fromCp1252(lines.LineAt(j).mid(3)), font,
-                            qRgb(255, 255, 255));
+        m_view->drawText(kTextX + 2, tops[j], fromCp1252(lines.LineAt(j).mid(3)), font,
+                         qRgb(255, 255, 255));
 }
 
 void TabStrip::RedrawTabStrip()
 {
-    m_DXDraw1->copyKeyed(m_scene.TabBackSurface);
+    m_view->copyKeyed(m_scene.TabBackSurface);
     const StripLayout layout = LayOutTabStrip(SectionOpen, m_catalogue);
     for (int k = 1; k <= 5; ++k) {
         const bool open = SectionOpen[k - 1] == '1';
         SceneItem &header = m_scene.SectionHeaders[static_cast<size_t>(k - 1)];
         header.X = kHeaderX;
         header.Y = layout.headerY[static_cast<size_t>(k - 1)];
-        header.Picture = m_scene.LabelList.at(open ? k - 1 + 5 : k - 1);
-        m_DXDraw1->draw(header.Picture, header.X, header.Y);
+        header.Picture = m_scene.sectionHeaderPictures.at(open ? k - 1 + 5 : k - 1);
+        m_view->draw(header.Picture, header.X, header.Y);
         if (open) drawSectionText(k, layout.lineTops[static_cast<size_t>(k - 1)]);
     }
-    screenlist = layout.rows;
-    m_DXDraw1->present();
+    rowMap = layout.rows;
+    m_view->present();
 }
 
-void TabStrip::DXDraw1MouseDown(Qt::MouseButton, int, int y)
+void TabStrip::stripPressed(Qt::MouseButton, int, int y)
 {
-    TabPressY = y;
+    pressY = y;
 }
 
-void TabStrip::DXDraw1Click()
+void TabStrip::stripClicked()
 {
-    SelectRow(screenlist.LineAt(TabPressY / kStripRowHeight));
+    SelectRow(rowMap.LineAt(pressY / kStripRowHeight));
 }
 
 void TabStrip::SelectRow(const QByteArray &name)
 {
     const int k = SectionOfCaption(name);
-    qCDebug(lcStrip) << "row" << TabPressY / kStripRowHeight << "chosen:" << name;
+    qCDebug(lcStrip) << "row" << pressY / kStripRowHeight << "chosen:" << name;
 
     SelectedEntry = name;
     m_timers.tabSelectionChanged(SelectedEntry, SelectedFeature);
@@ -104,5 +103,5 @@ void TabStrip::SelectRow(const QByteArray &name)
     SelectedFeature = *n;
     m_timers.tabSelectionChanged(SelectedEntry, SelectedFeature);
     m_page.fbox.LoadLines(file);
-    EnableTimer(m_timers.bouncer);
+    startIfStopped(m_timers.openEntryPageTimer);
 }

@@ -26,13 +26,17 @@ public:
 
     void RedrawTabStrip();
     void ResetRowMap();
-    void DXDraw1MouseDown(Qt::MouseButton button, int x, int y);
-    void DXDraw1Click();
+    // A press on the strip's view notes its row; the click that ends it
+    // chooses the entry the row map holds there.
+    void stripPressed(Qt::MouseButton button, int x, int y);
+    void stripClicked();
     void SelectRow(const QByteArray &name);
 
-    ControlList screenlist{ControlList::Strict};
+    // What each strip row shows: an entry's caption, a section header's, or
+    // "*" for nothing.
+    ControlList rowMap{ControlList::Strict};
     QByteArray SectionOpen = "00000";
-    int TabPressY = 0;
+    int pressY = 0;
     QByteArray SelectedEntry;
     int SelectedFeature = 0;
 
@@ -43,7 +47,7 @@ private:
     Scene &m_scene;
     const Catalogue &m_catalogue;
     // The strip's view (connectControls).
-    DrawSurface *m_DXDraw1 = nullptr;
+    DrawSurface *m_view = nullptr;
     PageText &m_page;
     PageTimers &m_timers;
     // The context of the view's connections.

@@ -256,7 +256,7 @@ void TestBanners::failures()
     // Every file is read before the first draw.
     QCOMPARE(RandomBelow(100), reference.at(draws));
     // The set-up stopped before the first slot was switched on.
-    QVERIFY(!form->banners.gban1->painting());
+    QVERIFY(!form->banners.bannerViews[1]->painting());
 }
 
 void TestBanners::slotsOpenTheirTargets()
@@ -276,10 +276,10 @@ void TestBanners::slotsOpenTheirTargets()
         QRect geometry;
         QString call;
     } expected[] = {
-        {form->banners.gban1, {177, 445, 130, 30}, "open http://www.one.example/"},
-        {form->banners.gban2, {314, 445, 130, 30}, "open ftp://two.example/"},
-        {form->banners.gban3, {451, 445, 130, 30}, "run Exes/DEMO/SETUP.EXE"},
-        {form->banners.GIFImage1, {0, 23, 121, 58}, "open " QRAX_MAGAZINE_URL},
+        {form->banners.bannerViews[1], {177, 445, 130, 30}, "open http://www.one.example/"},
+        {form->banners.bannerViews[2], {314, 445, 130, 30}, "open ftp://two.example/"},
+        {form->banners.bannerViews[3], {451, 445, 130, 30}, "run Exes/DEMO/SETUP.EXE"},
+        {form->banners.magazineLink, {0, 23, 121, 58}, "open " QRAX_MAGAZINE_URL},
     };
     for (const auto &e : expected) {
         QCOMPARE(e.slot->geometry(), e.geometry);
@@ -291,21 +291,21 @@ void TestBanners::slotsOpenTheirTargets()
     }
     // A press that ends outside the slot is no click.
     shell.calls.clear();
-    QTest::mousePress(form->banners.gban2, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseRelease(form->banners.gban2, Qt::LeftButton, {}, QPoint(10, 40));
-    QTest::mouseClick(form->banners.gban2, Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mousePress(form->banners.bannerViews[2], Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(form->banners.bannerViews[2], Qt::LeftButton, {}, QPoint(10, 40));
+    QTest::mouseClick(form->banners.bannerViews[2], Qt::RightButton, {}, QPoint(10, 10));
     QVERIFY(shell.calls.isEmpty());
 }
 
 void TestBanners::linkAreaUnderTabStrip()
 {
     auto form = makeForm();
-    QCOMPARE(form->childAt(0, 23), form->banners.GIFImage1);
-    QCOMPARE(form->childAt(120, 79), form->banners.GIFImage1);
+    QCOMPARE(form->childAt(0, 23), form->banners.magazineLink);
+    QCOMPARE(form->childAt(120, 79), form->banners.magazineLink);
     QCOMPARE(form->childAt(60, 80), form->stripView);
     QCOMPARE(form->childAt(121, 50), form->mainView);
-    QCOMPARE(form->childAt(177, 445), form->banners.gban1);
-    QCOMPARE(form->childAt(580, 474), form->banners.gban3);
+    QCOMPARE(form->childAt(177, 445), form->banners.bannerViews[1]);
+    QCOMPARE(form->childAt(580, 474), form->banners.bannerViews[3]);
 }
 
 void TestBanners::firstSlotPaintsAtTheEnd()
@@ -322,21 +322,22 @@ void TestBanners::firstSlotPaintsAtTheEnd()
         return form->grab(slot->geometry()).toImage().pixelColor(65, 15);
     };
 
-    QVERIFY(!form->banners.gban1->painting());
-    QVERIFY(form->banners.gban2->painting());
+    QVERIFY(!form->banners.bannerViews[1]->painting());
+    QVERIFY(form->banners.bannerViews[2]->painting());
     // Loaded but not painted: the bottom bar shows through.
-    form->banners.gban1->load(m_disc->path() + QStringLiteral("/Database/Banners/red.gif"));
-    QVERIFY(form->banners.gban1->hasPicture());
-    QCOMPARE_NE(centre(form->banners.gban1), QColor(Qt::red));
+    form->banners.bannerViews[1]->load(m_disc->path() +
+                                       QStringLiteral("/Database/Banners/red.gif"));
+    QVERIFY(form->banners.bannerViews[1]->hasPicture());
+    QCOMPARE_NE(centre(form->banners.bannerViews[1]), QColor(Qt::red));
 
     form->banners.LoadBanners();
-    QVERIFY(form->banners.gban1->painting());
-    QVERIFY(form->banners.gban1->endless());
-    QVERIFY(!form->banners.gban2->endless());
+    QVERIFY(form->banners.bannerViews[1]->painting());
+    QVERIFY(form->banners.bannerViews[1]->endless());
+    QVERIFY(!form->banners.bannerViews[2]->endless());
     // Paths in any letter case, relative or absolute; stretched to the slot.
-    QCOMPARE(centre(form->banners.gban1), QColor(Qt::red));
-    QCOMPARE(centre(form->banners.gban2), QColor(Qt::blue));
-    QCOMPARE(form->grab(form->banners.gban2->geometry()).toImage().pixelColor(129, 29),
+    QCOMPARE(centre(form->banners.bannerViews[1]), QColor(Qt::red));
+    QCOMPARE(centre(form->banners.bannerViews[2]), QColor(Qt::blue));
+    QCOMPARE(form->grab(form->banners.bannerViews[2]->geometry()).toImage().pixelColor(129, 29),
              QColor(Qt::blue));
 }
 

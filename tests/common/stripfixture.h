@@ -62,7 +62,7 @@ private:
             for (int y = 2; y < 16; ++y)
                 for (int x = 2; x < 96 - (i < 5 ? 0 : 8); ++x)
                     img.setPixel(x, y, bar);
-            PictureItem &item = scene.LabelList.item(i);
+            PictureItem &item = scene.sectionHeaderPictures.item(i);
             item.setPicture(img);
             item.prepare();
         }
@@ -79,10 +79,10 @@ private:
             scene.Imagelist3.item(i).setPicture(img);
             scene.Imagelist3.item(i).prepare();
         }
-        for (int n = 0; n < scene.BannerList.count(); ++n) {
+        for (int n = 0; n < scene.titleBannerPictures.count(); ++n) {
             QImage img(80, 20, QImage::Format_RGB32);
             img.fill(qRgb(n, 100, 200));
-            scene.BannerList.item(n).setPicture(img);
+            scene.titleBannerPictures.item(n).setPicture(img);
         }
         scene.PagePanel.Picture = scene.Imagelist3.at(11);
         scene.PagePanel.X = -351;

@@ -23,11 +23,11 @@ struct FrameRig {
     }
     ::Scene &s() { return form->scene; }
     FrameFlags &f() { return form->frame; }
-    void pointer(int x, int y) { form->frameLoop.DXDrawMouseMove(x, y); }
+    void pointer(int x, int y) { form->frameLoop.pointerMoved(x, y); }
     void frames(int n)
     {
         for (int i = 0; i < n; ++i)
-            form->frameLoop.DXTimerTimer();
+            form->frameLoop.onFrame();
     }
     Ints spriteX()
     {
@@ -140,7 +140,7 @@ void TestFrameLoop::driftSpeed()
     FrameRig scene;
     scene.pointer(x, 5);
     if (offView) {
-        scene.form->frameLoop.FormMouseMove();
+        scene.form->frameLoop.pointerLeftView();
         scene.f().DriftSpeed = 9;
     }
     // Sprites at 0, 60, 120; background sprites placed in the view.
@@ -152,8 +152,8 @@ void TestFrameLoop::driftSpeed()
     QCOMPARE(scene.spriteX(), (Ints{speed, 60 + speed, 120 + speed}));
     // The background drifts at a third, truncated toward zero.
     QCOMPARE(scene.bgX(), (Ints{100 + speed / 3, 200 + speed / 3, 300 + speed / 3}));
-    // Off the view the speed decays by the decellerator; on it, it is set.
-    QCOMPARE(scene.form->pageTimers.decellerator.isActive(), offView);
+    // Off the view the speed decays by the drift slowdown; on it, it is set.
+    QCOMPARE(scene.form->pageTimers.driftSlowdownTimer.isActive(), offView);
 }
 
 // The row has left on the left: it comes round, the leader skips its drift
@@ -262,7 +262,7 @@ void TestFrameLoop::arrivalErrorReportedOnce()
     scene.spritesGone();
     scene.reporter.messages.clear();
     for (int i = 0; i < 60; ++i)
-        RunGuarded([&] { scene.form->frameLoop.DXTimerTimer(); });
+        RunGuarded([&] { scene.form->frameLoop.onFrame(); });
     QCOMPARE(scene.reporter.messages, QStringList{error});
     QVERIFY(scene.f().PageTextLoaded);
     QCOMPARE(s.PagePanel.X, 33);
@@ -297,9 +297,9 @@ void TestFrameLoop::highlight()
     scene.frames(1);
     QCOMPARE(scene.f().HoverSprite, 2);
     QVERIFY(scene.f().SpriteHovered);
-    QCOMPARE(s.Sprites[0].Picture, s.ImageList.at(0));
-    QCOMPARE(s.Sprites[1].Picture, s.ImageList1.at(1));
-    QCOMPARE(s.Sprites[2].Picture, s.ImageList1.at(2));
+    QCOMPARE(s.Sprites[0].Picture, s.spritePictures.at(0));
+    QCOMPARE(s.Sprites[1].Picture, s.hoverPictures.at(1));
+    QCOMPARE(s.Sprites[2].Picture, s.hoverPictures.at(2));
 
     // Off the sprites: all normal again; SpriteHovered stays.
     scene.pointer(300, 110);
@@ -307,7 +307,7 @@ void TestFrameLoop::highlight()
     QCOMPARE(scene.f().HoverSprite, -1);
     QVERIFY(scene.f().SpriteHovered);
     for (int n = 0; n < 3; ++n)
-        QCOMPARE(s.Sprites[n].Picture, s.ImageList.at(n));
+        QCOMPARE(s.Sprites[n].Picture, s.spritePictures.at(n));
 
     // The edges are outside.
     scene.pointer(259, 90); // speed 0, on sprite 0's top edge
@@ -317,7 +317,7 @@ void TestFrameLoop::highlight()
 
     // After the pointer has left the view its last place still counts.
     scene.pointer(259, 101);
-    scene.form->frameLoop.FormMouseMove();
+    scene.form->frameLoop.pointerLeftView();
     scene.f().DriftSpeed = 0;
     scene.frames(1);
     QCOMPARE(scene.f().HoverSprite, 0);
@@ -464,11 +464,11 @@ void TestFrameLoop::pageSlidesIn()
     QCOMPARE(s.PauseControl.X, -100);
     QCOMPARE(s.PlayControl.Y, 312);
     // The text box is due; once it shows, no frame asks for it again.
-    QVERIFY(scene.form->pageTimers.texter.isActive());
+    QVERIFY(scene.form->pageTimers.showTextTimer.isActive());
     scene.form->page.textbox2->show();
-    scene.form->pageTimers.texter.stop();
+    scene.form->pageTimers.showTextTimer.stop();
     scene.frames(1);
-    QVERIFY(!scene.form->pageTimers.texter.isActive());
+    QVERIFY(!scene.form->pageTimers.showTextTimer.isActive());
 }
 
 void TestFrameLoop::pageSlidesOut_data()
@@ -599,7 +599,7 @@ void TestFrameLoop::goldenGrid()
     s.Sprites[2].X = 240;
     s.Sprites[2].Y = 108;
     scene.frames(1);
-    QCOMPARE(s.Sprites[2].Picture, s.ImageList1.at(2));
+    QCOMPARE(s.Sprites[2].Picture, s.hoverPictures.at(2));
     compareGolden(scene.form->mainView->frontBuffer(), QStringLiteral("loop"),
                   QStringLiteral("scene-grid"));
 }
@@ -686,11 +686,12 @@ ScriptedRun runScript(bool sleeping, bool grid)
     int slot = 0;
     const auto advance = [&](int count) {
         for (int end = slot + count; slot < end; ++slot) {
-            for (QTimer *timer : {&t.bouncer, &t.bouncer2, &t.decellerator, &t.texter})
+            for (QTimer *timer : {&t.openEntryPageTimer, &t.openSpritePageTimer,
+                                  &t.driftSlowdownTimer, &t.showTextTimer})
                 if (timer->isActive() && slot % std::max(1, timer->interval() / tick) == 0)
                     QMetaObject::invokeMethod(timer, "timeout");
             if (!sleeping || !form.frameTimer.isAsleep()) {
-                form.frameLoop.DXTimerTimer();
+                form.frameLoop.onFrame();
                 ++run.frames;
             } else {
                 ++run.sleptSlots;

@@ -58,7 +58,7 @@ struct PressRig {
         standOpenAt(33);
         form->frameLoop.PlaceVideoControls();
         form->page.LoadPageText("init");
-        form->pageTimers.texterTimer();
+        form->pageTimers.showText();
         reporter.messages.clear();
         media.take();
     }
@@ -84,7 +84,7 @@ struct PressRig {
     {
         form->frame.HoverSprite = sprite;
         form->frame.HoverTarget = target;
-        form->pointer.DXDrawMouseDown(Qt::LeftButton, 200, 200);
+        form->pointer.viewPressed(Qt::LeftButton, 200, 200);
     }
     // Play, pause and rew as X offsets from the page (or -100, hidden).
     QList<int> controls() const
@@ -174,16 +174,16 @@ void TestPointerInput::spriteAndTarget()
     QCOMPARE(rig.shell.calls, calls);
     // A sprite press takes its banner and marks the page as a sprite's, with
     // or without a feature file.
-    QCOMPARE(s.PageBanner.Picture, sprite == -1 ? banner : s.BannerList.at(sprite));
+    QCOMPARE(s.PageBanner.Picture, sprite == -1 ? banner : s.titleBannerPictures.at(sprite));
     QCOMPARE(form.frame.OpenedFromSprite, sprite != -1);
-    // With no page on screen the new page is waited for by bouncer2; its
+    // With no page on screen the new page is waited for by openSpritePageTimer; its
     // data and description are loaded at once.
-    QCOMPARE(form.pageTimers.bouncer2.isActive(), away);
+    QCOMPARE(form.pageTimers.openSpritePageTimer.isActive(), away);
     QCOMPARE(form.frame.PageClosing, false);
     if (away) {
         QCOMPARE(rig.text(), QStringLiteral("Feature one"));
         QCOMPARE(form.page.FeatureURL, QByteArray("http://one.example/"));
-        form.pageTimers.bouncer2Timer();
+        form.pageTimers.openSpritePageOnceGone();
         QVERIFY(form.frame.PageOpen);
     }
     QVERIFY(rig.reporter.messages.isEmpty());
@@ -229,7 +229,7 @@ void TestPointerInput::errorEndsThePress()
     QCOMPARE(rig.reporter.messages, QStringList{"List index out of bounds (3)"});
     QCOMPARE(rig.title(), QByteArray("Cut"));
     QVERIFY(form.frame.SpritesAway);
-    QVERIFY(form.pageTimers.bouncer2.isActive());
+    QVERIFY(form.pageTimers.openSpritePageTimer.isActive());
     QCOMPARE(rig.shell.calls, QStringList());
 }
 
@@ -322,7 +322,7 @@ void TestPointerInput::dismissal_data()
     QTest::addColumn<bool>("video");
     QTest::addColumn<bool>("dismissed");
     QTest::addColumn<bool>("closingAfter");
-    QTest::addColumn<bool>("bouncer2");
+    QTest::addColumn<bool>("openSpritePageTimer");
 
     QTest::newRow("empty space, page open") << -1 << 33 << false << false << true << true << false;
     QTest::newRow("empty space, page open, video playing")
@@ -334,13 +334,13 @@ void TestPointerInput::dismissal_data()
         << -1 << 10 << true << false << false << true << false;
     QTest::newRow("feature picture, page open")
         << 104 << 33 << false << false << true << true << false;
-    // The page stays where it is and the sprites fly back; bouncer2 waits
+    // The page stays where it is and the sprites fly back; openSpritePageTimer waits
     // for a page that is never wholly gone.
     QTest::newRow("feature picture while sliding in")
         << 104 << 10 << false << true << true << false << true;
     QTest::newRow("feature picture while sliding in at -9")
         << 104 << -9 << false << false << true << false << true;
-    // It slides out as before, and bouncer2 opens it again once gone.
+    // It slides out as before, and openSpritePageTimer opens it again once gone.
     QTest::newRow("feature picture while sliding out")
         << 104 << 10 << true << false << true << true << true;
     QTest::newRow("feature picture at -10")
@@ -359,7 +359,7 @@ void TestPointerInput::dismissal()
     QFETCH(bool, video);
     QFETCH(bool, dismissed);
     QFETCH(bool, closingAfter);
-    QFETCH(bool, bouncer2);
+    QFETCH(bool, openSpritePageTimer);
     PressRig rig;
     MainWindow &form = *rig.form;
     FrameFlags &frame = form.frame;
@@ -375,7 +375,7 @@ void TestPointerInput::dismissal()
     rig.press(-1, target);
 
     QCOMPARE(frame.PageClosing, closingAfter);
-    QCOMPARE(form.pageTimers.bouncer2.isActive(), bouncer2);
+    QCOMPARE(form.pageTimers.openSpritePageTimer.isActive(), openSpritePageTimer);
     if (!dismissed) {
         QVERIFY(frame.SpritesAway);
         QVERIFY(frame.PageTextLoaded);

@@ -103,7 +103,7 @@ void TestPageText::loadPageText()
     MainFormFixture form;
     form->page.fbox.setLines(file);
     form->page.textbox2->setPlainText(QStringLiteral("previous"));
-    form->pageTimers.texterTimer();
+    form->pageTimers.showText();
     form->frame.PageTextLoaded = false;
 
     form->page.LoadPageText(mode);
@@ -262,7 +262,7 @@ void TestPageText::sampleDiscFeatures()
             for (int i = 0; i < 7; ++i) {
                 if (form->page.ActionFlags[i] != '1') continue;
                 form->page.textbox2->clear();
-                form->pageTimers.texterTimer();
+                form->pageTimers.showText();
                 form->page.LoadPageText(modes[i]);
                 QVERIFY2(!form->page.textbox2->isHidden(), modes[i]);
                 QVERIFY2(!form->page.textbox2->toPlainText().isEmpty(), modes[i]);

@@ -52,22 +52,22 @@ private slots:
     void pageChangeFromASprite();
     void kindLetters_data();
     void kindLetters();
-    void decelleratorDecay_data();
-    void decelleratorDecay();
-    void decelleratorStopsWhenPointerReturns();
+    void driftSlowdown_data();
+    void driftSlowdown();
+    void driftSlowdownStopsWhenPointerReturns();
     void framesKeepTheDecayCounting();
-    void texter_data();
-    void texter();
+    void showText_data();
+    void showText();
 };
 
 void TestPageTimers::timersStartStopped()
 {
     MainFormFixture form;
-    const std::pair<QTimer *, int> timers[] = {{&form->pageTimers.bouncer, 500},
-                                               {&form->pageTimers.bouncer2, 200},
+    const std::pair<QTimer *, int> timers[] = {{&form->pageTimers.openEntryPageTimer, 500},
+                                               {&form->pageTimers.openSpritePageTimer, 200},
                                                {&form->launcher.tabber, 400},
-                                               {&form->pageTimers.decellerator, 100},
-                                               {&form->pageTimers.texter, 1}};
+                                               {&form->pageTimers.driftSlowdownTimer, 100},
+                                               {&form->pageTimers.showTextTimer, 1}};
     for (const auto &[timer, interval] : timers) {
         QVERIFY(!timer->isActive());
         QCOMPARE(timer->interval(), interval);
@@ -80,17 +80,17 @@ void TestPageTimers::pageChangeFromTheStrip()
     MainFormFixture form(fixtureFeatures());
     form->frame.OpenedFromSprite = true;
     form->strip.SelectRow("D00Full");
-    QVERIFY(form->pageTimers.bouncer.isActive());
+    QVERIFY(form->pageTimers.openEntryPageTimer.isActive());
     QCOMPARE(form->strip.SelectedFeature, 0);
     QCOMPARE(form->page.fbox.LineAt(1), QByteArray("Full"));
     QVERIFY(!form->frame.PageOpen);
 
-    form->pageTimers.bouncerTimer();
-    QVERIFY(!form->pageTimers.bouncer.isActive());
+    form->pageTimers.openEntryPageOnceGone();
+    QVERIFY(!form->pageTimers.openEntryPageTimer.isActive());
     QVERIFY(form->frame.SpritesAway);
     QVERIFY(form->frame.PageOpen);
     QVERIFY(!form->frame.PageClosing);
-    QCOMPARE(form->scene.PageBanner.Picture, form->scene.BannerList.at(0));
+    QCOMPARE(form->scene.PageBanner.Picture, form->scene.titleBannerPictures.at(0));
     QCOMPARE(form->page.ActionFlags, QByteArray("111111111"));
     QVERIFY(!form->frame.OpenedFromSprite);
     QCOMPARE(form->page.textbox2->toPlainText(), QStringLiteral("demo text"));
@@ -110,7 +110,7 @@ void TestPageTimers::entryChosenWhilePageOnScreen_data()
     QTest::addColumn<int>("panelX");
     QTest::addColumn<bool>("pageChange");
     QTest::addColumn<bool>("closing");
-    QTest::addColumn<bool>("bouncer2");
+    QTest::addColumn<bool>("openSpritePageTimer");
     QTest::newRow("page off screen") << -10 << false << false << false;
     QTest::newRow("page entering") << -9 << true << false << true;
     QTest::newRow("page not yet at rest") << 29 << true << false << true;
@@ -122,7 +122,7 @@ void TestPageTimers::entryChosenWhilePageOnScreen()
     QFETCH(int, panelX);
     QFETCH(bool, pageChange);
     QFETCH(bool, closing);
-    QFETCH(bool, bouncer2);
+    QFETCH(bool, openSpritePageTimer);
     FakeMedia media;
     MainFormFixture form(fixtureFeatures());
     form.disc.write("Database/Video/movie.avi", "a video");
@@ -134,26 +134,26 @@ void TestPageTimers::entryChosenWhilePageOnScreen()
     media.take();
 
     form->strip.SelectRow("P03Maps");
-    QVERIFY(form->pageTimers.bouncer.isActive());
+    QVERIFY(form->pageTimers.openEntryPageTimer.isActive());
     QCOMPARE(form->frame.PageClosing, closing);
     QCOMPARE(form->frame.PageOpen, !closing);
-    QCOMPARE(form->pageTimers.bouncer2.isActive(), bouncer2);
+    QCOMPARE(form->pageTimers.openSpritePageTimer.isActive(), openSpritePageTimer);
     QCOMPARE(form->frame.PageTextLoaded, !pageChange);
     QCOMPARE(form->video.VideoPlaying(), !pageChange);
     QCOMPARE(form->video.videopanel->isHidden(), pageChange);
     QCOMPARE(media.take(), (pageChange ? QStringList{"stop", "close"} : QStringList()));
 
-    // bouncer waits until the page window lies wholly left of the view.
+    // openEntryPageTimer waits until the page window lies wholly left of the view.
     form->scene.PagePanel.X = -300;
-    form->pageTimers.bouncerTimer();
-    QVERIFY(form->pageTimers.bouncer.isActive());
+    form->pageTimers.openEntryPageOnceGone();
+    QVERIFY(form->pageTimers.openEntryPageTimer.isActive());
     QCOMPARE(form->strip.SelectedFeature, 3);
     form->scene.PagePanel.X = -301;
-    form->pageTimers.bouncerTimer();
-    QVERIFY(!form->pageTimers.bouncer.isActive());
+    form->pageTimers.openEntryPageOnceGone();
+    QVERIFY(!form->pageTimers.openEntryPageTimer.isActive());
     QVERIFY(form->frame.PageOpen);
     QVERIFY(!form->frame.PageClosing);
-    QCOMPARE(form->scene.PageBanner.Picture, form->scene.BannerList.at(3));
+    QCOMPARE(form->scene.PageBanner.Picture, form->scene.titleBannerPictures.at(3));
 }
 
 void TestPageTimers::pageChangeFromASprite()
@@ -163,17 +163,17 @@ void TestPageTimers::pageChangeFromASprite()
     form->page.fbox.LoadLines(QStringLiteral("Database/Control/featur1.txt"));
     form->scene.PagePanel.X = -300;
     form->pageTimers.BeginPageChange();
-    QVERIFY(form->pageTimers.bouncer2.isActive());
+    QVERIFY(form->pageTimers.openSpritePageTimer.isActive());
     QVERIFY(!form->frame.PageClosing);
 
-    form->pageTimers.bouncer2Timer();
-    QVERIFY(form->pageTimers.bouncer2.isActive());
+    form->pageTimers.openSpritePageOnceGone();
+    QVERIFY(form->pageTimers.openSpritePageTimer.isActive());
     QVERIFY(!form->frame.PageOpen);
 
     form->scene.PagePanel.X = -348;
     form->frame.PageClosing = true;
-    form->pageTimers.bouncer2Timer();
-    QVERIFY(!form->pageTimers.bouncer2.isActive());
+    form->pageTimers.openSpritePageOnceGone();
+    QVERIFY(!form->pageTimers.openSpritePageTimer.isActive());
     QVERIFY(form->frame.SpritesAway);
     QVERIFY(form->frame.PageOpen);
     QVERIFY(!form->frame.PageClosing);
@@ -186,7 +186,7 @@ void TestPageTimers::pageChangeFromASprite()
     form->pageTimers.BeginPageChange();
     QVERIFY(form->frame.PageClosing);
     QVERIFY(!form->frame.PageOpen);
-    QVERIFY(!form->pageTimers.bouncer2.isActive());
+    QVERIFY(!form->pageTimers.openSpritePageTimer.isActive());
 }
 
 void TestPageTimers::kindLetters_data()
@@ -214,7 +214,7 @@ void TestPageTimers::kindLetters_data()
         << QByteArray("X00Full") << 0 << false << "av text" << -1 << false;
     QTest::newRow("xtra with maps only")
         << QByteArray("X03Maps") << 3 << false << "maps text" << -1 << false;
-    // A caption clicked after the entry, before bouncer fired.
+    // A caption clicked after the entry, before openEntryPageTimer fired.
     QTest::newRow("Demos caption")
         << QByteArray("Demos") << 0 << false << "demo text" << 0 << false;
     QTest::newRow("Utilities caption")
@@ -237,10 +237,10 @@ void TestPageTimers::kindLetters()
     form->pageTimers.tabSelectionChanged(entry, feature);
     form->frame.OpenedFromSprite = fromSprite;
     form->page.textbox2->setPlainText(QStringLiteral("before"));
-    form->pageTimers.bouncer.start();
+    form->pageTimers.openEntryPageTimer.start();
 
-    form->pageTimers.bouncerTimer();
-    QVERIFY(!form->pageTimers.bouncer.isActive());
+    form->pageTimers.openEntryPageOnceGone();
+    QVERIFY(!form->pageTimers.openEntryPageTimer.isActive());
     QVERIFY(form->frame.PageOpen);
     QCOMPARE(form->page.textbox2->toPlainText(), text);
     QCOMPARE(form->launcher.PendingLauncher, pending);
@@ -249,7 +249,7 @@ void TestPageTimers::kindLetters()
     QVERIFY(form.reporter.messages.isEmpty());
 }
 
-void TestPageTimers::decelleratorDecay_data()
+void TestPageTimers::driftSlowdown_data()
 {
     QTest::addColumn<int>("speed");
     QTest::newRow("drifting right") << 17;
@@ -257,21 +257,21 @@ void TestPageTimers::decelleratorDecay_data()
     QTest::newRow("standing") << 0;
 }
 
-void TestPageTimers::decelleratorDecay()
+void TestPageTimers::driftSlowdown()
 {
     QFETCH(int, speed);
     MainFormFixture form;
     form->frame.PointerOffView = true;
     form->frame.DriftSpeed = speed;
-    form->pageTimers.decellerator.start();
+    form->pageTimers.driftSlowdownTimer.start();
     for (int tick = 1; tick <= std::abs(speed); ++tick) {
-        form->pageTimers.decelleratorTimer();
+        form->pageTimers.slowDriftDown();
         QCOMPARE(std::abs(form->frame.DriftSpeed), std::abs(speed) - tick);
-        QVERIFY(form->pageTimers.decellerator.isActive());
+        QVERIFY(form->pageTimers.driftSlowdownTimer.isActive());
     }
     QCOMPARE(form->frame.DriftSpeed, 0);
-    form->pageTimers.decelleratorTimer();
-    QVERIFY(!form->pageTimers.decellerator.isActive());
+    form->pageTimers.slowDriftDown();
+    QVERIFY(!form->pageTimers.driftSlowdownTimer.isActive());
     QCOMPARE(form->frame.DriftSpeed, 0);
 }
 
@@ -284,25 +284,25 @@ void TestPageTimers::framesKeepTheDecayCounting()
     form->show();
     form->frame.PointerOffView = true;
     form->frame.DriftSpeed = 17;
-    QTRY_VERIFY_WITH_TIMEOUT((form->frameLoop.DXTimerTimer(), form->frame.DriftSpeed < 17), 1000);
+    QTRY_VERIFY_WITH_TIMEOUT((form->frameLoop.onFrame(), form->frame.DriftSpeed < 17), 1000);
 }
 
-void TestPageTimers::decelleratorStopsWhenPointerReturns()
+void TestPageTimers::driftSlowdownStopsWhenPointerReturns()
 {
     MainFormFixture form;
     form->frame.PointerOffView = true;
     form->frame.DriftSpeed = -10;
-    form->pageTimers.decellerator.start();
-    form->pageTimers.decelleratorTimer();
-    form->pageTimers.decelleratorTimer();
+    form->pageTimers.driftSlowdownTimer.start();
+    form->pageTimers.slowDriftDown();
+    form->pageTimers.slowDriftDown();
     QCOMPARE(form->frame.DriftSpeed, -8);
     form->frame.PointerOffView = false;
-    form->pageTimers.decelleratorTimer();
-    QVERIFY(!form->pageTimers.decellerator.isActive());
+    form->pageTimers.slowDriftDown();
+    QVERIFY(!form->pageTimers.driftSlowdownTimer.isActive());
     QCOMPARE(form->frame.DriftSpeed, -8);
 }
 
-void TestPageTimers::texter_data()
+void TestPageTimers::showText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("scrollBar");
@@ -315,7 +315,7 @@ void TestPageTimers::texter_data()
         << QStringLiteral("A hovercraft racer on flooded canals. ").repeated(12) << true;
 }
 
-void TestPageTimers::texter()
+void TestPageTimers::showText()
 {
     QFETCH(QString, text);
     QFETCH(bool, scrollBar);
@@ -323,9 +323,9 @@ void TestPageTimers::texter()
     QVERIFY(form->page.textbox2->isHidden());
     QCOMPARE(form->page.textbox2->geometry(), QRect(121, -200, 519, 81));
     form->page.textbox2->setPlainText(text);
-    form->pageTimers.texter.start();
-    form->pageTimers.texterTimer();
-    QVERIFY(!form->pageTimers.texter.isActive());
+    form->pageTimers.showTextTimer.start();
+    form->pageTimers.showText();
+    QVERIFY(!form->pageTimers.showTextTimer.isActive());
     QVERIFY(!form->page.textbox2->isHidden());
     QCOMPARE(form->page.textbox2->geometry(), QRect(121, 359, 519, 81));
     QCOMPARE(form->page.textbox2->verticalScrollBarPolicy(),

@@ -50,7 +50,7 @@ struct Rig {
         form->frame.PageOpen = form->frame.SpritesAway = true;
         form->frameLoop.PlaceVideoControls();
         form->page.LoadPageText("init");
-        form->pageTimers.texterTimer();
+        form->pageTimers.showText();
 
         form->DXTimerActivate();
         form->music.musicstarterTimer();
@@ -532,7 +532,7 @@ void TestVideo::tabEntryClosesTheVideo()
     QCOMPARE(rig.media.take(), (closes ? QStringList{"stop", "close"} : QStringList()));
     QCOMPARE(rig.form->video.VideoPlaying(), !closes);
     QCOMPARE(rig.panel()->isHidden(), closes);
-    QVERIFY(rig.form->pageTimers.bouncer.isActive());
+    QVERIFY(rig.form->pageTimers.openEntryPageTimer.isActive());
 }
 
 void TestVideo::closingStopsTheVideo_data()

@@ -108,7 +108,7 @@ void TestScene::spriteLayout()
     QCOMPARE(form.scene.Sprites[4].X, 0);
     QCOMPARE(form.scene.Sprites[4].Y, 0);
     for (int n = 0; n < 4; ++n)
-        QCOMPARE(form.scene.Sprites[n].Picture, form.scene.ImageList.at(n));
+        QCOMPARE(form.scene.Sprites[n].Picture, form.scene.spritePictures.at(n));
 }
 
 // The whole start layout of a disc with every method random, worked out by
@@ -179,8 +179,8 @@ void TestScene::keyRules()
         {10, true, qRgb(0, 128, 128), true, qRgb(0, 128, 128)},
     };
     for (const Expect &e : expects) {
-        const PictureItem &normal = s.ImageList.item(e.n);
-        const PictureItem &high = s.ImageList1.item(e.n);
+        const PictureItem &normal = s.spritePictures.item(e.n);
+        const PictureItem &high = s.hoverPictures.item(e.n);
         QVERIFY2(normal.transparent == e.normalKeyed, qPrintable(QString::number(e.n)));
         QCOMPARE(normal.keyColour & 0xFFFFFF, e.normalKey & 0xFFFFFF);
         QVERIFY2(high.transparent == e.highKeyed, qPrintable(QString::number(e.n)));
@@ -189,14 +189,14 @@ void TestScene::keyRules()
     }
     // The prepared highlight of feature 0 leaves its red border out and keeps
     // its body; the normal picture keeps the border.
-    QCOMPARE(qAlpha(s.ImageList1.item(0).drawable().pixel(0, 0)), 0);
-    QCOMPARE(qAlpha(s.ImageList1.item(0).drawable().pixel(10, 10)), 255);
-    QCOMPARE(s.ImageList.item(0).drawable().pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+    QCOMPARE(qAlpha(s.hoverPictures.item(0).drawable().pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(s.hoverPictures.item(0).drawable().pixel(10, 10)), 255);
+    QCOMPARE(s.spritePictures.item(0).drawable().pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
 
-    QVERIFY(!s.BGSpriteList.item(0).transparent);
-    QVERIFY(s.BGSpriteList.item(1).transparent);
-    QCOMPARE(s.BGSpriteList.item(1).keyColour & 0xFFFFFF, qRgb(0, 255, 0) & 0xFFFFFF);
-    QVERIFY(s.BGSpriteList.item(2).transparent); // missing key: black
+    QVERIFY(!s.bgSpritePictures.item(0).transparent);
+    QVERIFY(s.bgSpritePictures.item(1).transparent);
+    QCOMPARE(s.bgSpritePictures.item(1).keyColour & 0xFFFFFF, qRgb(0, 255, 0) & 0xFFFFFF);
+    QVERIFY(s.bgSpritePictures.item(2).transparent); // missing key: black
 
     // Corner-keyed pictures: page windows, buttons, captions, title banners.
     QCOMPARE(s.Imagelist3.item(0).keyColour & 0xFFFFFF, 0xFF00FFu);
@@ -204,18 +204,18 @@ void TestScene::keyRules()
     QVERIFY(s.Imagelist3.item(0).transparent && s.Imagelist3.item(11).transparent);
     QCOMPARE(s.tablist.item(3).keyColour & 0xFFFFFF, 0x00FF00u);
     QCOMPARE(s.TabCapList.item(7).keyColour & 0xFFFFFF, 0x0000FFu);
-    QCOMPARE(s.BannerList.item(4).keyColour & 0xFFFFFF, 0x00FFFFu);
+    QCOMPARE(s.titleBannerPictures.item(4).keyColour & 0xFFFFFF, 0x00FFFFu);
     // Start states kept: white key for the control pictures and headers,
     // black for the page banner stand-by.
     QCOMPARE(s.Imagelist3.item(3).keyColour & 0xFFFFFF, 0xFFFFFFu);
     QCOMPARE(s.Imagelist3.item(1).keyColour & 0xFFFFFF, 0u);
-    QCOMPARE(s.LabelList.item(7).keyColour & 0xFFFFFF, 0xFFFFFFu);
-    QVERIFY(s.LabelList.item(7).hasPicture());
+    QCOMPARE(s.sectionHeaderPictures.item(7).keyColour & 0xFFFFFF, 0xFFFFFFu);
+    QVERIFY(s.sectionHeaderPictures.item(7).hasPicture());
     // Memory flags: page pictures in system memory, buttons in display memory.
     for (int e = 0; e < 12; ++e)
         QVERIFY(s.Imagelist3.item(e).systemMemory);
     QVERIFY(!s.tablist.item(0).systemMemory);
-    QVERIFY(!s.BannerList.item(0).systemMemory);
+    QVERIFY(!s.titleBannerPictures.item(0).systemMemory);
 }
 
 void TestScene::pageItemsAndButtons()
@@ -248,8 +248,8 @@ void TestScene::pageItemsAndButtons()
         {&s.ActionButtons[0], 484, 0, s.tablist.at(0)},
         {&s.ActionButtons[7], 484, 0, s.tablist.at(7)},
         {&s.ActionCaptions[2], 491, 0, s.TabCapList.at(2)},
-        {&s.SectionHeaders[4], 15, 0, s.LabelList.at(4)},
-        {&s.BgSprites[2], s.BgSprites[2].X, 100, s.BGSpriteList.at(2)},
+        {&s.SectionHeaders[4], 15, 0, s.sectionHeaderPictures.at(4)},
+        {&s.BgSprites[2], s.BgSprites[2].X, 100, s.bgSpritePictures.at(2)},
     };
     for (const Place &p : places) {
         QCOMPARE(p.item->X, p.x);
@@ -275,7 +275,7 @@ void TestScene::withoutGrid()
     MainWindow form(nullptr);
     QCOMPARE(reporter.messages, QStringList());
     QVERIFY(form.scene.GridSurface.isNull());
-    QVERIFY(form.scene.BGSpriteList.item(2).hasPicture());
+    QVERIFY(form.scene.bgSpritePictures.item(2).hasPicture());
 }
 
 void TestScene::noFeatures()
@@ -290,8 +290,8 @@ void TestScene::noFeatures()
     QCOMPARE(reporter.messages, QStringList());
     QCOMPARE(form.scene.Sprites[0].X, 0);
     QCOMPARE(form.scene.Sprites[0].Y, 90);
-    QVERIFY(!form.scene.ImageList.item(0).hasPicture());
-    QVERIFY(!form.scene.BannerList.item(0).hasPicture());
+    QVERIFY(!form.scene.spritePictures.item(0).hasPicture());
+    QVERIFY(!form.scene.titleBannerPictures.item(0).hasPicture());
     QVERIFY(form.scene.Imagelist3.item(11).hasPicture());
     QVERIFY(form.scene.tablist.item(7).hasPicture());
     QCOMPARE(form.scene.PagePanel.X, -311);
@@ -311,12 +311,12 @@ void TestScene::fullTable()
     QCOMPARE(reporter.messages, QStringList());
     QCOMPARE(form.settings.FeatureCount, 27);
     QCOMPARE(form.scene.Sprites[26].X, 26 * 60);
-    QCOMPARE(form.scene.Sprites[26].Picture, form.scene.ImageList.at(26));
-    QVERIFY(form.scene.BannerList.item(26).hasPicture());
+    QCOMPARE(form.scene.Sprites[26].Picture, form.scene.spritePictures.at(26));
+    QVERIFY(form.scene.titleBannerPictures.item(26).hasPicture());
     form.show();
-    form.frameLoop.DXDrawMouseMove(0, 5);
+    form.frameLoop.pointerMoved(0, 5);
     for (int i = 0; i < 120; ++i)
-        form.frameLoop.DXTimerTimer();
+        form.frameLoop.onFrame();
     // The row has wrapped round at least once: the leader is back in reach.
     QVERIFY(form.scene.Sprites[0].X > -60);
 }
@@ -336,7 +336,7 @@ void TestScene::missingPictureStops()
     QVERIFY(s.Imagelist3.item(3).hasPicture());
     QVERIFY(!s.Imagelist3.item(4).hasPicture());
     QVERIFY(!s.Imagelist3.item(5).hasPicture());
-    QVERIFY(!s.BGSpriteList.item(0).hasPicture());
+    QVERIFY(!s.bgSpritePictures.item(0).hasPicture());
     QCOMPARE(s.Sprites[1].X, 60);
     QCOMPARE(form.frame.LeaderHomeY, -1);
 }
@@ -390,8 +390,8 @@ void TestScene::invalidMethod()
     RecordingReporter reporter;
     MainWindow form(nullptr);
     QCOMPARE(reporter.messages, QStringList{message});
-    QCOMPARE(form.scene.LabelList.item(0).hasPicture(), headersLoaded);
-    QCOMPARE(form.scene.ImageList1.item(2).hasPicture(), true);
+    QCOMPARE(form.scene.sectionHeaderPictures.item(0).hasPicture(), headersLoaded);
+    QCOMPARE(form.scene.hoverPictures.item(2).hasPicture(), true);
 }
 
 QTEST_MAIN(TestScene)

@@ -46,7 +46,7 @@ private slots:
 void TestTabStrip::startUpRowMap()
 {
     MainFormFixture form;
-    QCOMPARE(form->strip.screenlist.lines(), Lines(90, "*"));
+    QCOMPARE(form->strip.rowMap.lines(), Lines(90, "*"));
     QCOMPARE(form->strip.SectionOpen, QByteArray("00000"));
 }
 
@@ -126,7 +126,7 @@ void TestTabStrip::rowMap()
     fillCatalogue(*form);
     form->strip.SectionOpen = open;
     form->strip.RedrawTabStrip();
-    QCOMPARE(form->strip.screenlist.lines(), rows);
+    QCOMPARE(form->strip.rowMap.lines(), rows);
 }
 
 void TestTabStrip::linesBelowTheStripAreNotMapped()
@@ -138,7 +138,7 @@ void TestTabStrip::linesBelowTheStripAreNotMapped()
     form->catalogue.l1.setLines(many);
     form->strip.SectionOpen = "11111";
     form->strip.RedrawTabStrip();
-    const Lines &rows = form->strip.screenlist.lines();
+    const Lines &rows = form->strip.rowMap.lines();
     // Entry 27 starts at 337 and reaches 350; entry 28 would reach 361.
     QCOMPARE(rows[84], many[27]);
     QCOMPARE(rows[87], many[27]);
@@ -184,20 +184,20 @@ void TestTabStrip::headerTwiceRestoresLayout()
     fillCatalogue(*form);
     form->strip.SectionOpen = "10000";
     form->strip.RedrawTabStrip();
-    const Lines rows = form->strip.screenlist.lines();
+    const Lines rows = form->strip.rowMap.lines();
     const QImage strip = form->stripView->backBuffer().copy();
 
     form->strip.SelectRow("Utilities");
     QCOMPARE(form->strip.SectionOpen, QByteArray("11000"));
     QCOMPARE(form->strip.SelectedEntry, QByteArray("Utilities"));
-    QVERIFY(form->strip.screenlist.lines() != rows);
+    QVERIFY(form->strip.rowMap.lines() != rows);
     QCOMPARE(form->scene.SectionHeaders[2].Y, 70 + 14 * 2 + 14);
 
     form->strip.SelectRow("Utilities");
     QCOMPARE(form->strip.SectionOpen, QByteArray("10000"));
-    QCOMPARE(form->strip.screenlist.lines(), rows);
+    QCOMPARE(form->strip.rowMap.lines(), rows);
     QCOMPARE(form->stripView->backBuffer(), strip);
-    QVERIFY(!form->pageTimers.bouncer.isActive());
+    QVERIFY(!form->pageTimers.openEntryPageTimer.isActive());
 }
 
 void TestTabStrip::captionsAreCaseSensitive()
@@ -208,7 +208,7 @@ void TestTabStrip::captionsAreCaseSensitive()
         form->strip.SelectRow(name);
         QCOMPARE(form->strip.SelectedEntry, name);
         QCOMPARE(form->strip.SectionOpen, QByteArray("00000"));
-        QVERIFY(!form->pageTimers.bouncer.isActive());
+        QVERIFY(!form->pageTimers.openEntryPageTimer.isActive());
     }
 }
 
@@ -222,14 +222,14 @@ void TestTabStrip::entryWithoutFeatureFile()
     QCOMPARE(form->strip.SelectedEntry, QByteArray("D05Ghost"));
     QCOMPARE(form->strip.SelectedFeature, 0);
     QCOMPARE(form->page.fbox.lines(), Lines{"kept"});
-    QVERIFY(!form->pageTimers.bouncer.isActive());
+    QVERIFY(!form->pageTimers.openEntryPageTimer.isActive());
     QVERIFY(!form->frame.PageClosing);
 
     // The same click on an entry whose file exists chooses it.
     form->strip.SelectRow("D00Alpha");
     QCOMPARE(form->strip.SelectedFeature, 0);
     QCOMPARE(form->page.fbox.LineAt(1), QByteArray("Alpha"));
-    QVERIFY(form->pageTimers.bouncer.isActive());
+    QVERIFY(form->pageTimers.openEntryPageTimer.isActive());
     QVERIFY(form.reporter.messages.isEmpty());
 }
 
@@ -240,7 +240,7 @@ void TestTabStrip::clickOnTheStrip()
     form->strip.RedrawTabStrip();
     // A right click only records where it was pressed.
     QTest::mouseClick(form->stripView, Qt::RightButton, {}, QPoint(30, 22));
-    QCOMPARE(form->strip.TabPressY, 22);
+    QCOMPARE(form->strip.pressY, 22);
     QCOMPARE(form->strip.SectionOpen, QByteArray("00000"));
     QTest::mouseClick(form->stripView, Qt::LeftButton, {}, QPoint(30, 22));
     QCOMPARE(form->strip.SectionOpen, QByteArray("10000"));

@@ -4,7 +4,7 @@
 // starts the count again.
 #include <QTimer>
 
-inline void EnableTimer(QTimer &timer)
+inline void startIfStopped(QTimer &timer)
 {
     if (!timer.isActive()) timer.start();
 }
