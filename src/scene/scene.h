@@ -41,10 +41,10 @@ public:
     ::ImageList ImageList{kMaxFeatures, qRgb(0, 0, 0), true};
     ::ImageList ImageList1{kMaxFeatures, qRgb(0, 0, 0), true};
     ::ImageList LabelList{10, qRgb(255, 255, 255), true};
-    ::ImageList Imagelist3{12, qRgb(255, 255, 255), true};
+    ::ImageList pagePictures{12, qRgb(255, 255, 255), true};
     ::ImageList BGSpriteList{3, qRgb(0, 0, 0), true};
-    ::ImageList tablist{8, qRgb(0, 0, 0), true};
-    ::ImageList TabCapList{8, qRgb(0, 0, 0), true};
+    ::ImageList actionButtonPictures{8, qRgb(0, 0, 0), true};
+    ::ImageList actionCaptionPictures{8, qRgb(0, 0, 0), true};
     ::ImageList BannerList{kMaxFeatures, qRgb(0, 0, 0), true};
 
     std::array<SceneItem, kMaxFeatures> Sprites{};
