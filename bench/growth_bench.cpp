@@ -50,7 +50,7 @@ bool videoCycle(MainWindow &form)
     if (!form.video.VideoPlaying()) return false;
     QElapsedTimer clock;
     clock.start();
-    while (form.video.MediaPlayer1->position() < 330 && clock.elapsed() < 3000)
+    while (form.video.player->position() < 330 && clock.elapsed() < 3000)
         runFor(20);
     form.video.rewPressed();
     runFor(30);

@@ -132,7 +132,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::FormActivate()
 {
-    if (launcher.LauncherShown && launcher.windowVisible()) launcher.closeWindow();
+    if (launcher.launcherEverShown && launcher.windowVisible()) launcher.closeWindow();
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -203,7 +203,7 @@ void MainWindow::setFullScreen(bool on)
     m_fullScreen = on;
     // The launcher stands over the view where it was: it closes, as when
     // this window is activated.
-    if (launcher.LauncherShown && launcher.windowVisible()) launcher.closeWindow();
+    if (launcher.launcherEverShown && launcher.windowVisible()) launcher.closeWindow();
     if (on) {
         m_windowPlace = geometry().topLeft();
         setMinimumSize(0, 0);

@@ -14,7 +14,7 @@ inline constexpr int kButtonLeft = 8;
 inline constexpr int kButtonWidth = 295;
 inline constexpr int kButtonHeight = 57;
 // Button k (1..10) stands at kButtonTop + kRestPitch (k - 1) at rest, one
-// pixel over its upper neighbour, and at LaunchScroll + kButtonTop +
+// pixel over its upper neighbour, and at launchScroll + kButtonTop +
 // kScrolledPitch (k - 1) once the scroll bar has moved.
 inline constexpr int kButtonTop = 32;
 inline constexpr int kRestPitch = 56;

@@ -46,7 +46,7 @@ void PointerInput::spritePress(int n)
     // A sprite without a feature file keeps only its banner and the flag.
     if (!DiscPath::fileExists(file)) return;
     PageText &page = m_page;
-    page.fbox.LoadLines(file);
+    page.featureFile.LoadLines(file);
     page.LoadFeaturePicture();
     m_frame.SpritesAway = true;
     // Slides an open page out, or starts the sprite page's timer to slide

@@ -63,8 +63,8 @@ QImage launchGlyph()
     return img;
 }
 
-// SpeedButton2's glyph: a small black arrow pointing down.
-QImage speedGlyph()
+// The "Launch" button's glyph: a small black arrow pointing down.
+QImage launchFirstGlyph()
 {
     QImage img(9, 5, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -74,8 +74,9 @@ QImage speedGlyph()
     return img;
 }
 
-// SpeedButton2's caption: the launch buttons' typeface, plain and small.
-QFont speedCaptionFont()
+// The "Launch" button's caption: the launch buttons' typeface, plain and
+// small.
+QFont launchFirstCaptionFont()
 {
     return UiFont(11);
 }
@@ -92,8 +93,8 @@ Launcher::Launcher(Scene &scene, FrameFlags &frame, PageText &page, Video &video
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, &timer, [this, handler] { (this->*handler)(); });
     };
-    setUp(mapztimer, 100, &Launcher::mapztimerTimer);
-    setUp(tabber, 400, &Launcher::tabberTimer);
+    setUp(showLauncherTimer, 100, &Launcher::showWhenPageOpen);
+    setUp(pendingActionTimer, 400, &Launcher::runPendingAction);
 }
 
 void Launcher::connectControls(DrawSurface *mainView, FrameTimer *frameTimer)
@@ -102,9 +103,9 @@ void Launcher::connectControls(DrawSurface *mainView, FrameTimer *frameTimer)
     m_frameTimer = frameTimer;
 }
 
-void Launcher::setWindow(LauncherWindow *maps)
+void Launcher::setWindow(LauncherWindow *window)
 {
-    m_maps = maps;
+    m_window = window;
 }
 
 void Launcher::RunAction(int n)
@@ -138,30 +139,31 @@ void Launcher::requestLauncher(const QByteArray &mode, const QByteArray &launchL
 {
     m_video.StopVideo();
     m_page.LoadPageText(mode);
-    commafy.ClearLines();
+    launchWords.ClearLines();
     for (const QByteArray &item : SplitLaunchList(launchList))
-        commafy.AddLine(item);
-    if (m_maps) SplitNamesAndTargets(commafy.lines(), m_maps->ListBox1, m_maps->ListBox2);
-    startIfStopped(mapztimer);
+        launchWords.AddLine(item);
+    if (m_window)
+        SplitNamesAndTargets(launchWords.lines(), m_window->launchNames, m_window->launchTargets);
+    startIfStopped(showLauncherTimer);
 }
 
-void Launcher::mapztimerTimer()
+void Launcher::showWhenPageOpen()
 {
     Scene &s = m_scene;
     // The page does not stand open yet: ask again next time.
     if (s.PagePanel.X < kPageOpenX) return;
-    mapztimer.stop();
-    if (!m_maps) return;
+    showLauncherTimer.stop();
+    if (!m_window) return;
     qCDebug(lcLauncher) << "shown over the page";
     m_frameTimer->setEnabled(false);
 
-    m_maps->LaunchPicture->setPicture(s.FeaturePicture.Picture ? s.FeaturePicture.Picture->picture
-                                                               : QImage());
+    m_window->featurePicture->setPicture(
+        s.FeaturePicture.Picture ? s.FeaturePicture.Picture->picture : QImage());
     // Where the window manager would not put it, the window bypasses it.
     const bool unmanaged = OverlaysBypassWindowManager();
-    if (unmanaged) m_maps->setWindowFlag(Qt::X11BypassWindowManagerHint);
+    if (unmanaged) m_window->setWindowFlag(Qt::X11BypassWindowManagerHint);
     // Over where the frame loop draws the feature picture.
-    ShowOverSurface(m_maps, m_view,
+    ShowOverSurface(m_window, m_view,
                     QRect(s.FeaturePicture.X + kFeaturePictureDX,
                           s.FeaturePicture.Y + kFeaturePictureDY, s.FeaturePicture.width(),
                           s.FeaturePicture.height()));
@@ -170,28 +172,28 @@ void Launcher::mapztimerTimer()
     // window that bypasses the window manager is never active: the press
     // closes it itself.
     if (unmanaged)
-        m_maps->closeOnPressIn(m_view->window());
+        m_window->closeOnPressIn(m_view->window());
     else
-        m_maps->activateWindow();
+        m_window->activateWindow();
 }
 
 void Launcher::runActionSoon(int n)
 {
-    PendingLauncher = n;
-    startIfStopped(tabber);
+    pendingAction = n;
+    startIfStopped(pendingActionTimer);
 }
 
-void Launcher::tabberTimer()
+void Launcher::runPendingAction()
 {
-    tabber.stop();
-    qCDebug(lcLauncher) << "action" << PendingLauncher << "of the strip's entry";
-    RunAction(PendingLauncher);
-    PendingLauncher = -1;
+    pendingActionTimer.stop();
+    qCDebug(lcLauncher) << "action" << pendingAction << "of the strip's entry";
+    RunAction(pendingAction);
+    pendingAction = -1;
 }
 
 void Launcher::windowShown()
 {
-    LauncherShown = true;
+    launcherEverShown = true;
     m_frame.HoverTarget = -1;
     m_frame.HoverSprite = -1;
 }
@@ -204,17 +206,17 @@ void Launcher::windowClosed()
 
 void Launcher::setLaunchScroll(int scroll)
 {
-    LaunchScroll = scroll;
+    launchScroll = scroll;
 }
 
 bool Launcher::windowVisible() const
 {
-    return m_maps && m_maps->isVisible();
+    return m_window && m_window->isVisible();
 }
 
 void Launcher::closeWindow()
 {
-    m_maps->close();
+    m_window->close();
 }
 
 // ---------------------------------------------------------------------------
@@ -318,10 +320,10 @@ LauncherWindow::LauncherWindow(Launcher &launcher) : m_launcher(launcher)
     resize(320, 240);
 
     // Controls, bottom to top.
-    Image1 = new QLabel(this);
-    Image1->setGeometry(0, 0, 337, 249);
-    LaunchPicture = new PictureControl(this);
-    LaunchPicture->move(0, 0);
+    background = new QLabel(this);
+    background->setGeometry(0, 0, 337, 249);
+    featurePicture = new PictureControl(this);
+    featurePicture->move(0, 0);
 
     const QImage glyph = launchGlyph();
     QPalette orange = palette();
@@ -337,51 +339,56 @@ LauncherWindow::LauncherWindow(Launcher &launcher) : m_launcher(launcher)
         // A name without a target raises; the error is reported here and
         // the window stays open.
         connect(button, &QAbstractButton::clicked, this,
-                [this, k] { RunGuarded([this, k] { launchClick(k); }); });
+                [this, k] { RunGuarded([this, k] { runTarget(k); }); });
         m_launch.at(static_cast<size_t>(k - 1)) = button;
     }
 
-    SpeedButton2 = new FlatButton(speedGlyph(), FlatButton::GlyphBottom, -1, this);
-    SpeedButton2->setGeometry(320, 6, 17, 19);
-    SpeedButton2->setText(QStringLiteral("Launch"));
-    SpeedButton2->setFont(speedCaptionFont());
+    launchFirstButton = new FlatButton(launchFirstGlyph(), FlatButton::GlyphBottom, -1, this);
+    launchFirstButton->setGeometry(320, 6, 17, 19);
+    launchFirstButton->setText(QStringLiteral("Launch"));
+    launchFirstButton->setFont(launchFirstCaptionFont());
     QPalette black = palette();
     black.setColor(QPalette::ButtonText, Qt::black);
-    SpeedButton2->setPalette(black);
-    connect(SpeedButton2, &QAbstractButton::clicked, this,
-            [this] { RunGuarded([this] { SpeedButton2Click(); }); });
+    launchFirstButton->setPalette(black);
+    // No name is ever selected: the first target runs.
+    connect(launchFirstButton, &QAbstractButton::clicked, this,
+            [this] { RunGuarded([this] { runTarget(1); }); });
 
-    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
-    ScrollBar1->setGeometry(kScrollBarLeft, 0, kScrollBarWidth, kScrollBarHeight);
-    ScrollBar1->setRange(0, kScrollMaximum);
-    ScrollBar1->setPageStep(10);
-    ScrollBar1->setSingleStep(1);
-    ScrollBar1->setValue(0);
-    ScrollBar1->hide();
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
+    scrollBar = new QScrollBar(Qt::Vertical, this);
+    scrollBar->setGeometry(kScrollBarLeft, 0, kScrollBarWidth, kScrollBarHeight);
+    scrollBar->setRange(0, kScrollMaximum);
+    scrollBar->setPageStep(10);
+    scrollBar->setSingleStep(1);
+    scrollBar->setValue(0);
+    scrollBar->hide();
+    connect(scrollBar, &QScrollBar::valueChanged, this, [this] { scrollButtons(); });
 
-    Timer1.setInterval(1);
-    Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    showButtonsTimer.setInterval(1);
+    showButtonsTimer.setTimerType(Qt::PreciseTimer);
+    connect(&showButtonsTimer, &QTimer::timeout, this, [this] { showButtons(); });
 
-    FormCreate();
+    loadBackground();
 }
 
-void LauncherWindow::FormCreate()
+void LauncherWindow::loadBackground()
 {
-    RunGuarded(
-        [this] { ShowScreenPicture(Image1, LoadBitmap(QLatin1String(kLauncherBackgroundFile))); });
+    RunGuarded([this] {
+        ShowScreenPicture(background, LoadBitmap(QLatin1String(kLauncherBackgroundFile)));
+    });
 }
 
 void LauncherWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (event->spontaneous()) return;
+    m_launcher.windowShown();
+    ResetLaunchButtons();
+    startIfStopped(showButtonsTimer);
 }
 
 void LauncherWindow::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    m_launcher.windowClosed();
     event->accept();
 }
 
@@ -415,31 +422,19 @@ void LauncherWindow::hideEvent(QHideEvent *event)
     m_closesOnPress = nullptr;
 }
 
-void LauncherWindow::FormShow()
+void LauncherWindow::showButtons()
 {
-    m_launcher.windowShown();
-    ResetLaunchButtons();
-    startIfStopped(Timer1);
-}
-
-void LauncherWindow::FormClose()
-{
-    m_launcher.windowClosed();
-}
-
-void LauncherWindow::Timer1Timer()
-{
-    Timer1.stop();
-    ShowLaunchButtons(ListBox1.LineCount());
+    showButtonsTimer.stop();
+    ShowLaunchButtons(launchNames.LineCount());
 }
 
 void LauncherWindow::ShowLaunchButtons(int count)
 {
     for (int k = kButtons; k >= 1; --k) {
         if (count < k) continue;
-        launch(k)->setText(fromCp1252(ListBox1.LineAt(k - 1)));
+        launch(k)->setText(fromCp1252(launchNames.LineAt(k - 1)));
         launch(k)->show();
-        if (k == kScrollBarFrom) ScrollBar1->show();
+        if (k == kScrollBarFrom) scrollBar->show();
     }
 }
 
@@ -451,29 +446,21 @@ void LauncherWindow::ResetLaunchButtons()
     }
 }
 
-void LauncherWindow::ScrollBar1Change()
+void LauncherWindow::scrollButtons()
 {
-    m_launcher.setLaunchScroll(-kScrollStep * ScrollBar1->value());
+    m_launcher.setLaunchScroll(-kScrollStep * scrollBar->value());
     PlaceLaunchButtons();
 }
 
 void LauncherWindow::PlaceLaunchButtons()
 {
-    const int scroll = m_launcher.LaunchScroll;
+    const int scroll = m_launcher.launchScroll;
     for (int k = 1; k <= kButtons; ++k)
         launch(k)->move(kButtonLeft, ScrolledTop(k, scroll));
 }
 
-void LauncherWindow::launchClick(int k)
+void LauncherWindow::runTarget(int k)
 {
-    OpenTarget(ListBox2.LineAt(k - 1));
-    close();
-}
-
-void LauncherWindow::SpeedButton2Click()
-{
-    // ListBox1 is never shown, so no line of it is ever selected: the first
-    // entry runs.
-    OpenTarget(ListBox2.LineAt(0));
+    OpenTarget(launchTargets.LineAt(k - 1));
     close();
 }

@@ -22,8 +22,8 @@ class Video;
 struct FrameFlags;
 
 // The page actions and the launcher's state: the action a tab strip entry
-// asked for (run by tabber once its page has opened), the timer that shows
-// the launcher window once the page stands open, and what the window tells
+// asked for (run once its page has opened), the timer that shows the
+// launcher window once the page stands open, and what the window tells
 // it. The launcher window reports to it; nothing else writes its state.
 class Launcher {
 public:
@@ -31,7 +31,7 @@ public:
     // The main view the window is laid over and the frame timer it stops
     // while shown; the window itself (made after the main window).
     void connectControls(DrawSurface *mainView, FrameTimer *frameTimer);
-    void setWindow(LauncherWindow *maps);
+    void setWindow(LauncherWindow *window);
 
     // Action n of the page: 0 demo, 1 patches, 2 utilities, 3 maps and
     // 5 strategy show their text and request the launcher for their launch
@@ -40,11 +40,12 @@ public:
     void RunAction(int n);
     // Every 100 ms while requested: once the page stands open, stops the
     // frame timer and shows the launcher over the feature picture.
-    void mapztimerTimer();
-    // Action n runs at tabber's next tick (a tab strip entry's page opening).
+    void showWhenPageOpen();
+    // Action n runs at the pending action timer's next tick (a tab strip
+    // entry's page opening).
     void runActionSoon(int n);
     // Runs the pending action once.
-    void tabberTimer();
+    void runPendingAction();
 
     // What the launcher window reports: it was shown (the frame loop is
     // stopped: nothing stays under the pointer), closed (the frame timer runs
@@ -57,17 +58,20 @@ public:
     void closeWindow();
 
     // The action's launch list split into words: names and targets in turn.
-    ControlList commafy{ControlList::Strict};
-    bool LauncherShown = false;
+    ControlList launchWords{ControlList::Strict};
+    // Set once the launcher window has been shown; never cleared.
+    bool launcherEverShown = false;
     // Vertical shift of the scrolled buttons: -2 x the scroll bar position.
-    int LaunchScroll = 0;
-    // The action tabber runs, -1 for none.
-    int PendingLauncher = -1;
-    QTimer mapztimer;
-    QTimer tabber;
+    int launchScroll = 0;
+    // The action runPendingAction runs, -1 for none.
+    int pendingAction = -1;
+    // Runs showWhenPageOpen every 100 ms while the launcher is requested.
+    QTimer showLauncherTimer;
+    // Runs runPendingAction 400 ms after runActionSoon.
+    QTimer pendingActionTimer;
 
 private:
-    // Shows the action's text, splits its launch list into commafy, then
+    // Shows the action's text, splits its launch list into launchWords, then
     // names and targets into the launcher's lists, and requests the window.
     void requestLauncher(const QByteArray &mode, const QByteArray &launchList);
 
@@ -77,7 +81,7 @@ private:
     Video &m_video;
     DrawSurface *m_view = nullptr;
     FrameTimer *m_frameTimer = nullptr;
-    LauncherWindow *m_maps = nullptr;
+    LauncherWindow *m_window = nullptr;
 };
 
 // A flat button of the launcher: no face of its own (the window shows
@@ -132,12 +136,9 @@ public:
     // The launcher is told when the window shows, closes and scrolls.
     explicit LauncherWindow(Launcher &launcher);
 
-    void FormCreate();
-    void FormShow();
-    void FormClose();
-    void Timer1Timer();
-    void ScrollBar1Change();
-    void SpeedButton2Click();
+    // Shows one button for each launch name, at most ten (the scroll bar
+    // from the fifth on); run by showButtonsTimer just after the window shows.
+    void showButtons();
     // Until the window hides, a press in `window`, or its move, closes it
     // first, as that window's activation would close it (for a window that
     // is never made active).
@@ -147,16 +148,18 @@ public:
     void ResetLaunchButtons();
     void PlaceLaunchButtons();
 
-    // Button k of the design (1..10).
+    // Launch button k (1..10).
     FlatButton *launch(int k) const { return m_launch.at(static_cast<size_t>(k - 1)); }
 
-    QLabel *Image1 = nullptr; // background picture
-    PictureControl *LaunchPicture = nullptr;
-    FlatButton *SpeedButton2 = nullptr;
-    ControlList ListBox1{ControlList::Strict}; // display names
-    ControlList ListBox2{ControlList::Strict}; // targets, entry i for name i
-    QScrollBar *ScrollBar1 = nullptr;
-    QTimer Timer1;
+    // The window's background picture, under the copy of the feature picture.
+    QLabel *background = nullptr;
+    PictureControl *featurePicture = nullptr;
+    // "Launch": runs the first target (no name is ever selected).
+    FlatButton *launchFirstButton = nullptr;
+    ControlList launchNames{ControlList::Strict};   // the buttons' captions
+    ControlList launchTargets{ControlList::Strict}; // target i for name i
+    QScrollBar *scrollBar = nullptr;
+    QTimer showButtonsTimer;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -165,10 +168,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The click on button k (launch1Click .. launch10Click): runs target k-1
-    // and closes the window; a name without a target raises "List index out
-    // of bounds" and leaves the window open.
-    void launchClick(int k);
+    // The window's background from the disc.
+    void loadBackground();
+    // The buttons are moved to follow the scroll bar.
+    void scrollButtons();
+    // A click on launch button k: runs target k-1 and closes the window; a
+    // name without a target raises "List index out of bounds" and leaves the
+    // window open.
+    void runTarget(int k);
 
     Launcher &m_launcher;
     std::array<FlatButton *, LauncherGeometry::kButtons> m_launch{};

@@ -80,69 +80,69 @@ int TextBoxLineCount(const QPlainTextEdit *box)
 
 PageText::PageText(Scene &scene, FrameFlags &frame) : m_scene(scene), m_frame(frame) {}
 
-const QImage &PageText::Image1()
+const QImage &PageText::defaultPicture()
 {
-    if (m_image1.isNull()) m_image1 = DefaultFeaturePicture();
-    return m_image1;
+    if (m_defaultPicture.isNull()) m_defaultPicture = DefaultFeaturePicture();
+    return m_defaultPicture;
 }
 
 void PageText::createTextBox(QWidget *window)
 {
-    textbox2 = new QPlainTextEdit(window);
-    textbox2->setGeometry(121, -200, 519, 81);
-    textbox2->setReadOnly(true);
-    textbox2->setFrameStyle(QFrame::NoFrame);
-    textbox2->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    textbox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textbox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textbox2->setFont(UiFont(13));
-    QPalette pal = textbox2->palette();
+    pageTextBox = new QPlainTextEdit(window);
+    pageTextBox->setGeometry(121, -200, 519, 81);
+    pageTextBox->setReadOnly(true);
+    pageTextBox->setFrameStyle(QFrame::NoFrame);
+    pageTextBox->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    pageTextBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageTextBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pageTextBox->setFont(UiFont(13));
+    QPalette pal = pageTextBox->palette();
     pal.setColor(QPalette::Base, QColor(74, 74, 74));
     pal.setColor(QPalette::Text, Qt::white);
-    textbox2->setPalette(pal);
-    textbox2->hide();
+    pageTextBox->setPalette(pal);
+    pageTextBox->hide();
 }
 
 void PageText::ShowPageText()
 {
-    textbox2->setVerticalScrollBarPolicy(TextBoxLineCount(textbox2) < 5 ? Qt::ScrollBarAlwaysOff
-                                                                        : Qt::ScrollBarAlwaysOn);
-    textbox2->move(121, 359);
-    textbox2->show();
+    pageTextBox->setVerticalScrollBarPolicy(
+        TextBoxLineCount(pageTextBox) < 5 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    pageTextBox->move(121, 359);
+    pageTextBox->show();
 }
 
 bool PageText::textShown() const
 {
-    return !textbox2->isHidden();
+    return !pageTextBox->isHidden();
 }
 
 void PageText::HidePageText()
 {
-    textbox2->hide();
-    textbox2->move(textbox2->x(), -200);
+    pageTextBox->hide();
+    pageTextBox->move(pageTextBox->x(), -200);
 }
 
 void PageText::clearText()
 {
     // A hidden text box stands at its hidden place already.
     HidePageText();
-    textbox.ClearLines();
-    textbox2->clear();
+    textLines.ClearLines();
+    pageTextBox->clear();
 }
 
 void PageText::CopyTextBlock(const QByteArray &beginKey, const QByteArray &endKey)
 {
-    const int b = fbox.FindLine(beginKey) + 1;
-    const int e = fbox.FindLine(endKey);
+    const int b = featureFile.FindLine(beginKey) + 1;
+    const int e = featureFile.FindLine(endKey);
     for (int i = b; i <= e - 1; ++i)
-        textbox.AddLine(fbox.LineAt(i));
+        textLines.AddLine(featureFile.LineAt(i));
 }
 
 void PageText::LoadFeaturePicture()
 {
-    const QString path = FeaturePictureFile(fbox.ValueOf(kFeatureImage));
-    PictureItem &item = m_scene.Imagelist3.item(9);
-    item.setPicture(DiscPath::fileExists(path) ? LoadBitmap(path) : Image1());
+    const QString path = FeaturePictureFile(featureFile.ValueOf(kFeatureImage));
+    PictureItem &item = m_scene.pagePictures.item(9);
+    item.setPicture(DiscPath::fileExists(path) ? LoadBitmap(path) : defaultPicture());
     item.transparent = false;
     item.prepare();
 }
@@ -152,33 +152,33 @@ void PageText::LoadPageData()
     QByteArray &flags = ActionFlags;
     flags = "111111111";
     if (m_frame.OpenedFromSprite) {
-        textbox.ClearLines();
+        textLines.ClearLines();
         CopyTextBlock(kFeatureText.beginKey, kFeatureText.endKey);
-        if (textbox.LineAt(0) == kNone) textbox.ClearLines();
-        textbox2->setPlainText(joinedText(textbox));
+        if (textLines.LineAt(0) == kNone) textLines.ClearLines();
+        pageTextBox->setPlainText(joinedText(textLines));
     }
-    FeatureMovie = fbox.ValueOf(kFeatureMovie);
+    FeatureMovie = featureFile.ValueOf(kFeatureMovie);
 
     QByteArray *const offered[] = {&DemoPath, &PatchesPath,        &ToolsPath,
                                    &MapsGif,  &InterviewMoviePath, &StrategyGif};
     for (int i = 0; i < 6; ++i) {
-        *offered[i] = fbox.ValueOf(kPageActions[i].key);
+        *offered[i] = featureFile.ValueOf(kPageActions[i].key);
         if (*offered[i] == kNone) flags[i] = '0';
     }
 
-    AVMoviePath = fbox.ValueOf(kAVMoviePath);
+    AVMoviePath = featureFile.ValueOf(kAVMoviePath);
     if (AVMoviePath != kNone) {
         m_frame.VideoControlsOn = true;
-        m_scene.PagePanel.Picture = m_scene.Imagelist3.at(0);
+        m_scene.PagePanel.Picture = m_scene.pagePictures.at(0);
     } else {
         flags[6] = '0';
         m_frame.VideoControlsOn = false;
-        m_scene.PagePanel.Picture = m_scene.Imagelist3.at(11);
+        m_scene.PagePanel.Picture = m_scene.pagePictures.at(11);
     }
 
     LoadFeaturePicture();
 
-    FeatureURL = fbox.ValueOf(kFeatureURL);
+    FeatureURL = featureFile.ValueOf(kFeatureURL);
     if (FeatureURL == kNone) flags[7] = '0';
 }
 
@@ -190,25 +190,25 @@ void PageText::LoadPageText(const QByteArray &mode)
     }
     if (mode == "init") {
         m_frame.PageTextLoaded = true;
-        if (fbox.ValueOf(kFeatureImage) == kNone) {
-            if (!textbox2->isHidden()) HidePageText();
+        if (featureFile.ValueOf(kFeatureImage) == kNone) {
+            if (!pageTextBox->isHidden()) HidePageText();
             return;
         }
         LoadFeaturePicture();
-        textbox.ClearLines();
+        textLines.ClearLines();
         CopyTextBlock(kFeatureText.beginKey, kFeatureText.endKey);
-        if (textbox.LineAt(0) == kNone) textbox.ClearLines();
-        textbox2->setPlainText(joinedText(textbox));
+        if (textLines.LineAt(0) == kNone) textLines.ClearLines();
+        pageTextBox->setPlainText(joinedText(textLines));
         return;
     }
     const TextBlock *block = ActionTextBlock(mode);
     if (!block) return;
-    textbox.ClearLines();
-    if (fbox.ValueOf(block->beginKey) == kNone) {
-        if (!textbox2->isHidden()) HidePageText();
+    textLines.ClearLines();
+    if (featureFile.ValueOf(block->beginKey) == kNone) {
+        if (!pageTextBox->isHidden()) HidePageText();
         return;
     }
     CopyTextBlock(block->beginKey, block->endKey);
-    if (textbox.LineAt(0) == kNone) textbox.ClearLines();
-    textbox2->setPlainText(joinedText(textbox));
+    if (textLines.LineAt(0) == kNone) textLines.ClearLines();
+    pageTextBox->setPlainText(joinedText(textLines));
 }

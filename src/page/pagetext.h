@@ -21,7 +21,7 @@ public:
     // The page's pictures are the scene's; its flags are on the shared board.
     PageText(Scene &scene, FrameFlags &frame);
 
-    // Makes textbox2 on the window, hidden above the view.
+    // Makes pageTextBox on the window, hidden above the view.
     void createTextBox(QWidget *window);
 
     void LoadPageData();
@@ -36,19 +36,21 @@ public:
     void clearText();
     void CopyTextBlock(const QByteArray &beginKey, const QByteArray &endKey);
 
-    // The text box under the page that shows the lines of `textbox`.
-    QPlainTextEdit *textbox2 = nullptr;
+    // The text box under the page that shows the lines of `textLines`.
+    QPlainTextEdit *pageTextBox = nullptr;
 
-    ControlList fbox{ControlList::Strict};
-    ControlList textbox{ControlList::Lenient};
+    // The open feature's file, line by line.
+    ControlList featureFile{ControlList::Strict};
+    // The lines the text box shows.
+    ControlList textLines{ControlList::Lenient};
     QByteArray ActionFlags = "111111111";
     QByteArray FeatureMovie, DemoPath, PatchesPath, ToolsPath, MapsGif, InterviewMoviePath,
         StrategyGif, AVMoviePath, FeatureURL;
     // The built-in feature picture, drawn when first wanted.
-    const QImage &Image1();
+    const QImage &defaultPicture();
 
 private:
-    QImage m_image1;
+    QImage m_defaultPicture;
     Scene &m_scene;
     FrameFlags &m_frame;
 };

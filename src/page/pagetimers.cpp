@@ -129,8 +129,8 @@ void PageTimers::loadEntryPage(const QByteArray &entry)
     case 'X':
         frame.OpenedFromSprite = false;
         // Without an AV movie the maps text is the one such a feature carries.
-        page.LoadPageText(page.fbox.ValueOf(kAVMoviePath) != kNone ? QByteArray("av")
-                                                                   : QByteArray("maps"));
+        page.LoadPageText(page.featureFile.ValueOf(kAVMoviePath) != kNone ? QByteArray("av")
+                                                                          : QByteArray("maps"));
         break;
     default: break;
     }

@@ -15,22 +15,22 @@ Video::~Video() = default;
 
 void Video::createPanel(QWidget *window)
 {
-    videopanel = new ClickLabel(window);
-    videopanel->setGeometry(164, 62, 320, 240);
-    videopanel->setAutoFillBackground(true);
-    QPalette pal = videopanel->palette();
+    panel = new ClickLabel(window);
+    panel->setGeometry(164, 62, 320, 240);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
     pal.setColor(QPalette::Window, Qt::black);
-    videopanel->setPalette(pal);
-    videopanel->setCursor(Qt::ArrowCursor);
-    videopanel->hide();
+    panel->setPalette(pal);
+    panel->setCursor(Qt::ArrowCursor);
+    panel->hide();
 }
 
 void Video::connectControls()
 {
-    MediaPlayer1 = CreateMediaPlayer();
-    MediaPlayer1->setDisplay(videopanel);
-    MediaPlayer1->OnError = [this](const QString &text) { videoFailed(text); };
-    QObject::connect(videopanel, &ClickLabel::clicked, videopanel, [this] { videopanelClick(); });
+    player = CreateMediaPlayer();
+    player->setDisplay(panel);
+    player->OnError = [this](const QString &text) { videoFailed(text); };
+    QObject::connect(panel, &ClickLabel::clicked, panel, [this] { panelPressed(); });
 }
 
 void Video::markStopped()
@@ -48,7 +48,7 @@ void Video::markFailed()
 
 void Video::StartVideo(const QByteArray &name)
 {
-    if (m_playing) MediaPlayer1->stop();
+    if (m_playing) player->stop();
     const QString file = VideoFile(name);
     if (name == kNone || !DiscPath::fileExists(file)) {
         // A video that was playing stays stopped in the panel.
@@ -57,17 +57,17 @@ void Video::StartVideo(const QByteArray &name)
     }
     m_playing = true;
     emit events.started();
-    MediaPlayer1->close();
+    player->close();
     try {
-        MediaPlayer1->open(file);
+        player->open(file);
     } catch (...) {
         markFailed();
         throw;
     }
-    MediaPlayer1->play();
+    player->play();
 
-    videopanel->move(kVideoPanelX, videopanel->y());
-    videopanel->show();
+    panel->move(kVideoPanelX, panel->y());
+    panel->show();
 
     Scene &scene = m_scene;
     m_playXBefore = scene.PlayControl.X;
@@ -84,55 +84,54 @@ void Video::StopVideo()
     Scene &scene = m_scene;
     scene.PauseControl.X = kHiddenX;
     scene.PlayControl.X = scene.PagePanel.X + kPlayOffset;
-    MediaPlayer1->close();
-    videopanel->update();
+    player->close();
+    panel->update();
 }
 
 void Video::stopAndParkPanel()
 {
-    MediaPlayer1->stop();
-    videopanel->hide();
-    videopanel->move(kVideoPanelParkedX, videopanel->y());
+    player->stop();
+    panel->hide();
+    panel->move(kVideoPanelParkedX, panel->y());
 }
 
 void Video::parkPanel()
 {
-    if (videopanel->x() != kVideoPanelParkedX)
-        videopanel->move(kVideoPanelParkedX, videopanel->y());
+    if (panel->x() != kVideoPanelParkedX) panel->move(kVideoPanelParkedX, panel->y());
 }
 
 bool Video::panelShown() const
 {
-    return !videopanel->isHidden();
+    return !panel->isHidden();
 }
 
 void Video::closeAndHide()
 {
-    if (MediaPlayer1->hasFile() && m_playing) {
-        MediaPlayer1->stop();
-        MediaPlayer1->close();
+    if (player->hasFile() && m_playing) {
+        player->stop();
+        player->close();
     }
-    videopanel->hide();
+    panel->hide();
     markStopped();
 }
 
 void Video::stopInPlace()
 {
     if (!m_playing) return;
-    MediaPlayer1->stop();
+    player->stop();
     markStopped();
 }
 
 void Video::closeForExit()
 {
     if (!m_playing) return;
-    MediaPlayer1->stop();
-    MediaPlayer1->close();
+    player->stop();
+    player->close();
     // No device is open any more: a second close finds nothing to stop.
     markStopped();
 }
 
-void Video::videopanelClick()
+void Video::panelPressed()
 {
     // The video and its page go together; the panel keeps its place.
     emit events.panelClicked();
@@ -146,7 +145,7 @@ void Video::playPressed()
         StartVideo(movie);
     } else if (m_playing) {
         scene.PlayControl.X = kHiddenX;
-        MediaPlayer1->play();
+        player->play();
         scene.PauseControl.X = scene.PagePanel.X + kPauseOffset;
     }
 }
@@ -158,7 +157,7 @@ void Video::pausePressed()
     scene.RewControl.X = scene.PagePanel.X + kRewOffset;
     scene.PlayControl.X = scene.PagePanel.X + kPlayOffset;
     // A video that has ended is neither playing nor paused: nothing more.
-    if (m_playing) MediaPlayer1->pauseOrResume();
+    if (m_playing) player->pauseOrResume();
 }
 
 void Video::rewPressed()
@@ -180,8 +179,8 @@ void Video::ffwPressed()
     scene.PauseControl.X = scene.PagePanel.X + kPauseOffset;
     scene.RewControl.X = scene.PagePanel.X + kRewOffset;
     scene.PlayControl.X = kHiddenX;
-    MediaPlayer1->step();
-    MediaPlayer1->play();
+    player->step();
+    player->play();
 }
 
 void Video::videoFailed(const QString &text)
@@ -190,7 +189,7 @@ void Video::videoFailed(const QString &text)
     // refused open leaves: no video, the panel hidden, the controls as they
     // were before the start.
     markFailed();
-    videopanel->hide();
+    panel->hide();
     Scene &scene = m_scene;
     scene.PlayControl.X = m_playXBefore;
     scene.PauseControl.X = m_pauseXBefore;

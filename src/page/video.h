@@ -40,7 +40,7 @@ public:
 
     // Makes the hidden panel on the window; with the window's controls.
     void createPanel(QWidget *window);
-    // Makes the player, shows its pictures in `videopanel` and routes the
+    // Makes the player, shows its pictures in `panel` and routes the
     // panel's clicks; once the window's controls exist.
     void connectControls();
 
@@ -49,7 +49,7 @@ public:
     // VideoPlaying has been cleared.
     void StartVideo(const QByteArray &name);
     void StopVideo();
-    void videopanelClick();
+    void panelPressed();
 
     // The page's video controls, one entry each for the main view's presses.
     // play: starts FeatureMovie, or plays on while a video is loaded.
@@ -78,9 +78,9 @@ public:
     bool VideoPlaying() const { return m_playing; }
 
     VideoEvents events;
-    std::unique_ptr<MediaPlayer> MediaPlayer1;
+    std::unique_ptr<MediaPlayer> player;
     // The panel the video's pictures are painted into.
-    ClickLabel *videopanel = nullptr;
+    ClickLabel *panel = nullptr;
 
 private:
     // Stops the player, hides the panel and parks it out of the view.

@@ -87,8 +87,8 @@ Scene::Scene(const Settings &settings, Banners &banners) : m_settings(settings),
     for (int i : {0, 1, 2, 3, 4, 9})
         spritePictures.item(i).transparent = false;
     // Page pictures: black key for the banner stand-by and the plain window.
-    Imagelist3.item(1).keyColour = qRgb(0, 0, 0);
-    Imagelist3.item(11).keyColour = qRgb(0, 0, 0);
+    pagePictures.item(1).keyColour = qRgb(0, 0, 0);
+    pagePictures.item(11).keyColour = qRgb(0, 0, 0);
 }
 
 void Scene::connectControls(QLabel *leftbar, QLabel *botbar)
@@ -213,27 +213,27 @@ void Scene::loadSectionHeaders()
 void Scene::loadPagePictures()
 {
     for (int e = 0; e < kPagePictureCount; ++e) {
-        PictureItem &entry = loadEntry(Imagelist3, e, QLatin1String(kPagePictureFiles[e]));
+        PictureItem &entry = loadEntry(pagePictures, e, QLatin1String(kPagePictureFiles[e]));
         // The two page windows are keyed by their top-left pixel.
         if (e == 0 || e == 11) keyByCorner(entry);
         if (e == 11) entry.systemMemory = true;
         entry.prepare();
     }
     for (int e = 0; e <= 10; ++e) {
-        Imagelist3.item(e).systemMemory = true;
-        Imagelist3.item(e).prepare();
+        pagePictures.item(e).systemMemory = true;
+        pagePictures.item(e).prepare();
     }
-    PagePanel.Picture = Imagelist3.at(0);
-    PageBanner.Picture = Imagelist3.at(1);
-    ControlBar.Picture = Imagelist3.at(2);
-    PauseControl.Picture = Imagelist3.at(3);
-    RewControl.Picture = Imagelist3.at(4);
-    FfwControl.Picture = Imagelist3.at(5);
-    PlayControl.Picture = Imagelist3.at(6);
-    ListTopMarker.Picture = Imagelist3.at(7);
-    ListBottomMarker.Picture = Imagelist3.at(8);
-    FeaturePicture.Picture = Imagelist3.at(9);
-    StopControl.Picture = Imagelist3.at(10);
+    PagePanel.Picture = pagePictures.at(0);
+    PageBanner.Picture = pagePictures.at(1);
+    ControlBar.Picture = pagePictures.at(2);
+    PauseControl.Picture = pagePictures.at(3);
+    RewControl.Picture = pagePictures.at(4);
+    FfwControl.Picture = pagePictures.at(5);
+    PlayControl.Picture = pagePictures.at(6);
+    ListTopMarker.Picture = pagePictures.at(7);
+    ListBottomMarker.Picture = pagePictures.at(8);
+    FeaturePicture.Picture = pagePictures.at(9);
+    StopControl.Picture = pagePictures.at(10);
 }
 
 void Scene::loadBackgroundSprites()
@@ -257,9 +257,9 @@ void Scene::loadActionPictures(int count)
         entry.prepare();
     };
     for (int k = 1; k <= 8; ++k)
-        load(tablist, k - 1, ActionButtonFile(k));
+        load(actionButtonPictures, k - 1, ActionButtonFile(k));
     for (int k = 1; k <= 8; ++k)
-        load(TabCapList, k - 1, ActionCaptionFile(k));
+        load(actionCaptionPictures, k - 1, ActionCaptionFile(k));
     for (int n = 0; n < count; ++n)
         load(titleBannerPictures, n, TitleBannerFile(n));
 }
@@ -278,17 +278,17 @@ void Scene::placeActionButtons()
 {
     // At the right edge; their Y is set by every frame that draws them.
     for (int k = 0; k < 8; ++k) {
-        ActionButtons[k] =
-            SceneItem{kViewWidth - tablist.item(k).width() / 3 - 4, 0, tablist.at(k)};
-        ActionCaptions[k] =
-            SceneItem{kViewWidth - TabCapList.item(k).width() / 3 - 4, 0, TabCapList.at(k)};
+        ActionButtons[k] = SceneItem{kViewWidth - actionButtonPictures.item(k).width() / 3 - 4, 0,
+                                     actionButtonPictures.at(k)};
+        ActionCaptions[k] = SceneItem{kViewWidth - actionCaptionPictures.item(k).width() / 3 - 4, 0,
+                                      actionCaptionPictures.at(k)};
     }
 }
 
 void Scene::placePage()
 {
     // The page starts out of sight to the left.
-    const int w0 = Imagelist3.item(0).width();
+    const int w0 = pagePictures.item(0).width();
     const auto place = [](SceneItem &item, int x, int y) {
         item.X = x;
         item.Y = y;
@@ -304,7 +304,7 @@ void Scene::placePage()
     place(FfwControl, PagePanel.X + 224, controlsY);
     place(PageBanner, -5 - w0, 20);
     // The control bar is placed against 640, the window's width.
-    place(ControlBar, 640 - Imagelist3.item(2).width(), 10);
+    place(ControlBar, 640 - pagePictures.item(2).width(), 10);
     place(ListTopMarker, kHiddenX, 0);
     place(ListBottomMarker, kHiddenX, 55);
     place(StopControl, 0, 0);

@@ -41,10 +41,10 @@ public:
     ::ImageList spritePictures{kMaxFeatures, qRgb(0, 0, 0), true};
     ::ImageList hoverPictures{kMaxFeatures, qRgb(0, 0, 0), true};
     ::ImageList sectionHeaderPictures{10, qRgb(255, 255, 255), true};
-    ::ImageList Imagelist3{12, qRgb(255, 255, 255), true};
+    ::ImageList pagePictures{12, qRgb(255, 255, 255), true};
     ::ImageList bgSpritePictures{3, qRgb(0, 0, 0), true};
-    ::ImageList tablist{8, qRgb(0, 0, 0), true};
-    ::ImageList TabCapList{8, qRgb(0, 0, 0), true};
+    ::ImageList actionButtonPictures{8, qRgb(0, 0, 0), true};
+    ::ImageList actionCaptionPictures{8, qRgb(0, 0, 0), true};
     ::ImageList titleBannerPictures{kMaxFeatures, qRgb(0, 0, 0), true};
 
     std::array<SceneItem, kMaxFeatures> Sprites{};

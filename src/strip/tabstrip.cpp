@@ -102,6 +102,6 @@ void TabStrip::SelectRow(const QByteArray &name)
     if (m_scene.PagePanel.X > kPageGoneX) m_timers.closePage();
     SelectedFeature = *n;
     m_timers.tabSelectionChanged(SelectedEntry, SelectedFeature);
-    m_page.fbox.LoadLines(file);
+    m_page.featureFile.LoadLines(file);
     startIfStopped(m_timers.openEntryPageTimer);
 }

@@ -1,10 +1,10 @@
 #include "app/mainwindow.h"
-#include "app/splashwindow.h"
 #include "app/splashpicture.h"
+#include "app/splashwindow.h"
 #include "app/windowset.h"
 #include "common/testutil.h"
-#include "dialogs/settingswindow.h"
 #include "dialogs/creditswindow.h"
+#include "dialogs/settingswindow.h"
 #include "page/launcher.h"
 #include "platform/desktop/application.h"
 
@@ -102,7 +102,7 @@ void TestStartup::startValues()
     QVERIFY(!m.music.MusicReady);
     QVERIFY(!m.music.MusicOff); // "*CDMUSIC" is "yes"
     QVERIFY(!m.video.VideoPlaying());
-    QVERIFY(!m.launcher.LauncherShown);
+    QVERIFY(!m.launcher.launcherEverShown);
     QVERIFY(!m.frame.PageOpen && !m.frame.SpritesAway && !m.frame.PageTextLoaded);
     QVERIFY(m.frame.OpenedFromSprite);
     QCOMPARE(m.strip.SectionOpen, QByteArray("00000"));

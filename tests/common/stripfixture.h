@@ -76,17 +76,17 @@ private:
         for (int i : {0, 11}) {
             QImage img(300, 250, QImage::Format_RGB32);
             img.fill(i == 0 ? qRgb(90, 90, 120) : qRgb(120, 90, 90));
-            scene.Imagelist3.item(i).setPicture(img);
-            scene.Imagelist3.item(i).prepare();
+            scene.pagePictures.item(i).setPicture(img);
+            scene.pagePictures.item(i).prepare();
         }
         for (int n = 0; n < scene.titleBannerPictures.count(); ++n) {
             QImage img(80, 20, QImage::Format_RGB32);
             img.fill(qRgb(n, 100, 200));
             scene.titleBannerPictures.item(n).setPicture(img);
         }
-        scene.PagePanel.Picture = scene.Imagelist3.at(11);
+        scene.PagePanel.Picture = scene.pagePictures.at(11);
         scene.PagePanel.X = -351;
-        scene.PageBanner.Picture = scene.Imagelist3.at(1);
-        scene.FeaturePicture.Picture = scene.Imagelist3.at(9);
+        scene.PageBanner.Picture = scene.pagePictures.at(1);
+        scene.FeaturePicture.Picture = scene.pagePictures.at(9);
     }
 };

@@ -255,7 +255,7 @@ void TestFrameLoop::arrivalErrorReportedOnce()
     FrameRig scene;
     scene.disc.write(QStringLiteral("Database/Images/broken.bmp"), "BM not a picture");
     ::Scene &s = scene.s();
-    scene.form->page.fbox.setLines(feature);
+    scene.form->page.featureFile.setLines(feature);
     scene.pointer(259, 5);
     s.PagePanel.X = s.FeaturePicture.X = -311;
     scene.f().PageOpen = true;
@@ -433,7 +433,7 @@ void TestFrameLoop::pageSlidesIn()
     FrameRig scene;
     ::Scene &s = scene.s();
     // A feature whose picture is not on the disc: the built-in one stands in.
-    scene.form->page.fbox.setLines(
+    scene.form->page.featureFile.setLines(
         {"*FeatureImage", "gone.bmp", "*FeatureTextBegin", "Arrived", "*FeatureTextEnd"});
     scene.pointer(259, 5);
     s.PagePanel.X = s.FeaturePicture.X = start;
@@ -453,8 +453,8 @@ void TestFrameLoop::pageSlidesIn()
     QCOMPARE(s.FeaturePicture.X, rest);
     QCOMPARE(s.PageBanner.X, 38); // first X >= 35 from -306
     const bool loaded = !mode.isEmpty();
-    QCOMPARE(s.Imagelist3.item(9).picture == scene.form->page.Image1(), loaded);
-    QCOMPARE(scene.form->page.textbox2->toPlainText(),
+    QCOMPARE(s.pagePictures.item(9).picture == scene.form->page.defaultPicture(), loaded);
+    QCOMPARE(scene.form->page.pageTextBox->toPlainText(),
              mode == "init" ? QStringLiteral("Arrived") : QString());
     QCOMPARE(scene.f().PageTextLoaded, loaded);
     // The video controls stand under the page window either way.
@@ -465,7 +465,7 @@ void TestFrameLoop::pageSlidesIn()
     QCOMPARE(s.PlayControl.Y, 312);
     // The text box is due; once it shows, no frame asks for it again.
     QVERIFY(scene.form->pageTimers.showTextTimer.isActive());
-    scene.form->page.textbox2->show();
+    scene.form->page.pageTextBox->show();
     scene.form->pageTimers.showTextTimer.stop();
     scene.frames(1);
     QVERIFY(!scene.form->pageTimers.showTextTimer.isActive());
@@ -502,7 +502,7 @@ void TestFrameLoop::pageSlidesOut()
     s.StopControl.X = 0;
     scene.f().PageClosing = closing;
     scene.f().PageOpen = false;
-    scene.form->video.videopanel->move(164, 62);
+    scene.form->video.panel->move(164, 62);
     scene.frames(60);
     QCOMPARE(s.PagePanel.X, panelEnd);
     QCOMPARE(s.FeaturePicture.X, panelEnd);
@@ -511,7 +511,7 @@ void TestFrameLoop::pageSlidesOut()
     for (const SceneItem *c :
          {&s.PauseControl, &s.RewControl, &s.StopControl, &s.FfwControl, &s.PlayControl})
         QCOMPARE(c->X, -100);
-    QCOMPARE(scene.form->video.videopanel->x(), -700);
+    QCOMPARE(scene.form->video.panel->x(), -700);
 }
 
 void TestFrameLoop::actionList()

@@ -53,7 +53,7 @@ struct PressRig {
         disc.remove("Database/Control/featur3.txt");
 
         form->frame.OpenedFromSprite = true;
-        form->page.fbox.LoadLines("Database\\Control\\featur0.txt");
+        form->page.featureFile.LoadLines("Database\\Control\\featur0.txt");
         form->page.LoadPageData();
         standOpenAt(33);
         form->frameLoop.PlaceVideoControls();
@@ -93,14 +93,14 @@ struct PressRig {
         const auto at = [&](int x) { return x == kHidden ? kHidden : x - s.PagePanel.X; };
         return {at(s.PlayControl.X), at(s.PauseControl.X), at(s.RewControl.X)};
     }
-    QByteArray title() const { return form->page.fbox.ValueOf("*FeatureTitle"); }
-    QString text() const { return form->page.textbox2->toPlainText(); }
+    QByteArray title() const { return form->page.featureFile.ValueOf("*FeatureTitle"); }
+    QString text() const { return form->page.pageTextBox->toPlainText(); }
     LauncherWindow &maps() const { return *windows.maps; }
     // Action 0 of the open page, its window shown over the picture.
     void showLauncher() const
     {
         form->launcher.RunAction(0);
-        form->launcher.mapztimerTimer();
+        form->launcher.showWhenPageOpen();
         QVERIFY(maps().isVisible());
         QVERIFY(!form->frameTimer.isEnabled());
     }
@@ -302,11 +302,10 @@ void TestPointerInput::pageControls()
     QCOMPARE(rig.media.take(), calls);
     QCOMPARE(form.video.VideoPlaying(), playing);
     // Pause holds a playing video; every other control leaves it playing.
-    if (playing)
-        QCOMPARE(form.video.MediaPlayer1->mode(), target == 101 ? Mode::Paused : Mode::Playing);
+    if (playing) QCOMPARE(form.video.player->mode(), target == 101 ? Mode::Paused : Mode::Playing);
     QCOMPARE(rig.controls(), controls);
-    QCOMPARE(form.video.videopanel->isHidden(), !playing);
-    if (video && !playing) QCOMPARE(form.video.videopanel->x(), -700);
+    QCOMPARE(form.video.panel->isHidden(), !playing);
+    if (video && !playing) QCOMPARE(form.video.panel->x(), -700);
     QCOMPARE(rig.text(), text);
     // A page control never dismisses the page.
     QVERIFY(form.frame.SpritesAway);
@@ -366,7 +365,7 @@ void TestPointerInput::dismissal()
     if (video) {
         rig.press(-1, 6);
         rig.media.take();
-        QVERIFY(!form.video.videopanel->isHidden());
+        QVERIFY(!form.video.panel->isHidden());
     }
     rig.standOpenAt(pageX, closing);
     frame.PageTextLoaded = true;
@@ -380,7 +379,7 @@ void TestPointerInput::dismissal()
         QVERIFY(frame.SpritesAway);
         QVERIFY(frame.PageTextLoaded);
         QCOMPARE(rig.text(), text);
-        QVERIFY(!form.page.textbox2->isHidden());
+        QVERIFY(!form.page.pageTextBox->isHidden());
         QCOMPARE(rig.media.take(), QStringList());
         return;
     }
@@ -390,10 +389,10 @@ void TestPointerInput::dismissal()
     QVERIFY(!frame.PageTextLoaded);
     QVERIFY(!form.video.VideoPlaying());
     QCOMPARE(rig.text(), QString());
-    QCOMPARE(form.page.textbox.LineCount(), 0);
-    QVERIFY(form.page.textbox2->isHidden());
-    QCOMPARE(form.page.textbox2->y(), -200);
-    QVERIFY(form.video.videopanel->isHidden());
+    QCOMPARE(form.page.textLines.LineCount(), 0);
+    QVERIFY(form.page.pageTextBox->isHidden());
+    QCOMPARE(form.page.pageTextBox->y(), -200);
+    QVERIFY(form.video.panel->isHidden());
     QCOMPARE(rig.media.take(), video ? QStringList({"stop", "close"}) : QStringList());
     QCOMPARE(frame.PageOpen, !closingAfter && !closing);
     QVERIFY(rig.reporter.messages.isEmpty());

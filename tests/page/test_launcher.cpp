@@ -34,18 +34,18 @@ public:
         reporter.messages.clear();
     }
     MainWindow &form() const { return *windows.main; }
-    LauncherWindow &maps() const { return *windows.maps; }
+    LauncherWindow &window() const { return *windows.maps; }
 
     // Loads a feature's page data, as a page opened from the tab strip.
     void openPage(const Values &values, const Lines &extra = {}) const
     {
         Values all = values;
         all.insert("*FeatureImage", "pic.bmp");
-        form().page.fbox.setLines(featureFile("Feature", all, extra));
+        form().page.featureFile.setLines(featureFile("Feature", all, extra));
         form().frame.OpenedFromSprite = false;
         form().page.LoadPageData();
     }
-    // The page stands open: the launcher appears at the next mapztimer tick.
+    // The page stands open: the launcher appears at the next showLauncherTimer tick.
     void pageStandsOpen() const
     {
         form().scene.PagePanel.X = 30;
@@ -61,21 +61,21 @@ public:
         openPage({{keys[n], list}});
         pageStandsOpen();
         form().launcher.RunAction(n);
-        form().launcher.mapztimerTimer();
-        maps().Timer1Timer();
+        form().launcher.showWhenPageOpen();
+        window().showButtons();
     }
     QStringList captions() const
     {
         QStringList shown;
         for (int k = 1; k <= 10; ++k)
-            if (maps().launch(k)->isVisible()) shown << maps().launch(k)->text();
+            if (window().launch(k)->isVisible()) shown << window().launch(k)->text();
         return shown;
     }
     QList<int> tops() const
     {
         QList<int> result;
         for (int k = 1; k <= 10; ++k)
-            result << maps().launch(k)->y();
+            result << window().launch(k)->y();
         return result;
     }
 
@@ -117,7 +117,7 @@ private slots:
     void launcherActions();
     void otherActions_data();
     void otherActions();
-    void mapztimerWaitsForThePage();
+    void launcherWaitsForThePageToOpen();
     void windowOverTheFeaturePicture();
     void windowLooks();
     void buttons_data();
@@ -130,7 +130,7 @@ private slots:
     void launchButtonRunsItsTarget_data();
     void launchButtonRunsItsTarget();
     void nameWithoutTargetLeavesTheWindowOpen();
-    void speedButtonRunsTheFirstEntry();
+    void launchFirstButtonRunsTheFirstEntry();
     void activatingTheMainWindowClosesTheLauncher();
     void pressInTheMainWindowClosesAWindowNeverActive_data();
     void pressInTheMainWindowClosesAWindowNeverActive();
@@ -171,24 +171,24 @@ void TestLauncher::launcherActions()
                 "*MapsTextBegin", "maps text", "*MapsTextEnd", "*StrategyTextBegin",
                 "strategy text", "*StrategyTextEnd"});
     // Lists of an earlier request are replaced, not added to.
-    f.maps().ListBox1.setLines({"old"});
-    f.maps().ListBox2.setLines({"old"});
+    f.window().launchNames.setLines({"old"});
+    f.window().launchTargets.setLines({"old"});
 
     f.form().launcher.RunAction(n);
     QCOMPARE(f.form().frame.HoverTarget, n);
-    QCOMPARE(f.form().page.textbox2->toPlainText(), text);
+    QCOMPARE(f.form().page.pageTextBox->toPlainText(), text);
     Lines items;
     for (int i = 0; i < names.size(); ++i) {
         items << names[i];
         if (i < targets.size()) items << targets[i];
     }
-    QCOMPARE(f.form().launcher.commafy.lines(), items);
-    QCOMPARE(f.maps().ListBox1.lines(), names);
-    QCOMPARE(f.maps().ListBox2.lines(), targets);
+    QCOMPARE(f.form().launcher.launchWords.lines(), items);
+    QCOMPARE(f.window().launchNames.lines(), names);
+    QCOMPARE(f.window().launchTargets.lines(), targets);
     // The window waits for the timer.
-    QVERIFY(f.form().launcher.mapztimer.isActive());
-    QCOMPARE(f.form().launcher.mapztimer.interval(), 100);
-    QVERIFY(!f.maps().isVisible());
+    QVERIFY(f.form().launcher.showLauncherTimer.isActive());
+    QCOMPARE(f.form().launcher.showLauncherTimer.interval(), 100);
+    QVERIFY(!f.window().isVisible());
     QVERIFY(f.shell.calls.isEmpty());
     QVERIFY(f.reporter.messages.isEmpty());
 }
@@ -224,20 +224,20 @@ void TestLauncher::otherActions()
                 {"*Demo Path", "Demo demo.sh"}},
                {"*InterviewsTextBegin", "interview text", "*InterviewsTextEnd", "*AVTextBegin",
                 "av text", "*AVTextEnd", "*DemoTextBegin", "demo text", "*DemoTextEnd"});
-    f.form().page.textbox2->setPlainText(QStringLiteral("before"));
-    f.maps().ListBox1.setLines({"kept"});
+    f.form().page.pageTextBox->setPlainText(QStringLiteral("before"));
+    f.window().launchNames.setLines({"kept"});
 
     f.form().launcher.RunAction(n);
     QCOMPARE(f.form().frame.HoverTarget, n);
-    QCOMPARE(f.form().page.textbox2->toPlainText(), text);
+    QCOMPARE(f.form().page.pageTextBox->toPlainText(), text);
     QCOMPARE(f.shell.calls, calls);
     // No launcher is requested.
-    QVERIFY(!f.form().launcher.mapztimer.isActive());
-    QCOMPARE(f.maps().ListBox1.lines(), Lines{"kept"});
-    QCOMPARE(f.form().launcher.commafy.LineCount(), 0);
+    QVERIFY(!f.form().launcher.showLauncherTimer.isActive());
+    QCOMPARE(f.window().launchNames.lines(), Lines{"kept"});
+    QCOMPARE(f.form().launcher.launchWords.LineCount(), 0);
 }
 
-void TestLauncher::mapztimerWaitsForThePage()
+void TestLauncher::launcherWaitsForThePageToOpen()
 {
     LauncherFixture f;
     f.openPage({{"*Demo Path", "Demo demo.sh"}});
@@ -248,24 +248,24 @@ void TestLauncher::mapztimerWaitsForThePage()
     // Still sliding in (or not there at all): the timer goes on waiting.
     for (int x : {-351, 0, 29}) {
         f.form().scene.PagePanel.X = x;
-        launcher.mapztimerTimer();
-        QVERIFY(launcher.mapztimer.isActive());
-        QVERIFY(!f.maps().isVisible());
+        launcher.showWhenPageOpen();
+        QVERIFY(launcher.showLauncherTimer.isActive());
+        QVERIFY(!f.window().isVisible());
         QVERIFY(f.form().frameTimer.isEnabled());
     }
 
     f.form().scene.PagePanel.X = 30;
-    launcher.mapztimerTimer();
-    QVERIFY(!launcher.mapztimer.isActive());
-    QVERIFY(f.maps().isVisible());
+    launcher.showWhenPageOpen();
+    QVERIFY(!launcher.showLauncherTimer.isActive());
+    QVERIFY(f.window().isVisible());
     QVERIFY(!f.form().frameTimer.isEnabled());
-    QVERIFY(launcher.LauncherShown);
+    QVERIFY(launcher.launcherEverShown);
 
     // Closing starts the frame timer again.
-    f.maps().close();
-    QVERIFY(!f.maps().isVisible());
+    f.window().close();
+    QVERIFY(!f.window().isVisible());
     QVERIFY(f.form().frameTimer.isEnabled());
-    QVERIFY(launcher.LauncherShown);
+    QVERIFY(launcher.launcherEverShown);
 }
 
 void TestLauncher::windowOverTheFeaturePicture()
@@ -279,46 +279,46 @@ void TestLauncher::windowOverTheFeaturePicture()
     f.form().scene.FeaturePicture.Y = 55;
     f.form().frame.HoverTarget = 0;
     f.form().frame.HoverSprite = 3;
-    f.form().launcher.mapztimerTimer();
+    f.form().launcher.showWhenPageOpen();
 
     // The main view stands at 121,0 in the window; the picture is drawn 8 px
     // right of and 7 px below its position.
     const QPoint client = f.form().geometry().topLeft();
-    QCOMPARE(f.maps().geometry(), QRect(client + QPoint(121 + 34 + 8, 55 + 7), QSize(160, 120)));
-    QCOMPARE(f.maps().LaunchPicture->geometry(), QRect(0, 0, 160, 120));
+    QCOMPARE(f.window().geometry(), QRect(client + QPoint(121 + 34 + 8, 55 + 7), QSize(160, 120)));
+    QCOMPARE(f.window().featurePicture->geometry(), QRect(0, 0, 160, 120));
     const QImage &picture = f.form().scene.FeaturePicture.Picture->picture;
-    QCOMPARE(f.maps().LaunchPicture->picture(), picture);
+    QCOMPARE(f.window().featurePicture->picture(), picture);
     // What the window shows is the picture, over every corner.
-    const QImage shown = f.maps().grab().toImage();
+    const QImage shown = f.window().grab().toImage();
     for (const QPoint &p : {QPoint(1, 1), QPoint(158, 1), QPoint(1, 118), QPoint(158, 118)})
         QCOMPARE(shown.pixel(p), picture.pixel(p));
 
     // Showing it left nothing under the pointer and started the buttons.
     QCOMPARE(f.form().frame.HoverTarget, -1);
     QCOMPARE(f.form().frame.HoverSprite, -1);
-    QVERIFY(f.maps().Timer1.isActive());
-    QCOMPARE(f.maps().Timer1.interval(), 1);
+    QVERIFY(f.window().showButtonsTimer.isActive());
+    QCOMPARE(f.window().showButtonsTimer.interval(), 1);
 }
 
 void TestLauncher::windowLooks()
 {
     LauncherFixture f;
-    LauncherWindow &maps = f.maps();
-    QVERIFY(maps.windowFlags() & Qt::FramelessWindowHint);
-    QVERIFY(maps.windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(maps.palette().color(QPalette::Window), QColor(90, 90, 90));
-    QCOMPARE(maps.size(), QSize(320, 240));
-    QCOMPARE(maps.Image1->geometry(), QRect(0, 0, 337, 249));
-    QCOMPARE(maps.Image1->pixmap().toImage().pixel(10, 10), qRgb(30, 60, 30));
-    QCOMPARE(maps.ScrollBar1->geometry(), QRect(307, 0, 13, 242));
-    QCOMPARE(maps.ScrollBar1->orientation(), Qt::Vertical);
-    QCOMPARE(maps.ScrollBar1->minimum(), 0);
-    QCOMPARE(maps.ScrollBar1->maximum(), 200);
-    QCOMPARE(maps.ScrollBar1->pageStep(), 10);
-    QCOMPARE(maps.ScrollBar1->singleStep(), 1);
-    QVERIFY(maps.ScrollBar1->isHidden());
+    LauncherWindow &window = f.window();
+    QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(window.palette().color(QPalette::Window), QColor(90, 90, 90));
+    QCOMPARE(window.size(), QSize(320, 240));
+    QCOMPARE(window.background->geometry(), QRect(0, 0, 337, 249));
+    QCOMPARE(window.background->pixmap().toImage().pixel(10, 10), qRgb(30, 60, 30));
+    QCOMPARE(window.scrollBar->geometry(), QRect(307, 0, 13, 242));
+    QCOMPARE(window.scrollBar->orientation(), Qt::Vertical);
+    QCOMPARE(window.scrollBar->minimum(), 0);
+    QCOMPARE(window.scrollBar->maximum(), 200);
+    QCOMPARE(window.scrollBar->pageStep(), 10);
+    QCOMPARE(window.scrollBar->singleStep(), 1);
+    QVERIFY(window.scrollBar->isHidden());
     for (int k = 1; k <= 10; ++k) {
-        const FlatButton *b = maps.launch(k);
+        const FlatButton *b = window.launch(k);
         QCOMPARE(b->geometry(), QRect(8, 32 + 56 * (k - 1), 295, 57));
         QVERIFY(b->isHidden());
         QVERIFY(b->font().bold());
@@ -328,17 +328,17 @@ void TestLauncher::windowLooks()
         QCOMPARE(b->margin(), 3);
         QVERIFY(!b->glyph().isNull() && b->glyph().width() <= 20);
     }
-    QCOMPARE(maps.SpeedButton2->geometry(), QRect(320, 6, 17, 19));
-    QCOMPARE(maps.SpeedButton2->text(), QStringLiteral("Launch"));
-    QVERIFY(!maps.SpeedButton2->isHidden());
-    QCOMPARE(maps.SpeedButton2->font().pixelSize(), 11);
-    QCOMPARE(maps.SpeedButton2->palette().color(QPalette::ButtonText), QColor(Qt::black));
-    QCOMPARE(maps.SpeedButton2->glyphLayout(), FlatButton::GlyphBottom);
-    QVERIFY(!maps.SpeedButton2->glyph().isNull());
+    QCOMPARE(window.launchFirstButton->geometry(), QRect(320, 6, 17, 19));
+    QCOMPARE(window.launchFirstButton->text(), QStringLiteral("Launch"));
+    QVERIFY(!window.launchFirstButton->isHidden());
+    QCOMPARE(window.launchFirstButton->font().pixelSize(), 11);
+    QCOMPARE(window.launchFirstButton->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    QCOMPARE(window.launchFirstButton->glyphLayout(), FlatButton::GlyphBottom);
+    QVERIFY(!window.launchFirstButton->glyph().isNull());
 
     // A shown button draws its glyph and its orange caption over the picture.
     f.showLauncher("\"WWWWWWWW\" x");
-    const QImage shown = maps.grab().toImage();
+    const QImage shown = window.grab().toImage();
     bool glyph = false, orange = false;
     for (int y = 32; y < 89; ++y)
         for (int x = 8; x < 160; ++x) {
@@ -394,18 +394,18 @@ void TestLauncher::buttons()
     f.openPage({{"*Demo Path", list}});
     f.pageStandsOpen();
     f.form().launcher.RunAction(0);
-    f.form().launcher.mapztimerTimer();
+    f.form().launcher.showWhenPageOpen();
     // The buttons come just after the window.
-    QVERIFY(f.maps().isVisible());
+    QVERIFY(f.window().isVisible());
     QCOMPARE(f.captions(), QStringList{});
-    f.maps().Timer1Timer();
-    QVERIFY(!f.maps().Timer1.isActive());
+    f.window().showButtons();
+    QVERIFY(!f.window().showButtonsTimer.isActive());
     QCOMPARE(f.captions(), shown);
     // Shown buttons are the first ones, at their rest tops.
     for (int k = 1; k <= shown.size(); ++k)
-        QVERIFY(f.maps().launch(k)->isVisible());
+        QVERIFY(f.window().launch(k)->isVisible());
     QCOMPARE(f.tops(), layout(32, 56));
-    QCOMPARE(f.maps().ScrollBar1->isVisible(), scrollBar);
+    QCOMPARE(f.window().scrollBar->isVisible(), scrollBar);
     QVERIFY(f.reporter.messages.isEmpty());
 }
 
@@ -425,9 +425,9 @@ void TestLauncher::scrollPositions()
     f.showLauncher(pairs(10));
     // From the top of the bar and from elsewhere.
     for (int from : {50, 150}) {
-        f.maps().ScrollBar1->setValue(from);
-        f.maps().ScrollBar1->setValue(position);
-        QCOMPARE(f.form().launcher.LaunchScroll, -2 * position);
+        f.window().scrollBar->setValue(from);
+        f.window().scrollBar->setValue(position);
+        QCOMPARE(f.form().launcher.launchScroll, -2 * position);
         // The scrolled layout has a 57-px pitch.
         QCOMPARE(f.tops(), layout(-2 * position + 32, 57));
     }
@@ -437,21 +437,21 @@ void TestLauncher::shownAgainKeepsTheScrollBar()
 {
     LauncherFixture f;
     f.showLauncher(pairs(6));
-    QVERIFY(f.maps().ScrollBar1->isVisible());
-    f.maps().ScrollBar1->setValue(100);
-    f.maps().close();
+    QVERIFY(f.window().scrollBar->isVisible());
+    f.window().scrollBar->setValue(100);
+    f.window().close();
     QVERIFY(f.form().frameTimer.isEnabled());
 
     // A shorter list: the bar stays and keeps its position; the buttons start
     // at their rest tops.
     f.showLauncher(pairs(2), 5);
     QCOMPARE(f.captions(), names(2));
-    QVERIFY(f.maps().ScrollBar1->isVisible());
-    QCOMPARE(f.maps().ScrollBar1->value(), 100);
-    QCOMPARE(f.form().launcher.LaunchScroll, -200);
+    QVERIFY(f.window().scrollBar->isVisible());
+    QCOMPARE(f.window().scrollBar->value(), 100);
+    QCOMPARE(f.form().launcher.launchScroll, -200);
     QCOMPARE(f.tops(), layout(32, 56));
     // The next change places them from the remembered shift.
-    f.maps().ScrollBar1->setValue(101);
+    f.window().scrollBar->setValue(101);
     QCOMPARE(f.tops(), layout(-202 + 32, 57));
 }
 
@@ -482,22 +482,22 @@ void TestLauncher::cutButtonsAsTheWindowShowsThem()
     QFETCH(int, count);
     QFETCH(QSize, picture);
     LauncherFixture f;
-    LauncherWindow &maps = f.maps();
+    LauncherWindow &window = f.window();
     // The first button that the launcher over a picture of this size shows
     // whole neither at rest nor at any position of a scroll bar that lies
     // wholly in the window; 0 when it shows every one.
     const auto firstCutShown = [&](QSize size) {
         f.disc.writeBitmap("Database/Images/pic.bmp", size.width(), size.height());
-        maps.close();
+        window.close();
         f.showLauncher(pairs(count));
         QList<bool> whole(count, false);
         const auto look = [&] {
             for (int k = 1; k <= count; ++k)
-                whole[k - 1] = whole[k - 1] || maps.rect().contains(maps.launch(k)->geometry());
+                whole[k - 1] = whole[k - 1] || window.rect().contains(window.launch(k)->geometry());
         };
         look();
-        QScrollBar *bar = maps.ScrollBar1;
-        if (bar->isVisible() && maps.rect().contains(QRect(bar->x(), 0, bar->width(), 1)))
+        QScrollBar *bar = window.scrollBar;
+        if (bar->isVisible() && window.rect().contains(QRect(bar->x(), 0, bar->width(), 1)))
             for (int position = bar->minimum(); position <= bar->maximum(); ++position) {
                 bar->setValue(position);
                 look();
@@ -505,7 +505,7 @@ void TestLauncher::cutButtonsAsTheWindowShowsThem()
         return static_cast<int>(whole.indexOf(false)) + 1;
     };
     QCOMPARE(LauncherGeometry::FirstCutButton(count, picture), firstCutShown(picture));
-    QCOMPARE(maps.size(), picture);
+    QCOMPARE(window.size(), picture);
     // The size the buttons need shows every one; a pixel less either way
     // does not.
     const QSize need = LauncherGeometry::ButtonsNeed(count);
@@ -541,11 +541,11 @@ void TestLauncher::launchButtonRunsItsTarget()
     QFETCH(QString, call);
     LauncherFixture f;
     f.showLauncher(list);
-    FlatButton *b = f.maps().launch(button);
+    FlatButton *b = f.window().launch(button);
     QVERIFY(b->isVisible());
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(f.shell.calls, QStringList{call});
-    QVERIFY(!f.maps().isVisible());
+    QVERIFY(!f.window().isVisible());
     QVERIFY(f.form().frameTimer.isEnabled());
     QVERIFY(f.reporter.messages.isEmpty());
 }
@@ -555,32 +555,32 @@ void TestLauncher::nameWithoutTargetLeavesTheWindowOpen()
     LauncherFixture f;
     f.showLauncher("One one.sh Two two.sh Three");
     QCOMPARE(f.captions(), (QStringList{"One", "Two", "Three"}));
-    QTest::mouseClick(f.maps().launch(3), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(f.window().launch(3), Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(f.reporter.messages, QStringList{"List index out of bounds (2)"});
     QVERIFY(f.shell.calls.isEmpty());
-    QVERIFY(f.maps().isVisible());
+    QVERIFY(f.window().isVisible());
     QVERIFY(!f.form().frameTimer.isEnabled());
 
     // The other buttons still work.
-    QTest::mouseClick(f.maps().launch(2), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(f.window().launch(2), Qt::LeftButton, {}, QPoint(20, 20));
     QCOMPARE(f.shell.calls, QStringList{"run Exes/two.sh"});
-    QVERIFY(!f.maps().isVisible());
+    QVERIFY(!f.window().isVisible());
 }
 
-void TestLauncher::speedButtonRunsTheFirstEntry()
+void TestLauncher::launchFirstButtonRunsTheFirstEntry()
 {
     LauncherFixture f;
     // No target at all: the error, and the window stays.
     f.showLauncher("Lonely");
-    QTest::mouseClick(f.maps().SpeedButton2, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(f.window().launchFirstButton, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(f.reporter.messages, QStringList{"List index out of bounds (0)"});
-    QVERIFY(f.maps().isVisible());
-    f.maps().close();
+    QVERIFY(f.window().isVisible());
+    f.window().close();
 
     f.showLauncher(pairs(3), 2);
-    QTest::mouseClick(f.maps().SpeedButton2, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(f.window().launchFirstButton, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(f.shell.calls, QStringList{"run Exes/prog1"});
-    QVERIFY(!f.maps().isVisible());
+    QVERIFY(!f.window().isVisible());
 }
 
 void TestLauncher::activatingTheMainWindowClosesTheLauncher()
@@ -588,7 +588,7 @@ void TestLauncher::activatingTheMainWindowClosesTheLauncher()
     LauncherFixture f;
     f.showLauncher(pairs(2));
     f.form().FormActivate();
-    QVERIFY(!f.maps().isVisible());
+    QVERIFY(!f.window().isVisible());
     QVERIFY(f.form().frameTimer.isEnabled());
 
     // A hidden launcher is not closed again (its close handler would start
@@ -621,14 +621,14 @@ void TestLauncher::pressInTheMainWindowClosesAWindowNeverActive()
     QFETCH(bool, closes);
     LauncherFixture f;
     f.showLauncher(pairs(2));
-    f.maps().closeOnPressIn(&f.form());
-    QVERIFY(f.maps().isVisible());
+    f.window().closeOnPressIn(&f.form());
+    QVERIFY(f.window().isVisible());
     QVERIFY(!f.form().frameTimer.isEnabled());
 
     const QMap<QString, QWidget *> widgets{{"view", f.form().mainView},
                                            {"strip", f.form().stripView},
                                            {"main", &f.form()},
-                                           {"launcher", f.maps().launch(1)},
+                                           {"launcher", f.window().launch(1)},
                                            {"config", f.windows.config}};
     QWidget *target = widgets.value(where);
     QVERIFY(target);
@@ -644,7 +644,7 @@ void TestLauncher::pressInTheMainWindowClosesAWindowNeverActive()
         QCoreApplication::sendEvent(target, &mouse);
     };
     send();
-    QCOMPARE(!f.maps().isVisible(), closes);
+    QCOMPARE(!f.window().isVisible(), closes);
     // Closed as by a launch button: the frame timer runs again.
     QCOMPARE(f.form().frameTimer.isEnabled(), closes);
 
@@ -652,12 +652,12 @@ void TestLauncher::pressInTheMainWindowClosesAWindowNeverActive()
     // window, a press on the strip leaves it to the activation.
     if (!closes) return;
     f.form().launcher.RunAction(0);
-    f.form().launcher.mapztimerTimer();
-    QVERIFY(f.maps().isVisible());
+    f.form().launcher.showWhenPageOpen();
+    QVERIFY(f.window().isVisible());
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(f.form().stripView, &press);
-    QVERIFY(f.maps().isVisible());
+    QVERIFY(f.window().isVisible());
 }
 
 void TestLauncher::sampleDiscLaunchLists()
@@ -669,11 +669,11 @@ void TestLauncher::sampleDiscLaunchLists()
     int lists = 0;
     for (int n = 0;
          QFileInfo::exists(disc + QStringLiteral("Database/Control/featur%1.txt").arg(n)); ++n) {
-        ControlList fbox;
-        fbox.LoadLines(disc + QStringLiteral("Database/Control/featur%1.txt").arg(n));
+        ControlList featureFile;
+        featureFile.LoadLines(disc + QStringLiteral("Database/Control/featur%1.txt").arg(n));
         for (const char *key :
              {"*Demo Path", "*Patches Path", "*Tools Path", "*MapsGif", "*StrategyGif"}) {
-            const QByteArray value = fbox.ValueOf(key);
+            const QByteArray value = featureFile.ValueOf(key);
             if (value == "*NONE") continue;
             ++lists;
             const QByteArray where = "feature " + QByteArray::number(n) + " " + key;

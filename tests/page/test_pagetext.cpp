@@ -24,7 +24,7 @@ private slots:
 void TestPageText::textBox()
 {
     MainFormFixture form;
-    QPlainTextEdit *box = form->page.textbox2;
+    QPlainTextEdit *box = form->page.pageTextBox;
     QVERIFY(box->isReadOnly());
     QCOMPARE(box->frameWidth(), 0);
     QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -34,8 +34,8 @@ void TestPageText::textBox()
     QCOMPARE(box->palette().color(QPalette::Base), QColor(74, 74, 74));
     QCOMPARE(box->palette().color(QPalette::Text), QColor(Qt::white));
     // The built-in picture: 105x105 and not blank.
-    QCOMPARE(form->page.Image1().size(), QSize(105, 105));
-    QVERIFY(form->page.Image1().pixel(52, 30) != form->page.Image1().pixel(2, 2));
+    QCOMPARE(form->page.defaultPicture().size(), QSize(105, 105));
+    QVERIFY(form->page.defaultPicture().pixel(52, 30) != form->page.defaultPicture().pixel(2, 2));
 }
 
 void TestPageText::loadPageText_data()
@@ -101,15 +101,15 @@ void TestPageText::loadPageText()
     QFETCH(QString, text);
     QFETCH(bool, hidden);
     MainFormFixture form;
-    form->page.fbox.setLines(file);
-    form->page.textbox2->setPlainText(QStringLiteral("previous"));
+    form->page.featureFile.setLines(file);
+    form->page.pageTextBox->setPlainText(QStringLiteral("previous"));
     form->pageTimers.showText();
     form->frame.PageTextLoaded = false;
 
     form->page.LoadPageText(mode);
-    QCOMPARE(form->page.textbox2->toPlainText(), text);
-    QCOMPARE(form->page.textbox2->isHidden(), hidden);
-    QCOMPARE(form->page.textbox2->y(), hidden ? -200 : 359);
+    QCOMPARE(form->page.pageTextBox->toPlainText(), text);
+    QCOMPARE(form->page.pageTextBox->isHidden(), hidden);
+    QCOMPARE(form->page.pageTextBox->y(), hidden ? -200 : 359);
     QCOMPARE(form->frame.PageTextLoaded, mode == "init");
     QVERIFY(form.reporter.messages.isEmpty());
 }
@@ -145,7 +145,7 @@ void TestPageText::actionFlags()
     QFETCH(bool, videoControls);
     MainFormFixture form;
     form->frame.OpenedFromSprite = false;
-    form->page.fbox.setLines(featureFile("F", values));
+    form->page.featureFile.setLines(featureFile("F", values));
     // Flags and controls of a previous feature must not carry over.
     for (const QByteArray &previous : {QByteArray("000000000"), QByteArray("111111111")}) {
         form->page.ActionFlags = previous;
@@ -153,7 +153,8 @@ void TestPageText::actionFlags()
         form->page.LoadPageData();
         QCOMPARE(form->page.ActionFlags, flags);
         QCOMPARE(form->frame.VideoControlsOn, videoControls);
-        QCOMPARE(form->scene.PagePanel.Picture, form->scene.Imagelist3.at(videoControls ? 0 : 11));
+        QCOMPARE(form->scene.PagePanel.Picture,
+                 form->scene.pagePictures.at(videoControls ? 0 : 11));
     }
     QCOMPARE(form->page.FeatureMovie, values.value("*FeatureMovie", "*NONE"));
     QCOMPARE(form->page.DemoPath, values.value("*Demo Path", "*NONE"));
@@ -167,19 +168,19 @@ void TestPageText::descriptionFromASprite()
     MainFormFixture form;
     const Lines described = featureFile("F", {}, {"*FeatureTextBegin", "desc", "*FeatureTextEnd"});
     const Lines none = featureFile("F", {}, {"*FeatureTextBegin", "*NONE", "*FeatureTextEnd"});
-    form->page.textbox2->setPlainText(QStringLiteral("previous"));
+    form->page.pageTextBox->setPlainText(QStringLiteral("previous"));
 
     form->frame.OpenedFromSprite = false;
-    form->page.fbox.setLines(described);
+    form->page.featureFile.setLines(described);
     form->page.LoadPageData();
-    QCOMPARE(form->page.textbox2->toPlainText(), QStringLiteral("previous"));
+    QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("previous"));
 
     form->frame.OpenedFromSprite = true;
     form->page.LoadPageData();
-    QCOMPARE(form->page.textbox2->toPlainText(), QStringLiteral("desc"));
-    form->page.fbox.setLines(none);
+    QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("desc"));
+    form->page.featureFile.setLines(none);
     form->page.LoadPageData();
-    QCOMPARE(form->page.textbox2->toPlainText(), QString());
+    QCOMPARE(form->page.pageTextBox->toPlainText(), QString());
 }
 
 void TestPageText::featurePicture_data()
@@ -200,13 +201,13 @@ void TestPageText::featurePicture()
     QFETCH(bool, builtIn);
     MainFormFixture form;
     form.disc.writeBitmap(QStringLiteral("Database/Images/feat3.bmp"), 120, 90, qRgb(200, 10, 10));
-    PictureItem &item = form->scene.Imagelist3.item(9);
+    PictureItem &item = form->scene.pagePictures.item(9);
     item.transparent = true;
-    form->page.fbox.setLines(featureFile("F", {{"*FeatureImage", image}}));
+    form->page.featureFile.setLines(featureFile("F", {{"*FeatureImage", image}}));
 
     form->page.LoadPageText("fimage");
     QCOMPARE(item.picture.size(), size);
-    QCOMPARE(item.picture == form->page.Image1(), builtIn);
+    QCOMPARE(item.picture == form->page.defaultPicture(), builtIn);
     QVERIFY(!item.transparent);
     QCOMPARE(item.drawable().format(), QImage::Format_RGB32);
     QCOMPARE(item.drawable().size(), size);
@@ -222,14 +223,14 @@ void TestPageText::undecodablePicture()
 {
     MainFormFixture form;
     form.disc.write(QStringLiteral("Database/Images/broken.bmp"), "not a bitmap");
-    form->page.fbox.setLines(featureFile("F", {{"*FeatureImage", "broken.bmp"}}));
+    form->page.featureFile.setLines(featureFile("F", {{"*FeatureImage", "broken.bmp"}}));
     QVERIFY_THROWS_EXCEPTION(QraxError, form->page.LoadFeaturePicture());
 }
 
 void TestPageText::valueOnTheLastLine()
 {
     MainFormFixture form;
-    form->page.fbox.setLines({"*FeatureTitle", "T", "*FeatureMovie"});
+    form->page.featureFile.setLines({"*FeatureTitle", "T", "*FeatureMovie"});
     QVERIFY_THROWS_EXCEPTION(QraxError, form->page.LoadPageData());
 }
 
@@ -244,28 +245,31 @@ void TestPageText::sampleDiscFeatures()
     for (int n = 0; DiscPath::fileExists(QStringLiteral("Database/Control/featur%1.txt").arg(n));
          ++n, ++features) {
         const bool ok = RunGuarded([&] {
-            form->page.fbox.LoadLines(QStringLiteral("Database/Control/featur%1.txt").arg(n));
-            const ControlList &fbox = form->page.fbox;
+            form->page.featureFile.LoadLines(
+                QStringLiteral("Database/Control/featur%1.txt").arg(n));
+            const ControlList &featureFile = form->page.featureFile;
             for (const char *key :
                  {"*FeatureTitle", "*FeatureImage", "*FeatureMovie", "*FeatureURL", "*Demo Path",
                   "*Patches Path", "*Tools Path", "*MapsGif", "*InterviewMoviePath", "*StrategyGif",
                   "*AVMoviePath"}) {
-                QVERIFY2(fbox.HasLine(key), key);
-                QVERIFY2(!fbox.ValueOf(key).startsWith('*') || fbox.ValueOf(key) == "*NONE", key);
+                QVERIFY2(featureFile.HasLine(key), key);
+                QVERIFY2(!featureFile.ValueOf(key).startsWith('*') ||
+                             featureFile.ValueOf(key) == "*NONE",
+                         key);
             }
             form->frame.OpenedFromSprite = true;
             form->page.LoadPageData();
-            QVERIFY(!form->page.textbox2->toPlainText().isEmpty());
+            QVERIFY(!form->page.pageTextBox->toPlainText().isEmpty());
             // Every offered action has its own text.
             const char *const modes[] = {"demos",      "patches",  "tools", "maps",
                                          "interviews", "strategy", "av"};
             for (int i = 0; i < 7; ++i) {
                 if (form->page.ActionFlags[i] != '1') continue;
-                form->page.textbox2->clear();
+                form->page.pageTextBox->clear();
                 form->pageTimers.showText();
                 form->page.LoadPageText(modes[i]);
-                QVERIFY2(!form->page.textbox2->isHidden(), modes[i]);
-                QVERIFY2(!form->page.textbox2->toPlainText().isEmpty(), modes[i]);
+                QVERIFY2(!form->page.pageTextBox->isHidden(), modes[i]);
+                QVERIFY2(!form->page.pageTextBox->toPlainText().isEmpty(), modes[i]);
             }
         });
         QVERIFY2(ok, qPrintable(form.reporter.messages.value(0)));

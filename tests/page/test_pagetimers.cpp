@@ -65,7 +65,7 @@ void TestPageTimers::timersStartStopped()
     MainFormFixture form;
     const std::pair<QTimer *, int> timers[] = {{&form->pageTimers.openEntryPageTimer, 500},
                                                {&form->pageTimers.openSpritePageTimer, 200},
-                                               {&form->launcher.tabber, 400},
+                                               {&form->launcher.pendingActionTimer, 400},
                                                {&form->pageTimers.driftSlowdownTimer, 100},
                                                {&form->pageTimers.showTextTimer, 1}};
     for (const auto &[timer, interval] : timers) {
@@ -82,7 +82,7 @@ void TestPageTimers::pageChangeFromTheStrip()
     form->strip.SelectRow("D00Full");
     QVERIFY(form->pageTimers.openEntryPageTimer.isActive());
     QCOMPARE(form->strip.SelectedFeature, 0);
-    QCOMPARE(form->page.fbox.LineAt(1), QByteArray("Full"));
+    QCOMPARE(form->page.featureFile.LineAt(1), QByteArray("Full"));
     QVERIFY(!form->frame.PageOpen);
 
     form->pageTimers.openEntryPageOnceGone();
@@ -93,16 +93,16 @@ void TestPageTimers::pageChangeFromTheStrip()
     QCOMPARE(form->scene.PageBanner.Picture, form->scene.titleBannerPictures.at(0));
     QCOMPARE(form->page.ActionFlags, QByteArray("111111111"));
     QVERIFY(!form->frame.OpenedFromSprite);
-    QCOMPARE(form->page.textbox2->toPlainText(), QStringLiteral("demo text"));
-    QCOMPARE(form->launcher.PendingLauncher, 0);
-    QVERIFY(form->launcher.tabber.isActive());
+    QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("demo text"));
+    QCOMPARE(form->launcher.pendingAction, 0);
+    QVERIFY(form->launcher.pendingActionTimer.isActive());
 
-    form->page.textbox2->setPlainText(QStringLiteral("other"));
-    form->launcher.tabberTimer();
-    QVERIFY(!form->launcher.tabber.isActive());
+    form->page.pageTextBox->setPlainText(QStringLiteral("other"));
+    form->launcher.runPendingAction();
+    QVERIFY(!form->launcher.pendingActionTimer.isActive());
     QCOMPARE(form->frame.HoverTarget, 0);
-    QCOMPARE(form->launcher.PendingLauncher, -1);
-    QCOMPARE(form->page.textbox2->toPlainText(), QStringLiteral("demo text"));
+    QCOMPARE(form->launcher.pendingAction, -1);
+    QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("demo text"));
 }
 
 void TestPageTimers::entryChosenWhilePageOnScreen_data()
@@ -130,7 +130,7 @@ void TestPageTimers::entryChosenWhilePageOnScreen()
     form->frame.PageOpen = true;
     form->frame.PageTextLoaded = true;
     form->video.StartVideo("movie.avi");
-    QVERIFY(!form->video.videopanel->isHidden());
+    QVERIFY(!form->video.panel->isHidden());
     media.take();
 
     form->strip.SelectRow("P03Maps");
@@ -140,7 +140,7 @@ void TestPageTimers::entryChosenWhilePageOnScreen()
     QCOMPARE(form->pageTimers.openSpritePageTimer.isActive(), openSpritePageTimer);
     QCOMPARE(form->frame.PageTextLoaded, !pageChange);
     QCOMPARE(form->video.VideoPlaying(), !pageChange);
-    QCOMPARE(form->video.videopanel->isHidden(), pageChange);
+    QCOMPARE(form->video.panel->isHidden(), pageChange);
     QCOMPARE(media.take(), (pageChange ? QStringList{"stop", "close"} : QStringList()));
 
     // openEntryPageTimer waits until the page window lies wholly left of the view.
@@ -160,7 +160,7 @@ void TestPageTimers::pageChangeFromASprite()
 {
     MainFormFixture form(fixtureFeatures());
     form->frame.OpenedFromSprite = true;
-    form->page.fbox.LoadLines(QStringLiteral("Database/Control/featur1.txt"));
+    form->page.featureFile.LoadLines(QStringLiteral("Database/Control/featur1.txt"));
     form->scene.PagePanel.X = -300;
     form->pageTimers.BeginPageChange();
     QVERIFY(form->pageTimers.openSpritePageTimer.isActive());
@@ -178,8 +178,8 @@ void TestPageTimers::pageChangeFromASprite()
     QVERIFY(form->frame.PageOpen);
     QVERIFY(!form->frame.PageClosing);
     QCOMPARE(form->page.ActionFlags, QByteArray("001000001"));
-    QCOMPARE(form->page.textbox2->toPlainText(), QStringLiteral("description"));
-    QVERIFY(!form->launcher.tabber.isActive());
+    QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("description"));
+    QVERIFY(!form->launcher.pendingActionTimer.isActive());
 
     // With the page standing open, the change slides it out first.
     form->scene.PagePanel.X = 30;
@@ -233,18 +233,18 @@ void TestPageTimers::kindLetters()
     QFETCH(int, pending);
     QFETCH(bool, spriteAfter);
     MainFormFixture form(fixtureFeatures());
-    form->page.fbox.LoadLines(QStringLiteral("Database/Control/featur%1.txt").arg(feature));
+    form->page.featureFile.LoadLines(QStringLiteral("Database/Control/featur%1.txt").arg(feature));
     form->pageTimers.tabSelectionChanged(entry, feature);
     form->frame.OpenedFromSprite = fromSprite;
-    form->page.textbox2->setPlainText(QStringLiteral("before"));
+    form->page.pageTextBox->setPlainText(QStringLiteral("before"));
     form->pageTimers.openEntryPageTimer.start();
 
     form->pageTimers.openEntryPageOnceGone();
     QVERIFY(!form->pageTimers.openEntryPageTimer.isActive());
     QVERIFY(form->frame.PageOpen);
-    QCOMPARE(form->page.textbox2->toPlainText(), text);
-    QCOMPARE(form->launcher.PendingLauncher, pending);
-    QCOMPARE(form->launcher.tabber.isActive(), pending != -1);
+    QCOMPARE(form->page.pageTextBox->toPlainText(), text);
+    QCOMPARE(form->launcher.pendingAction, pending);
+    QCOMPARE(form->launcher.pendingActionTimer.isActive(), pending != -1);
     QCOMPARE(form->frame.OpenedFromSprite, spriteAfter);
     QVERIFY(form.reporter.messages.isEmpty());
 }
@@ -320,20 +320,20 @@ void TestPageTimers::showText()
     QFETCH(QString, text);
     QFETCH(bool, scrollBar);
     MainFormFixture form;
-    QVERIFY(form->page.textbox2->isHidden());
-    QCOMPARE(form->page.textbox2->geometry(), QRect(121, -200, 519, 81));
-    form->page.textbox2->setPlainText(text);
+    QVERIFY(form->page.pageTextBox->isHidden());
+    QCOMPARE(form->page.pageTextBox->geometry(), QRect(121, -200, 519, 81));
+    form->page.pageTextBox->setPlainText(text);
     form->pageTimers.showTextTimer.start();
     form->pageTimers.showText();
     QVERIFY(!form->pageTimers.showTextTimer.isActive());
-    QVERIFY(!form->page.textbox2->isHidden());
-    QCOMPARE(form->page.textbox2->geometry(), QRect(121, 359, 519, 81));
-    QCOMPARE(form->page.textbox2->verticalScrollBarPolicy(),
+    QVERIFY(!form->page.pageTextBox->isHidden());
+    QCOMPARE(form->page.pageTextBox->geometry(), QRect(121, 359, 519, 81));
+    QCOMPARE(form->page.pageTextBox->verticalScrollBarPolicy(),
              scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 
     form->page.HidePageText();
-    QVERIFY(form->page.textbox2->isHidden());
-    QCOMPARE(form->page.textbox2->geometry(), QRect(121, -200, 519, 81));
+    QVERIFY(form->page.pageTextBox->isHidden());
+    QCOMPARE(form->page.pageTextBox->geometry(), QRect(121, -200, 519, 81));
 }
 
 QTEST_MAIN(TestPageTimers)

@@ -43,7 +43,7 @@ struct Rig {
         windows.create(false);
         form = windows.main;
 
-        form->page.fbox.LoadLines("Database\\Control\\featur0.txt");
+        form->page.featureFile.LoadLines("Database\\Control\\featur0.txt");
         form->page.LoadPageData();
         Scene &scene = form->scene;
         scene.PagePanel.X = scene.FeaturePicture.X = kPageX;
@@ -65,8 +65,8 @@ struct Rig {
         const SoundStream *stream = windows.musicOutput->stream.get();
         return stream && stream->isPlaying();
     }
-    MediaPlayer &player() const { return *form->video.MediaPlayer1; }
-    QWidget *panel() const { return form->video.videopanel; }
+    MediaPlayer &player() const { return *form->video.player; }
+    QWidget *panel() const { return form->video.panel; }
     // Play, pause and rew as X offsets from the page (or -100, hidden).
     QList<int> controls() const
     {
@@ -74,7 +74,7 @@ struct Rig {
         const auto at = [&](int x) { return x == -100 ? -100 : x - s.PagePanel.X; };
         return {at(s.PlayControl.X), at(s.PauseControl.X), at(s.RewControl.X)};
     }
-    QString text() const { return form->page.textbox2->toPlainText(); }
+    QString text() const { return form->page.pageTextBox->toPlainText(); }
 
     RecordingReporter reporter;
     FixtureDisc disc;
@@ -372,16 +372,16 @@ void TestVideo::panelClickDismissesThePage()
     Rig rig;
     rig.form->launcher.RunAction(6);
     rig.media.take();
-    QVERIFY(!rig.form->page.textbox2->isHidden());
+    QVERIFY(!rig.form->page.pageTextBox->isHidden());
 
     QTest::mouseClick(rig.panel(), Qt::LeftButton, {}, QPoint(100, 100));
     QCOMPARE(rig.media.take(), (QStringList{"stop", "close"}));
     QVERIFY(!rig.form->video.VideoPlaying());
     QVERIFY(rig.panel()->isHidden());
     QCOMPARE(rig.panel()->x(), 162);
-    QVERIFY(rig.form->page.textbox2->isHidden());
+    QVERIFY(rig.form->page.pageTextBox->isHidden());
     QCOMPARE(rig.text(), QString());
-    QCOMPARE(rig.form->page.textbox.LineCount(), 0);
+    QCOMPARE(rig.form->page.textLines.LineCount(), 0);
     // The page slides out and the sprites come back.
     const FrameFlags &frame = rig.form->frame;
     QVERIFY(frame.PageClosing);
@@ -592,7 +592,7 @@ void TestVideo::everyEndIsAnnouncedOnce()
         {"rew", [&] { video.rewPressed(); }},
         {"no file", [&] { video.StartVideo("*NONE"); }},
         {"tab entry", [&] { rig.form->strip.SelectRow("X00Cinema"); }},
-        {"panel click", [&] { video.videopanelClick(); }},
+        {"panel click", [&] { video.panelPressed(); }},
         {"deactivation", [&] { rig.form->DXTimerDeactivate(); }},
         {"window closes", [&] { rig.form->FormClose(); }},
         {"late failure", [&] { rig.media.last->failLater(QStringLiteral("broken")); }}};
@@ -617,26 +617,26 @@ void TestVideo::realPlayerShowsFramesAndStopKeepsThePosition()
 {
     MainFormFixture form({featureFile("Cinema", {{"*AVMoviePath", "red.avi"}})});
     makeVideo("Database/Video/red.avi", "red", "160x120", 3);
-    form->page.fbox.LoadLines("Database\\Control\\featur0.txt");
+    form->page.featureFile.LoadLines("Database\\Control\\featur0.txt");
     form->page.LoadPageData();
     Video &video = form->video;
 
     form->launcher.RunAction(6);
     QVERIFY(video.VideoPlaying());
-    const auto panelPicture = [&] { return form->video.videopanel->grab().toImage(); };
+    const auto panelPicture = [&] { return form->video.panel->grab().toImage(); };
     const auto red = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; };
     QTRY_VERIFY_WITH_TIMEOUT(red(panelPicture().pixel(10, 10)), 5000);
     QVERIFY(red(panelPicture().pixel(155, 115)));
     QVERIFY(isBlack(panelPicture().pixel(170, 130)));
-    QTRY_VERIFY_WITH_TIMEOUT(video.MediaPlayer1->position() > 300, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(video.player->position() > 300, 5000);
 
     form->DXTimerDeactivate();
     QVERIFY(!video.VideoPlaying());
-    QCOMPARE(video.MediaPlayer1->mode(), Mode::Stopped);
-    const qint64 stoppedAt = video.MediaPlayer1->position();
+    QCOMPARE(video.player->mode(), Mode::Stopped);
+    const qint64 stoppedAt = video.player->position();
     QTest::qWait(400);
-    QVERIFY2(qAbs(video.MediaPlayer1->position() - stoppedAt) < 100,
-             qPrintable(QString::number(video.MediaPlayer1->position() - stoppedAt)));
+    QVERIFY2(qAbs(video.player->position() - stoppedAt) < 100,
+             qPrintable(QString::number(video.player->position() - stoppedAt)));
     QVERIFY(red(panelPicture().pixel(10, 10)));
     QVERIFY(form.reporter.messages.isEmpty());
 
@@ -666,7 +666,7 @@ void TestVideo::realPlayerRefusesBrokenFiles()
         content = QByteArray(512, '\0') + good.readAll().mid(512);
     }
     form.disc.write("Database/Video/broken.avi", content);
-    form->page.fbox.LoadLines("Database\\Control\\featur0.txt");
+    form->page.featureFile.LoadLines("Database\\Control\\featur0.txt");
     form->page.LoadPageData();
     Video &video = form->video;
 
@@ -677,12 +677,12 @@ void TestVideo::realPlayerRefusesBrokenFiles()
     QCOMPARE(form.reporter.messages.size(), 1);
     QVERIFY(!form.reporter.messages[0].isEmpty());
     QVERIFY(!video.VideoPlaying());
-    QVERIFY(form->video.videopanel->isHidden());
+    QVERIFY(form->video.panel->isHidden());
     QVERIFY(!form->music.soundey.isActive());
 
     // A good video plays afterwards.
     QVERIFY(guarded([&] { form->launcher.RunAction(4); }));
-    QTRY_VERIFY_WITH_TIMEOUT(nonBlackPixels(form->video.videopanel->grab().toImage()) > 100, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(nonBlackPixels(form->video.panel->grab().toImage()) > 100, 5000);
     QVERIFY(video.VideoPlaying());
     QCOMPARE(form.reporter.messages.size(), 1);
 }
@@ -724,15 +724,14 @@ void TestVideo::sampleDiscVideos()
 
     guarded([&] { form.video.StartVideo(name); });
     if (plays) {
-        QTRY_VERIFY_WITH_TIMEOUT(nonBlackPixels(form.video.videopanel->grab().toImage()) > 100,
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(nonBlackPixels(form.video.panel->grab().toImage()) > 100, 5000);
         QVERIFY(form.video.VideoPlaying());
-        QVERIFY(form.video.MediaPlayer1->length() >= 3000);
+        QVERIFY(form.video.player->length() >= 3000);
         QVERIFY(reporter.messages.isEmpty());
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(reporter.messages.size(), 1, 5000);
         QVERIFY(!form.video.VideoPlaying());
-        QVERIFY(form.video.videopanel->isHidden());
+        QVERIFY(form.video.panel->isHidden());
     }
 }
 

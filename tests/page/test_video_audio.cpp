@@ -100,7 +100,7 @@ void TestVideoAudio::musicMakesWayForTheVideo()
     WindowSet windows;
     windows.create(false);
     MainWindow &form = *windows.main;
-    form.page.fbox.LoadLines("Database\\Control\\featur3.txt");
+    form.page.featureFile.LoadLines("Database\\Control\\featur3.txt");
     form.page.LoadPageData();
     QCOMPARE(form.page.AVMoviePath, QByteArray("chateau.avi"));
     QVERIFY(reporter.messages.isEmpty());
@@ -134,7 +134,7 @@ void TestVideoAudio::musicMakesWayForTheVideo()
     QVERIFY(!musicPlaying());
     // The first video of a run may take a while to start (the media
     // libraries load then); its sound is heard from when it plays.
-    QTRY_VERIFY_WITH_TIMEOUT(form.video.MediaPlayer1->position() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.video.player->position() > 0, 10000);
     const double videoStart = now();
     QTest::qWait(2500);
 

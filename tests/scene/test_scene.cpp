@@ -199,22 +199,22 @@ void TestScene::keyRules()
     QVERIFY(s.bgSpritePictures.item(2).transparent); // missing key: black
 
     // Corner-keyed pictures: page windows, buttons, captions, title banners.
-    QCOMPARE(s.Imagelist3.item(0).keyColour & 0xFFFFFF, 0xFF00FFu);
-    QCOMPARE(s.Imagelist3.item(11).keyColour & 0xFFFFFF, 0x008080u);
-    QVERIFY(s.Imagelist3.item(0).transparent && s.Imagelist3.item(11).transparent);
-    QCOMPARE(s.tablist.item(3).keyColour & 0xFFFFFF, 0x00FF00u);
-    QCOMPARE(s.TabCapList.item(7).keyColour & 0xFFFFFF, 0x0000FFu);
+    QCOMPARE(s.pagePictures.item(0).keyColour & 0xFFFFFF, 0xFF00FFu);
+    QCOMPARE(s.pagePictures.item(11).keyColour & 0xFFFFFF, 0x008080u);
+    QVERIFY(s.pagePictures.item(0).transparent && s.pagePictures.item(11).transparent);
+    QCOMPARE(s.actionButtonPictures.item(3).keyColour & 0xFFFFFF, 0x00FF00u);
+    QCOMPARE(s.actionCaptionPictures.item(7).keyColour & 0xFFFFFF, 0x0000FFu);
     QCOMPARE(s.titleBannerPictures.item(4).keyColour & 0xFFFFFF, 0x00FFFFu);
     // Start states kept: white key for the control pictures and headers,
     // black for the page banner stand-by.
-    QCOMPARE(s.Imagelist3.item(3).keyColour & 0xFFFFFF, 0xFFFFFFu);
-    QCOMPARE(s.Imagelist3.item(1).keyColour & 0xFFFFFF, 0u);
+    QCOMPARE(s.pagePictures.item(3).keyColour & 0xFFFFFF, 0xFFFFFFu);
+    QCOMPARE(s.pagePictures.item(1).keyColour & 0xFFFFFF, 0u);
     QCOMPARE(s.sectionHeaderPictures.item(7).keyColour & 0xFFFFFF, 0xFFFFFFu);
     QVERIFY(s.sectionHeaderPictures.item(7).hasPicture());
     // Memory flags: page pictures in system memory, buttons in display memory.
     for (int e = 0; e < 12; ++e)
-        QVERIFY(s.Imagelist3.item(e).systemMemory);
-    QVERIFY(!s.tablist.item(0).systemMemory);
+        QVERIFY(s.pagePictures.item(e).systemMemory);
+    QVERIFY(!s.actionButtonPictures.item(0).systemMemory);
     QVERIFY(!s.titleBannerPictures.item(0).systemMemory);
 }
 
@@ -234,20 +234,20 @@ void TestScene::pageItemsAndButtons()
         const PictureItem *picture;
     };
     const Place places[] = {
-        {&s.PagePanel, -311, 55, s.Imagelist3.at(0)},
-        {&s.FeaturePicture, -311, 55, s.Imagelist3.at(9)},
-        {&s.PauseControl, -100, 312, s.Imagelist3.at(3)},
-        {&s.PlayControl, -100, 312, s.Imagelist3.at(6)},
-        {&s.RewControl, -87, 312, s.Imagelist3.at(4)},
-        {&s.FfwControl, -87, 312, s.Imagelist3.at(5)},
-        {&s.PageBanner, -306, 20, s.Imagelist3.at(1)},
-        {&s.ControlBar, 440, 10, s.Imagelist3.at(2)},
-        {&s.ListTopMarker, -100, 0, s.Imagelist3.at(7)},
-        {&s.ListBottomMarker, -100, 55, s.Imagelist3.at(8)},
-        {&s.StopControl, 0, 0, s.Imagelist3.at(10)},
-        {&s.ActionButtons[0], 484, 0, s.tablist.at(0)},
-        {&s.ActionButtons[7], 484, 0, s.tablist.at(7)},
-        {&s.ActionCaptions[2], 491, 0, s.TabCapList.at(2)},
+        {&s.PagePanel, -311, 55, s.pagePictures.at(0)},
+        {&s.FeaturePicture, -311, 55, s.pagePictures.at(9)},
+        {&s.PauseControl, -100, 312, s.pagePictures.at(3)},
+        {&s.PlayControl, -100, 312, s.pagePictures.at(6)},
+        {&s.RewControl, -87, 312, s.pagePictures.at(4)},
+        {&s.FfwControl, -87, 312, s.pagePictures.at(5)},
+        {&s.PageBanner, -306, 20, s.pagePictures.at(1)},
+        {&s.ControlBar, 440, 10, s.pagePictures.at(2)},
+        {&s.ListTopMarker, -100, 0, s.pagePictures.at(7)},
+        {&s.ListBottomMarker, -100, 55, s.pagePictures.at(8)},
+        {&s.StopControl, 0, 0, s.pagePictures.at(10)},
+        {&s.ActionButtons[0], 484, 0, s.actionButtonPictures.at(0)},
+        {&s.ActionButtons[7], 484, 0, s.actionButtonPictures.at(7)},
+        {&s.ActionCaptions[2], 491, 0, s.actionCaptionPictures.at(2)},
         {&s.SectionHeaders[4], 15, 0, s.sectionHeaderPictures.at(4)},
         {&s.BgSprites[2], s.BgSprites[2].X, 100, s.bgSpritePictures.at(2)},
     };
@@ -257,7 +257,7 @@ void TestScene::pageItemsAndButtons()
         QCOMPARE(p.item->Picture, p.picture);
     }
     // Entry 9 stands in with the bottom marker's picture.
-    QCOMPARE(s.Imagelist3.item(9).picture.size(), QSize(40, 10));
+    QCOMPARE(s.pagePictures.item(9).picture.size(), QSize(40, 10));
     QCOMPARE(s.TabBackSurface.size(), QSize(121, 357));
     QCOMPARE(s.GridSurface.size(), QSize(518, 440));
     QCOMPARE(form.botbar->pixmap().size(), QSize(518, 40));
@@ -292,8 +292,8 @@ void TestScene::noFeatures()
     QCOMPARE(form.scene.Sprites[0].Y, 90);
     QVERIFY(!form.scene.spritePictures.item(0).hasPicture());
     QVERIFY(!form.scene.titleBannerPictures.item(0).hasPicture());
-    QVERIFY(form.scene.Imagelist3.item(11).hasPicture());
-    QVERIFY(form.scene.tablist.item(7).hasPicture());
+    QVERIFY(form.scene.pagePictures.item(11).hasPicture());
+    QVERIFY(form.scene.actionButtonPictures.item(7).hasPicture());
     QCOMPARE(form.scene.PagePanel.X, -311);
     QCOMPARE(form.scene.BgSprites[0].Y, 100);
 }
@@ -333,9 +333,9 @@ void TestScene::missingPictureStops()
     QCOMPARE(reporter.messages,
              QStringList{QStringLiteral("Cannot open file Engine\\Images\\rew.bmp.")});
     const Scene &s = form.scene;
-    QVERIFY(s.Imagelist3.item(3).hasPicture());
-    QVERIFY(!s.Imagelist3.item(4).hasPicture());
-    QVERIFY(!s.Imagelist3.item(5).hasPicture());
+    QVERIFY(s.pagePictures.item(3).hasPicture());
+    QVERIFY(!s.pagePictures.item(4).hasPicture());
+    QVERIFY(!s.pagePictures.item(5).hasPicture());
     QVERIFY(!s.bgSpritePictures.item(0).hasPicture());
     QCOMPARE(s.Sprites[1].X, 60);
     QCOMPARE(form.frame.LeaderHomeY, -1);

@@ -215,20 +215,20 @@ void TestTabStrip::captionsAreCaseSensitive()
 void TestTabStrip::entryWithoutFeatureFile()
 {
     MainFormFixture form({featureFile("Alpha", {{"*Demo Path", "a/setup.sh"}})});
-    form->page.fbox.setLines({"kept"});
+    form->page.featureFile.setLines({"kept"});
     form->strip.SelectedFeature = 0;
     form->scene.PagePanel.X = 30;
     form->strip.SelectRow("D05Ghost");
     QCOMPARE(form->strip.SelectedEntry, QByteArray("D05Ghost"));
     QCOMPARE(form->strip.SelectedFeature, 0);
-    QCOMPARE(form->page.fbox.lines(), Lines{"kept"});
+    QCOMPARE(form->page.featureFile.lines(), Lines{"kept"});
     QVERIFY(!form->pageTimers.openEntryPageTimer.isActive());
     QVERIFY(!form->frame.PageClosing);
 
     // The same click on an entry whose file exists chooses it.
     form->strip.SelectRow("D00Alpha");
     QCOMPARE(form->strip.SelectedFeature, 0);
-    QCOMPARE(form->page.fbox.LineAt(1), QByteArray("Alpha"));
+    QCOMPARE(form->page.featureFile.LineAt(1), QByteArray("Alpha"));
     QVERIFY(form->pageTimers.openEntryPageTimer.isActive());
     QVERIFY(form.reporter.messages.isEmpty());
 }
