@@ -28,21 +28,23 @@ void Banners::createControls(QWidget *window, QWidget *strip)
     if (strip) GIFImage1->stackUnder(strip);
 }
 
-void Banners::LoadBanners()
+BannerSlots Banners::readBannerFiles()
 {
     ControlList *lists[4] = {nullptr, &gban1ctl, &gban2ctl, &gban3ctl};
-    GifBanner *views[4] = {nullptr, gban1, gban2, gban3};
-
     for (int k = 1; k <= 3; ++k)
         lists[k]->LoadLines(BannerFile(k));
-
     for (int k = 1; k <= 3; ++k)
         BannerEntryCount[k] = HighestBannerEntry(*lists[k], BannerEntryCount[k]);
+    return BannerEntryCount;
+}
 
-    // One draw per slot with two entries or more, in slot order. A draw of 0
-    // counts as entry 1, so the last entry is never picked.
+void Banners::showBanners(const BannerSlots &counts, const BannerSlots &picks)
+{
+    const ControlList *lists[4] = {nullptr, &gban1ctl, &gban2ctl, &gban3ctl};
+    GifBanner *views[4] = {nullptr, gban1, gban2, gban3};
+    BannerEntryCount = counts;
     for (int k = 1; k <= 3; ++k) {
-        const BannerEntry entry = ReadBannerEntry(*lists[k], PickBannerEntry(BannerEntryCount[k]));
+        const BannerEntry entry = ReadBannerEntry(*lists[k], picks[k]);
         BannerPicture[k] = entry.picture;
         BannerTarget[k] = entry.target;
     }
