@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Banner files through the real set-up: three files written into a scratch
-// disc, LoadBanners run on slots of an off-screen window. It either fails with
-// the error of a strict list or picks, per slot, an entry that exists.
+// disc, the banners' set-up (files read, picks drawn, entries shown) run on
+// slots of an off-screen window. It either fails with the error of a strict
+// list or picks, per slot, an entry that exists.
 #include "banners/banners.h"
 #include "check.h"
+#include "data/bannerentries.h"
 #include "data/random.h"
 #include "platform/base/errors.h"
 #include "platform/disc/discpath.h"
@@ -76,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     }
     bool loaded = true;
     try {
-        banners.LoadBanners();
+        BannerSlots counts = banners.readBannerFiles();
+        const BannerSlots picks = PickBannerEntries(counts, ProgramRandom());
+        banners.showBanners(counts, picks);
     } catch (const QraxError &e) {
         loaded = false;
         FUZZ_CHECK(e.message().startsWith(QStringLiteral("List index out of bounds (")));

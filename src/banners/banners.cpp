@@ -28,19 +28,20 @@ void Banners::createControls(QWidget *window, QWidget *strip)
     if (strip) magazineLink->stackUnder(strip);
 }
 
-void Banners::LoadBanners()
+BannerSlots Banners::readBannerFiles()
 {
     for (int k = 1; k <= 3; ++k)
         bannerLists[k].LoadLines(BannerFile(k));
-
     for (int k = 1; k <= 3; ++k)
         BannerEntryCount[k] = HighestBannerEntry(bannerLists[k], BannerEntryCount[k]);
+    return BannerEntryCount;
+}
 
-    // One draw per slot with two entries or more, in slot order. A draw of 0
-    // counts as entry 1, so the last entry is never picked.
+void Banners::showBanners(const BannerSlots &counts, const BannerSlots &picks)
+{
+    BannerEntryCount = counts;
     for (int k = 1; k <= 3; ++k) {
-        const BannerEntry entry =
-            ReadBannerEntry(bannerLists[k], PickBannerEntry(BannerEntryCount[k]));
+        const BannerEntry entry = ReadBannerEntry(bannerLists[k], picks[k]);
         BannerPicture[k] = entry.picture;
         BannerTarget[k] = entry.target;
     }

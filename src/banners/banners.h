@@ -3,6 +3,7 @@
 // banner file, and the magazine link over the left bar.
 #include "data/bannerentries.h"
 #include "data/controllist.h"
+#include "data/startlayout.h"
 
 #include <QByteArray>
 #include <array>
@@ -17,8 +18,13 @@ public:
     // which takes the clicks where the two overlap.
     void createControls(QWidget *window, QWidget *strip);
 
-    // Reads the banner files, draws one entry per slot and shows it.
-    void LoadBanners();
+    // Reads the three banner files and returns their entry counts (slots
+    // 1..3); raises the first file's error.
+    BannerSlots readBannerFiles();
+    // Shows the entry picked for each slot (the start layout's picks, with
+    // the counts as the picks leave them); raises the first entry that
+    // cannot be read.
+    void showBanners(const BannerSlots &counts, const BannerSlots &picks);
 
     // Slots 1..3 (index 0 unused): the lines of each slot's banner file, its
     // entry count, the entry drawn for it and the slot's view.

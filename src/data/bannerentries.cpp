@@ -33,16 +33,24 @@ int HighestBannerEntry(const ControlList &list, int count)
     return highest >= 0 ? highest : count;
 }
 
-int PickBannerEntry(int &count)
+int PickBannerEntry(int &count, RandomSequence &random)
 {
     int entry = 1;
     if (count >= 2) {
-        entry = RandomBelow(count);
+        entry = random.below(count);
         if (entry == 0) entry = 1;
     } else {
         count = 1;
     }
     return entry;
+}
+
+std::array<int, 4> PickBannerEntries(std::array<int, 4> &counts, RandomSequence &random)
+{
+    std::array<int, 4> picks{};
+    for (size_t k = 1; k <= 3; ++k)
+        picks[k] = PickBannerEntry(counts[k], random);
+    return picks;
 }
 
 QList<int> PickableBannerEntries(int count)

@@ -5,7 +5,10 @@
 
 #include <QByteArray>
 #include <QList>
+#include <array>
 #include <optional>
+
+class RandomSequence;
 
 // The key line of banner entry n: "*" and n.
 QByteArray BannerEntryKey(int n);
@@ -16,10 +19,13 @@ std::optional<int> BannerEntryOfLine(const QByteArray &line, int lineCount);
 // The highest n in 0 .. LineCount whose key line is in the list, or
 // `previous` when there is none.
 int HighestBannerEntry(const ControlList &list, int previous);
-// The entry a slot shows, from its entry count: one RandomBelow draw when the
+// The entry a slot shows, from its entry count: one draw of `random` when the
 // count is 2 or more (a draw of 0 counts as entry 1, so the last entry is
 // never picked); a count below 2 becomes 1 and entry 1 is shown.
-int PickBannerEntry(int &count);
+int PickBannerEntry(int &count, RandomSequence &random);
+// The picks of the three slots (1..3, index 0 unused), one PickBannerEntry
+// each in slot order; the counts are left as the picks leave them.
+std::array<int, 4> PickBannerEntries(std::array<int, 4> &counts, RandomSequence &random);
 // Every entry PickBannerEntry can pick with `count` entries: 1 .. count-1,
 // or entry 1 alone when the count is below 3.
 QList<int> PickableBannerEntries(int count);

@@ -136,14 +136,29 @@ void Scene::LoadScene(BitmapPrefetch *started)
     loadBars();
     loadBackgrounds(settings.UseGrid);
     loadSpritePictures(count);
-    placeSprites(count, xmethod, ymethod);
-    loadSectionHeaders();
-    loadPagePictures();
-    loadBackgroundSprites();
-    loadActionPictures(count);
-    // The banners draw from the same random sequence, so they come here.
-    m_banners.LoadBanners();
-    placeBackgroundSprites(bgymethod);
+    // The leader is placed first, so that it stands at 0,90 even when a bad
+    // method stops the row.
+    Sprites[0].X = 0;
+    Sprites[0].Y = 90;
+    const StartLayoutInput input{count,
+                                 xmethod,
+                                 ymethod,
+                                 bgymethod,
+                                 [this](int i) { return entrySize(spritePictures, i); },
+                                 [this](int i) { return entrySize(bgSpritePictures, i); }};
+    const StartLayoutSteps steps{[this, count](const QList<QPoint> &row) {
+                                     placeSprites(count, row);
+                                     loadSectionHeaders();
+                                     loadPagePictures();
+                                     loadBackgroundSprites();
+                                     loadActionPictures(count);
+                                     return m_banners.readBannerFiles();
+                                 },
+                                 [this](const BannerSlots &counts, const BannerSlots &picks) {
+                                     m_banners.showBanners(counts, picks);
+                                 }};
+    const StartLayout layout = MakeStartLayout(input, steps, ProgramRandom());
+    placeBackgroundSprites(layout.bgSprites);
     placeActionButtons();
     placePage();
 }
@@ -182,15 +197,10 @@ void Scene::loadSpritePictures(int count)
     }
 }
 
-void Scene::placeSprites(int count, const QByteArray &xmethod, const QByteArray &ymethod)
+void Scene::placeSprites(int count, const QList<QPoint> &row)
 {
-    // The leader is placed first, so that it stands at 0,90 even when a bad
-    // method stops the row. The pass one past the last feature makes its
-    // draws; its result is not kept.
-    Sprites[0].X = 0;
-    Sprites[0].Y = 90;
-    const QList<QPoint> row = PlaceSprites(count, xmethod, ymethod,
-                                           [this](int i) { return entrySize(spritePictures, i); });
+    // The pass one past the last feature made its draws; its result is not
+    // kept.
     for (int n = 0; n < row.size(); ++n) {
         Sprites[static_cast<size_t>(n)].X = row[n].x();
         Sprites[static_cast<size_t>(n)].Y = row[n].y();
@@ -264,13 +274,11 @@ void Scene::loadActionPictures(int count)
         load(titleBannerPictures, n, TitleBannerFile(n));
 }
 
-void Scene::placeBackgroundSprites(const QByteArray &bgymethod)
+void Scene::placeBackgroundSprites(const std::array<QPoint, 3> &row)
 {
-    const std::array<QPoint, 3> bgRow =
-        PlaceBgSprites(bgymethod, [this](int i) { return entrySize(bgSpritePictures, i); });
     for (int n = 0; n < 3; ++n) {
-        BgSprites[static_cast<size_t>(n)].X = bgRow[static_cast<size_t>(n)].x();
-        BgSprites[static_cast<size_t>(n)].Y = bgRow[static_cast<size_t>(n)].y();
+        BgSprites[static_cast<size_t>(n)].X = row[static_cast<size_t>(n)].x();
+        BgSprites[static_cast<size_t>(n)].Y = row[static_cast<size_t>(n)].y();
     }
 }
 

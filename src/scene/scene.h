@@ -59,16 +59,17 @@ public:
     QImage TabBackSurface;
 
 private:
-    // The steps of LoadScene, in its order.
+    // The steps of LoadScene, in its order (the start layout's draws come
+    // between them).
     void loadBars();
     void loadBackgrounds(bool useGrid);
     void loadSpritePictures(int count);
-    void placeSprites(int count, const QByteArray &xmethod, const QByteArray &ymethod);
+    void placeSprites(int count, const QList<QPoint> &row);
     void loadSectionHeaders();
     void loadPagePictures();
     void loadBackgroundSprites();
     void loadActionPictures(int count);
-    void placeBackgroundSprites(const QByteArray &bgymethod);
+    void placeBackgroundSprites(const std::array<QPoint, 3> &row);
     void placeActionButtons();
     void placePage();
     PictureItem &loadEntry(::ImageList &list, int index, const QString &file);

@@ -2,6 +2,7 @@
 #include "banners/links.h"
 #include "common/recordingshell.h"
 #include "common/testutil.h"
+#include "data/bannerentries.h"
 #include "data/random.h"
 #include "makedisc/gifwriter.h"
 #include "platform/base/errors.h"
@@ -115,8 +116,11 @@ private slots:
 
 private:
     // A form on the current fixture disc; its creation handler stops at the
-    // missing settings file, so nothing but the test calls LoadBanners.
+    // missing settings file, so nothing but the test sets up the banners.
     std::unique_ptr<MainWindow> makeForm();
+    // The banners' part of start-up: the files read, the picks drawn from
+    // the program's sequence, the picked entries shown.
+    static void loadBanners(Banners &banners);
 
     std::unique_ptr<FixtureDisc> m_disc;
     std::unique_ptr<RecordingReporter> m_reporter;
@@ -145,6 +149,13 @@ std::unique_ptr<MainWindow> TestBanners::makeForm()
     return form;
 }
 
+void TestBanners::loadBanners(Banners &banners)
+{
+    BannerSlots counts = banners.readBannerFiles();
+    const BannerSlots picks = PickBannerEntries(counts, ProgramRandom());
+    banners.showBanners(counts, picks);
+}
+
 void TestBanners::pickedEntry_data()
 {
     QTest::addColumn<Lines>("lines");
@@ -171,7 +182,7 @@ void TestBanners::pickedEntry()
     // Whatever the generator gives.
     for (quint32 seed : {0u, 1u, 0x7fffffffu, 0xffffffffu, 12345u}) {
         ResetRandomSeed(seed);
-        form->banners.LoadBanners();
+        loadBanners(form->banners);
         QCOMPARE(form->banners.BannerPicture[2], picture);
         QCOMPARE(form->banners.BannerTarget[2], target);
     }
@@ -192,7 +203,7 @@ void TestBanners::drawsInSlotOrder()
         const int after = RandomBelow(1000);
 
         ResetRandomSeed(seed);
-        form->banners.LoadBanners();
+        loadBanners(form->banners);
         QCOMPARE(form->banners.BannerTarget[1], "target" + QByteArray::number(qMax(first, 1)));
         QCOMPARE(form->banners.BannerTarget[2], QByteArray("target1"));
         QCOMPARE(form->banners.BannerTarget[3], "target" + QByteArray::number(qMax(second, 1)));
@@ -248,7 +259,7 @@ void TestBanners::failures()
     ResetRandomSeed(7);
     QString raised;
     try {
-        form->banners.LoadBanners();
+        loadBanners(form->banners);
     } catch (const QraxError &e) {
         raised = e.message();
     }
@@ -268,7 +279,7 @@ void TestBanners::slotsOpenTheirTargets()
     m_disc->writeLines(QStringLiteral("Database/Control/gban3.txt"),
                        {"*1", "Database\\Banners\\none.gif", "DEMO/SETUP.EXE"});
     auto form = makeForm();
-    form->banners.LoadBanners();
+    loadBanners(form->banners);
     RecordingShell shell;
 
     const struct {
@@ -330,7 +341,7 @@ void TestBanners::firstSlotPaintsAtTheEnd()
     QVERIFY(form->banners.bannerViews[1]->hasPicture());
     QCOMPARE_NE(centre(form->banners.bannerViews[1]), QColor(Qt::red));
 
-    form->banners.LoadBanners();
+    loadBanners(form->banners);
     QVERIFY(form->banners.bannerViews[1]->painting());
     QVERIFY(form->banners.bannerViews[1]->endless());
     QVERIFY(!form->banners.bannerViews[2]->endless());

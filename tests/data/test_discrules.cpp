@@ -136,7 +136,7 @@ void TestDiscRules::pickableEntries()
     QSet<int> picked;
     for (int draw = 0; draw < 500; ++draw) {
         int c = count;
-        picked.insert(PickBannerEntry(c));
+        picked.insert(PickBannerEntry(c, ProgramRandom()));
     }
     ResetRandomSeed();
     QList<int> sorted = picked.values();

@@ -21,34 +21,45 @@ void placeStartLayout(CheckContext &c, StartLayoutSeen &layout)
     const QByteArray ymethod = ctr.ValueOf(kYMethod);
     const QByteArray bgymethod = ctr.ValueOf(kBgYMethod);
 
-    // The sequence of draws starts at the program's start: sprite row,
-    // banner picks, background row.
-    ResetRandomSeed();
+    // The draws start where the program's do, at its start.
     const auto sizeOf = [](const auto &sizes) {
         return [&sizes](int i) {
             return i < static_cast<int>(sizes.size()) ? sizes[static_cast<size_t>(i)] : QSize();
         };
     };
-    layout.sprites = PlaceSprites(c.spriteCount, xmethod, ymethod, sizeOf(c.normalSizes));
-    for (int k = 1; k <= 3; ++k) {
-        const auto slot = static_cast<size_t>(k);
-        const int entry = PickBannerEntry(c.bannerCounts[slot]);
-        layout.bannerPicks[slot] = entry;
-        try {
-            const BannerEntry picked = ReadBannerEntry(c.bannerLists[slot], entry);
-            layout.bannerPictures[slot] = picked.picture;
-            layout.bannerTargets[slot] = picked.target;
-        } catch (const QraxError &e) {
-            const int at = c.bannerLists[slot].FindLine(BannerEntryKey(entry));
-            c.findings.stopStartup(
-                Finding{shown(BannerFile(k)), at + 1, Finding::Error,
-                        QStringLiteral("entry %1 is picked and fails with \"%2\"")
-                            .arg(entry)
-                            .arg(e.message())});
-            return;
-        }
+    const StartLayoutInput input{c.spriteCount,         xmethod,          ymethod, bgymethod,
+                                 sizeOf(c.normalSizes), sizeOf(c.bgSizes)};
+    // Start-up stops at the first picked entry that cannot be read.
+    struct Stopped {};
+    const StartLayoutSteps steps{
+        [&c](const QList<QPoint> &) { return c.bannerCounts; },
+        [&c, &layout](const BannerSlots &counts, const BannerSlots &picks) {
+            c.bannerCounts = counts;
+            layout.bannerPicks = picks;
+            for (int k = 1; k <= 3; ++k) {
+                const auto slot = static_cast<size_t>(k);
+                try {
+                    const BannerEntry picked = ReadBannerEntry(c.bannerLists[slot], picks[slot]);
+                    layout.bannerPictures[slot] = picked.picture;
+                    layout.bannerTargets[slot] = picked.target;
+                } catch (const QraxError &e) {
+                    const int at = c.bannerLists[slot].FindLine(BannerEntryKey(picks[slot]));
+                    c.findings.stopStartup(
+                        Finding{shown(BannerFile(k)), at + 1, Finding::Error,
+                                QStringLiteral("entry %1 is picked and fails with \"%2\"")
+                                    .arg(picks[slot])
+                                    .arg(e.message())});
+                    throw Stopped{};
+                }
+            }
+        }};
+    RandomSequence random;
+    try {
+        const StartLayout made = MakeStartLayout(input, steps, random);
+        layout.sprites = made.sprites;
+        layout.bgSprites = made.bgSprites;
+    } catch (const Stopped &) {
     }
-    layout.bgSprites = PlaceBgSprites(bgymethod, sizeOf(c.bgSizes));
 }
 
 QStringList listing(const CheckContext &c, const StartLayoutSeen &layout)
