@@ -570,8 +570,9 @@ void TestImageReaders::sharedBytesAreCopiedOnce()
     QVERIFY(made.open(QIODevice::ReadWrite));
     const QDateTime old(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
     QVERIFY(made.setFileTime(old, QFileDevice::FileModificationTime));
-    QCOMPARE(CopyOutOfImage(*open.disc, QStringLiteral("Exes/Big/b1.dat"), cache).path,
-             top + QStringLiteral("/Exes/Big/b1.dat"));
+    const QString b1 = QStringLiteral("Exes/Big/b1.dat");
+    QCOMPARE(CarryOutImageCopy(*open.disc, PlanImageCopy(*open.disc, b1, cache)).path,
+             top + QLatin1Char('/') + b1);
     QCOMPARE(QFileInfo(made.fileName()).lastModified().toUTC(), old);
 }
 

@@ -542,8 +542,3 @@ LocalCopy CarryOutImageCopy(const DiscFileSystem &disc, const ImageCopyPlan &pla
     }
     return copy;
 }
-
-LocalCopy CopyOutOfImage(const DiscFileSystem &disc, const QString &name, const QString &cacheRoot)
-{
-    return CarryOutImageCopy(disc, PlanImageCopy(disc, name, cacheRoot));
-}

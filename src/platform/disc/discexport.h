@@ -114,6 +114,3 @@ ImageCopyPlan PlanImageCopy(const DiscFileSystem &disc, const QString &name,
 // disc is not changed.
 LocalCopy CarryOutImageCopy(const DiscFileSystem &disc, const ImageCopyPlan &plan,
                             CopyProgress *progress = nullptr);
-
-// Both at once, on the calling thread.
-LocalCopy CopyOutOfImage(const DiscFileSystem &disc, const QString &name, const QString &cacheRoot);
