@@ -145,6 +145,30 @@ inline std::unique_ptr<QWidget> makeVideoPanel()
     return panel;
 }
 
+// A pixel of the panel's black, as filled or as a decoder gives a black
+// frame: every channel below 16.
+inline bool isBlack(QRgb pixel)
+{
+    return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
+}
+
+// A pixel a picture lit, clear of the noise a decoder leaves around black: a
+// channel of 24 or more. A pixel in between is neither black nor lit.
+inline bool isLit(QRgb pixel)
+{
+    return qRed(pixel) >= 24 || qGreen(pixel) >= 24 || qBlue(pixel) >= 24;
+}
+
+// 4 KB of a fixed pattern that is no video of any kind, for a file named
+// like one.
+inline QByteArray garbageVideo()
+{
+    QByteArray garbage(4096, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char(i * 7919 % 251);
+    return garbage;
+}
+
 // The text of the QraxError an operation raises; empty when it raises none.
 inline QString raisedBy(const std::function<void()> &operation)
 {

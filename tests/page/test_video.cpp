@@ -98,17 +98,13 @@ bool guarded(const std::function<void()> &handler)
     return RunGuarded(handler);
 }
 
-bool isBlack(QRgb pixel)
-{
-    return qRed(pixel) < 24 && qGreen(pixel) < 24 && qBlue(pixel) < 24;
-}
-
-int nonBlackPixels(const QImage &image)
+// Lit pixels of a picture, every fourth in each direction.
+int litPixels(const QImage &image)
 {
     int count = 0;
     for (int y = 0; y < image.height(); y += 4)
         for (int x = 0; x < image.width(); x += 4)
-            count += !isBlack(image.pixel(x, y));
+            count += isLit(image.pixel(x, y));
     return count;
 }
 
@@ -682,7 +678,7 @@ void TestVideo::realPlayerRefusesBrokenFiles()
 
     // A good video plays afterwards.
     QVERIFY(guarded([&] { form->launcher.RunAction(4); }));
-    QTRY_VERIFY_WITH_TIMEOUT(nonBlackPixels(form->video.panel->grab().toImage()) > 100, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(litPixels(form->video.panel->grab().toImage()) > 100, 5000);
     QVERIFY(video.VideoPlaying());
     QCOMPARE(form.reporter.messages.size(), 1);
 }
@@ -724,7 +720,7 @@ void TestVideo::sampleDiscVideos()
 
     guarded([&] { form.video.StartVideo(name); });
     if (plays) {
-        QTRY_VERIFY_WITH_TIMEOUT(nonBlackPixels(form.video.panel->grab().toImage()) > 100, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(litPixels(form.video.panel->grab().toImage()) > 100, 5000);
         QVERIFY(form.video.VideoPlaying());
         QVERIFY(form.video.player->length() >= 3000);
         QVERIFY(reporter.messages.isEmpty());

@@ -66,11 +66,6 @@ private:
     QProcess m_parec;
 };
 
-bool isBlack(QRgb pixel)
-{
-    return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
-}
-
 void requireSoundServer()
 {
     if (QMediaDevices::audioOutputs().isEmpty()) QSKIP("no sound server");

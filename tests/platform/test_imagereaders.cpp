@@ -45,11 +45,6 @@ QString folderFile(const QString &name)
     return kSampleDisc + QLatin1Char('/') + QString(name).replace(QLatin1Char('\\'), '/');
 }
 
-bool isBlack(QRgb pixel)
-{
-    return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
-}
-
 bool makeIso(const QString &label, const QString &from, const QString &image)
 {
     QProcess xorriso;

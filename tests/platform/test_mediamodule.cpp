@@ -29,11 +29,6 @@ QStringList mediaLibrariesMapped()
 
 const QStringList kAllMediaLibraries{"libgstreamer-1.0.so", "libQt6Multimedia.so", "qrax-media.so"};
 
-bool isBlack(QRgb pixel)
-{
-    return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
-}
-
 } // namespace
 
 class TestMediaModule : public QObject {
@@ -65,10 +60,7 @@ void TestMediaModule::initTestCase()
                                         "color=c=red:size=160x120:rate=25:duration=1", "-c:v",
                                         "mjpeg", "VIDEO/RED.AVI"}),
              0);
-    QByteArray garbage(4096, '\0');
-    for (int i = 0; i < garbage.size(); ++i)
-        garbage[i] = char(i * 7919 % 251);
-    m_disc->write("VIDEO/GARBAGE.AVI", garbage);
+    m_disc->write("VIDEO/GARBAGE.AVI", garbageVideo());
 }
 
 void TestMediaModule::cleanupTestCase()

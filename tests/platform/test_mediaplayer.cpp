@@ -16,11 +16,6 @@ using Mode = MediaPlayer::Mode;
 
 namespace {
 
-bool isBlack(QRgb pixel)
-{
-    return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
-}
-
 QImage picture(QWidget *panel)
 {
     return panel->grab().toImage();
@@ -105,10 +100,7 @@ void TestMediaPlayer::initTestCase()
     const QByteArray avi = whole.readAll();
     for (const int cut : {12, 300, 4400, 9000})
         m_disc->write(QStringLiteral("DATABASE/VIDEO/CUT%1.AVI").arg(cut), avi.left(cut));
-    QByteArray garbage(4096, '\0');
-    for (int i = 0; i < garbage.size(); ++i)
-        garbage[i] = char(i * 7919 % 251);
-    m_disc->write("DATABASE/VIDEO/GARBAGE.AVI", garbage);
+    m_disc->write("DATABASE/VIDEO/GARBAGE.AVI", garbageVideo());
 }
 
 void TestMediaPlayer::cleanupTestCase()
