@@ -4,6 +4,7 @@
 // installed while the FakeMedia lives. It keeps the modes of the real player
 // (open starts Stopped, a step leaves a playing device paused, "No MCI device
 // open" without a device) and can fail a later open or report a late failure.
+#include "common/installedfake.h"
 #include "platform/base/errors.h"
 #include "platform/media/mediaplayer.h"
 
@@ -98,32 +99,5 @@ private:
     qint64 m_position = 0;
 };
 
-class FakeMedia {
-public:
-    FakeMedia()
-        : m_old(SetMediaPlayerFactory([this] {
-              auto player = std::make_unique<FakeMediaPlayer>(record);
-              last = player.get();
-              return player;
-          }))
-    {
-    }
-    ~FakeMedia() { SetMediaPlayerFactory(m_old); }
-    FakeMedia(const FakeMedia &) = delete;
-    FakeMedia &operator=(const FakeMedia &) = delete;
-
-    // The calls recorded since the last take().
-    QStringList take()
-    {
-        QStringList calls = record.calls;
-        record.calls.clear();
-        return calls;
-    }
-
-    MediaRecord record;
-    // The player made last (owned by whoever asked for it).
-    FakeMediaPlayer *last = nullptr;
-
-private:
-    MediaPlayerFactory m_old;
-};
+using FakeMedia =
+    InstalledFake<MediaRecord, FakeMediaPlayer, MediaPlayerFactory, SetMediaPlayerFactory>;

@@ -2,6 +2,7 @@
 // A sound device that records what is done to it and to its streams, for
 // tests of the music rules. Install it with FakeSound before the window set
 // is created; it stays installed while the FakeSound lives.
+#include "common/installedfake.h"
 #include "platform/media/sound.h"
 
 #include <QStringList>
@@ -103,26 +104,5 @@ private:
     PcmFormat m_primary;
 };
 
-class FakeSound {
-public:
-    FakeSound()
-        : m_old(SetSoundDeviceFactory([this] { return std::make_unique<FakeSoundDevice>(record); }))
-    {
-    }
-    ~FakeSound() { SetSoundDeviceFactory(m_old); }
-    FakeSound(const FakeSound &) = delete;
-    FakeSound &operator=(const FakeSound &) = delete;
-
-    // The calls recorded since the last take().
-    QStringList take()
-    {
-        QStringList calls = record.calls;
-        record.calls.clear();
-        return calls;
-    }
-
-    SoundRecord record;
-
-private:
-    SoundDeviceFactory m_old;
-};
+using FakeSound =
+    InstalledFake<SoundRecord, FakeSoundDevice, SoundDeviceFactory, SetSoundDeviceFactory>;

@@ -4,6 +4,7 @@
 // created; it stays installed while the FakeVolume lives. A device that is
 // not present reads 0 and ignores writes, as the real control does without
 // a sound card.
+#include "common/installedfake.h"
 #include "platform/media/volumecontrol.h"
 
 #include <QStringList>
@@ -39,27 +40,5 @@ private:
     VolumeRecord &r;
 };
 
-class FakeVolume {
-public:
-    FakeVolume()
-        : m_old(SetVolumeControlFactory(
-              [this] { return std::make_unique<FakeVolumeControl>(record); }))
-    {
-    }
-    ~FakeVolume() { SetVolumeControlFactory(m_old); }
-    FakeVolume(const FakeVolume &) = delete;
-    FakeVolume &operator=(const FakeVolume &) = delete;
-
-    // The writes recorded since the last take().
-    QStringList take()
-    {
-        QStringList calls = record.calls;
-        record.calls.clear();
-        return calls;
-    }
-
-    VolumeRecord record;
-
-private:
-    VolumeControlFactory m_old;
-};
+using FakeVolume =
+    InstalledFake<VolumeRecord, FakeVolumeControl, VolumeControlFactory, SetVolumeControlFactory>;
