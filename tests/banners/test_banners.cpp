@@ -14,22 +14,13 @@
 #include <QMovie>
 #include <QtTest>
 
-using Lines = QList<QByteArray>;
-
 namespace {
-
-// Entry n of a banner file: its key, picture and target lines.
-Lines entry(int n)
-{
-    const QByteArray num = QByteArray::number(n);
-    return {"*" + num, "pic" + num + ".gif", "target" + num};
-}
 
 Lines entries(int count)
 {
     Lines lines;
     for (int n = 1; n <= count; ++n)
-        lines += entry(n);
+        lines += bannerEntry(n);
     return lines;
 }
 
@@ -131,7 +122,7 @@ void TestBanners::init()
     m_disc = std::make_unique<FixtureDisc>();
     m_reporter = std::make_unique<RecordingReporter>();
     for (int k = 1; k <= 3; ++k)
-        m_disc->writeLines(QStringLiteral("Database/Control/gban%1.txt").arg(k), entry(1));
+        m_disc->writeLines(QStringLiteral("Database/Control/gban%1.txt").arg(k), bannerEntry(1));
     ResetRandomSeed();
 }
 
@@ -164,9 +155,9 @@ void TestBanners::pickedEntry_data()
     QTest::newRow("one entry") << entries(1) << QByteArray("pic1.gif") << QByteArray("target1");
     QTest::newRow("two entries") << entries(2) << QByteArray("pic1.gif") << QByteArray("target1");
     QTest::newRow("key beyond the line count")
-        << (entry(9) + entry(1)) << QByteArray("pic1.gif") << QByteArray("target1");
-    QTest::newRow("key of the picked entry missing")
-        << (Lines{"first", "second"} + entry(2)) << QByteArray("first") << QByteArray("second");
+        << (bannerEntry(9) + bannerEntry(1)) << QByteArray("pic1.gif") << QByteArray("target1");
+    QTest::newRow("key of the picked entry missing") << (Lines{"first", "second"} + bannerEntry(2))
+                                                     << QByteArray("first") << QByteArray("second");
     QTest::newRow("lines kept as bytes")
         << Lines{"*1", "Database\\Banners\\Caf\xe9.gif", "ftp:/x "}
         << QByteArray("Database\\Banners\\Caf\xe9.gif") << QByteArray("ftp:/x ");

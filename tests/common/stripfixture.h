@@ -3,26 +3,10 @@
 // the feature page draw set up by the test itself: header pictures, the strip
 // background, both page window pictures and the title banners.
 #include "app/mainwindow.h"
+#include "common/disclines.h"
 #include "common/testutil.h"
 
-#include <QMap>
 #include <memory>
-
-using Lines = QList<QByteArray>;
-
-// A feature file with all eleven valued keys ("*NONE" unless given), then
-// the extra lines (flags and text blocks).
-inline Lines featureFile(const QByteArray &title, const QMap<QByteArray, QByteArray> &values = {},
-                         const Lines &extra = {})
-{
-    static const char *const keys[] = {
-        "*FeatureImage", "*FeatureMovie", "*FeatureURL",         "*Demo Path",   "*Patches Path",
-        "*Tools Path",   "*MapsGif",      "*InterviewMoviePath", "*StrategyGif", "*AVMoviePath"};
-    Lines lines{"*FeatureTitle", title};
-    for (const char *key : keys)
-        lines << key << values.value(key, "*NONE");
-    return lines + extra;
-}
 
 class MainFormFixture {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the tests: a fixture disc in a temporary folder that is
 // the working directory while it lives, and a recording error reporter.
+#include "common/disclines.h"
 #include "data/discfiles.h"
 #include "data/scenepictures.h"
 #include "data/settings.h"
@@ -51,13 +52,7 @@ public:
         DiscPath::clearCache();
     }
     // Writes lines joined by CR LF, with a final CR LF.
-    void writeLines(const QString &name, const QList<QByteArray> &lines) const
-    {
-        QByteArray text;
-        for (const QByteArray &line : lines)
-            text += line + "\r\n";
-        write(name, text);
-    }
+    void writeLines(const QString &name, const Lines &lines) const { write(name, crlfText(lines)); }
     // Writes a 24-bit BMP of the given size filled with one colour.
     void writeBitmap(const QString &name, int w, int h, QRgb colour = qRgb(10, 20, 30)) const
     {

@@ -4,22 +4,12 @@
 
 #include <QtTest>
 
-using Lines = QList<QByteArray>;
-
 namespace {
-// A feature file with every valued key "*NONE" unless given, plus extra lines.
-QByteArray featureFile(const QByteArray &title, const QMap<QByteArray, QByteArray> &values,
+// A feature file's text.
+QByteArray featureText(const QByteArray &title, const QMap<QByteArray, QByteArray> &values,
                        const Lines &extra = {})
 {
-    const Lines keys = {"*FeatureImage", "*FeatureMovie", "*FeatureURL", "*Demo Path",
-                        "*Patches Path", "*Tools Path",   "*MapsGif",    "*InterviewMoviePath",
-                        "*StrategyGif",  "*AVMoviePath"};
-    QByteArray text = "*FeatureTitle\r\n" + title + "\r\n";
-    for (const QByteArray &key : keys)
-        text += key + "\r\n" + values.value(key, "*NONE") + "\r\n";
-    for (const QByteArray &line : extra)
-        text += line + "\r\n";
-    return text;
+    return crlfText(featureFile(title, values, extra));
 }
 
 struct Loaded {
@@ -175,7 +165,7 @@ void TestDiscData::featureCount()
     disc.writeLines("Engine/Control/Default.txt", {"*CDMUSIC", "yes", "*USEGRID", "yes"});
     disc.writeLines("Engine/Control/Ctr.txt", {"*spritecount", value});
     for (int n = 0; n < 27; ++n)
-        disc.write(QStringLiteral("Database/Control/featur%1.txt").arg(n), featureFile("F", {}));
+        disc.write(QStringLiteral("Database/Control/featur%1.txt").arg(n), featureText("F", {}));
     const Loaded loaded = load();
     QCOMPARE(loaded.errors, error.isEmpty() ? QStringList{} : QStringList{error});
     QCOMPARE(loaded.featureCount, count);
@@ -186,42 +176,42 @@ void TestDiscData::sectionRules_data()
     using Values = QMap<QByteArray, QByteArray>;
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("sections"); // which of D U P S X list the feature
-    QTest::newRow("nothing offered") << featureFile("T", {}) << QByteArray("");
+    QTest::newRow("nothing offered") << featureText("T", {}) << QByteArray("");
     QTest::newRow("demo with picture is no preview")
-        << featureFile("T", Values{{"*Demo Path", "Setup,S.EXE"}, {"*FeatureImage", "a.bmp"}})
+        << featureText("T", Values{{"*Demo Path", "Setup,S.EXE"}, {"*FeatureImage", "a.bmp"}})
         << QByteArray("D");
     QTest::newRow("picture without demo is a preview")
-        << featureFile("T", Values{{"*FeatureImage", "a.bmp"}}) << QByteArray("P");
+        << featureText("T", Values{{"*FeatureImage", "a.bmp"}}) << QByteArray("P");
     QTest::newRow("not a preview")
-        << featureFile("T", Values{{"*FeatureImage", "a.bmp"}}, {"*NOTPREVIEW"}) << QByteArray("");
+        << featureText("T", Values{{"*FeatureImage", "a.bmp"}}, {"*NOTPREVIEW"}) << QByteArray("");
     QTest::newRow("previewme beats notpreview")
-        << featureFile("T", Values{{"*Demo Path", "x"}}, {"*notpreview", "*PreviewMe"})
+        << featureText("T", Values{{"*Demo Path", "x"}}, {"*notpreview", "*PreviewMe"})
         << QByteArray("DP");
-    QTest::newRow("patches only") << featureFile("T", Values{{"*Patches Path", "p"}})
+    QTest::newRow("patches only") << featureText("T", Values{{"*Patches Path", "p"}})
                                   << QByteArray("U");
-    QTest::newRow("tools only") << featureFile("T", Values{{"*Tools Path", "t"}})
+    QTest::newRow("tools only") << featureText("T", Values{{"*Tools Path", "t"}})
                                 << QByteArray("U");
     QTest::newRow("patches and tools listed once")
-        << featureFile("T", Values{{"*Patches Path", "p"}, {"*Tools Path", "t"}})
+        << featureText("T", Values{{"*Patches Path", "p"}, {"*Tools Path", "t"}})
         << QByteArray("U");
-    QTest::newRow("strategy") << featureFile("T", Values{{"*StrategyGif", "s"}}) << QByteArray("S");
-    QTest::newRow("maps only") << featureFile("T", Values{{"*MapsGif", "m"}}) << QByteArray("X");
-    QTest::newRow("av movie") << featureFile("T", Values{{"*AVMoviePath", "m.avi"}})
+    QTest::newRow("strategy") << featureText("T", Values{{"*StrategyGif", "s"}}) << QByteArray("S");
+    QTest::newRow("maps only") << featureText("T", Values{{"*MapsGif", "m"}}) << QByteArray("X");
+    QTest::newRow("av movie") << featureText("T", Values{{"*AVMoviePath", "m.avi"}})
                               << QByteArray("X");
     QTest::newRow("interview alone lists nothing")
-        << featureFile("T", Values{{"*InterviewMoviePath", "i.avi"}}) << QByteArray("");
-    QTest::newRow("everything") << featureFile("T", Values{{"*Demo Path", "d"},
+        << featureText("T", Values{{"*InterviewMoviePath", "i.avi"}}) << QByteArray("");
+    QTest::newRow("everything") << featureText("T", Values{{"*Demo Path", "d"},
                                                            {"*Patches Path", "p"},
                                                            {"*StrategyGif", "s"},
                                                            {"*MapsGif", "m"},
                                                            {"*FeatureImage", "a.bmp"}})
                                 << QByteArray("DUSX");
     QTest::newRow("none in other case is a value")
-        << featureFile("T", Values{{"*Demo Path", "*none"}}) << QByteArray("D");
+        << featureText("T", Values{{"*Demo Path", "*none"}}) << QByteArray("D");
     QTest::newRow("missing valued keys read the first line")
         << QByteArray("*FeatureTitle\r\nT\r\n") << QByteArray("DUSX");
     QTest::newRow("valueless key on the last line is empty, not none")
-        << QByteArray(featureFile("T", {}) + "*Demo Path") << QByteArray("");
+        << QByteArray(featureText("T", {}) + "*Demo Path") << QByteArray("");
 }
 
 void TestDiscData::sectionRules()
@@ -250,9 +240,9 @@ void TestDiscData::twoDigitNumbersAndTitles()
     disc.writeLines("Engine/Control/Default.txt", {"*CDMUSIC", "yes", "*USEGRID", "yes"});
     disc.writeLines("Engine/Control/Ctr.txt", {"*spritecount", "12"});
     for (int n = 0; n < 12; ++n)
-        disc.write(QStringLiteral("database/control/featur%1.txt").arg(n),
-                   featureFile(n == 9 ? "3D Caf\xE9 Racer " : "T" + QByteArray::number(n),
-                               {{"*StrategyGif", n % 3 == 0 || n == 10 ? "s" : "*NONE"}}));
+        disc.writeLines(QStringLiteral("database/control/featur%1.txt").arg(n),
+                        featureFile(n == 9 ? "3D Caf\xE9 Racer " : "T" + QByteArray::number(n),
+                                    {{"*StrategyGif", n % 3 == 0 || n == 10 ? "s" : "*NONE"}}));
     const Loaded loaded = load();
     QCOMPARE(loaded.errors, QStringList{});
     QCOMPARE(loaded.sections[3],
@@ -267,7 +257,7 @@ void TestDiscData::missingFeatureFileKeepsEarlierEntries()
     disc.writeLines("Engine/Control/Ctr.txt", {"*spritecount", "4"});
     for (int n : {0, 1, 3})
         disc.write(QStringLiteral("Database/Control/featur%1.txt").arg(n),
-                   featureFile("F" + QByteArray::number(n), {{"*Demo Path", "d"}}));
+                   featureText("F" + QByteArray::number(n), {{"*Demo Path", "d"}}));
     const Loaded loaded = load();
     QCOMPARE(loaded.errors, QStringList{"Cannot open file database/control/featur2.txt."});
     QCOMPARE(loaded.sections[0], (Lines{"D00F0", "D01F1"}));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The disc rules the front-end and the disc checker share, without a window.
+#include "common/disclines.h"
 #include "data/bannerentries.h"
 #include "data/controllist.h"
 #include "data/launchlist.h"
@@ -13,16 +14,7 @@
 #include <QtTest>
 #include <algorithm>
 
-using Lines = QList<QByteArray>;
-
 namespace {
-
-// Entry n of a banner file: its key, picture and target lines.
-Lines entry(int n)
-{
-    const QByteArray num = QByteArray::number(n);
-    return {"*" + num, "pic" + num + ".gif", "target" + num};
-}
 
 ControlList list(const Lines &lines)
 {
@@ -54,14 +46,17 @@ void TestDiscRules::bannerEntryCount_data()
 {
     QTest::addColumn<Lines>("lines");
     QTest::addColumn<int>("count");
-    QTest::newRow("one entry") << entry(1) << 1;
-    QTest::newRow("two entries") << (entry(1) + entry(2)) << 2;
+    QTest::newRow("one entry") << bannerEntry(1) << 1;
+    QTest::newRow("two entries") << (bannerEntry(1) + bannerEntry(2)) << 2;
     QTest::newRow("any order, other lines between")
-        << (Lines{"banner file"} + entry(3) + Lines{"--"} + entry(1) + entry(2)) << 3;
+        << (Lines{"banner file"} + bannerEntry(3) + Lines{"--"} + bannerEntry(1) + bannerEntry(2))
+        << 3;
     QTest::newRow("key beyond the line count")
-        << (entry(1) + entry(9)) << 1; // six lines, "*9" not counted
-    QTest::newRow("key equal to the line count") << (entry(1) + entry(2) + Lines{"*7"}) << 7;
-    QTest::newRow("keys compared whole") << (entry(1) + Lines{"*02", "*2 ", "* 2", "*2x"}) << 1;
+        << (bannerEntry(1) + bannerEntry(9)) << 1; // six lines, "*9" not counted
+    QTest::newRow("key equal to the line count")
+        << (bannerEntry(1) + bannerEntry(2) + Lines{"*7"}) << 7;
+    QTest::newRow("keys compared whole")
+        << (bannerEntry(1) + Lines{"*02", "*2 ", "* 2", "*2x"}) << 1;
     QTest::newRow("no key line: the count before") << Lines{"a", "b", "c"} << -4;
     QTest::newRow("only entry 0") << Lines{"*0", "a", "b"} << 0;
 }
@@ -101,7 +96,7 @@ void TestDiscRules::bannerKeyLine()
 // 2 without a key; a missing line raises the list's own error.
 void TestDiscRules::bannerEntryLines()
 {
-    const BannerEntry second = ReadBannerEntry(list(entry(1) + entry(2)), 2);
+    const BannerEntry second = ReadBannerEntry(list(bannerEntry(1) + bannerEntry(2)), 2);
     QCOMPARE(second.picture, QByteArray("pic2.gif"));
     QCOMPARE(second.target, QByteArray("target2"));
     const BannerEntry keyless = ReadBannerEntry(list({"first", "second", "third"}), 5);
