@@ -14,6 +14,8 @@
 // Each figure is the median of N runs, in ms, on one line each:
 //   read: mount M ms, mount again A ms, image I ms, disk file F ms
 //   list: mount first F ms, mount again A ms, disk D ms
+#include "common/files.h"
+#include "measure.h"
 #include "platform/desktop/discdrive.h"
 #include "platform/disc/discfilesystem.h"
 
@@ -47,23 +49,10 @@ double nowMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 [[noreturn]] void fail(const char *what)
 {
     std::fprintf(stderr, "discdrive_bench: %s\n", what);
     std::exit(1);
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // Reads count bytes from offset with pread in 1 MB pieces; the bytes read.
@@ -94,14 +83,6 @@ int listFolder(const QString &folder)
     return seen;
 }
 
-bool gone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return true;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
-}
-
 // A drive held by a command that waits until it is killed.
 class Drive {
 public:
@@ -124,7 +105,7 @@ public:
     ~Drive()
     {
         kill(pid_t(m_holder), SIGKILL);
-        while (!gone(m_server))
+        while (!processGone(m_server))
             QThread::msleep(1);
     }
     QString mount() const { return m_mount; }

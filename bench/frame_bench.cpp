@@ -10,6 +10,7 @@
 #include "app/mainwindow.h"
 #include "benchdisc.h"
 #include "data/random.h"
+#include "measure.h"
 #include "platform/desktop/errorreporter.h"
 #include "platform/disc/discpath.h"
 

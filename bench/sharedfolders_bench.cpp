@@ -6,6 +6,7 @@
 // of an image of the same size where each folder is named once. The median
 // of N runs of each, taken in turns.
 #include "common/isofixture.h"
+#include "measure.h"
 #include "platform/disc/discfilesystem.h"
 
 #include <QCoreApplication>
@@ -35,11 +36,6 @@ double once(const QByteArray &image, qint64 *entries)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 } // namespace
 
 int main(int argc, char **argv)

@@ -4,6 +4,8 @@
 // strip), beside the floor measured in the same run: one plain copy of the
 // strip's RGB32 buffer.
 #include "app/mainwindow.h"
+#include "common/files.h"
+#include "measure.h"
 #include "platform/desktop/errorreporter.h"
 #include "platform/disc/discpath.h"
 
@@ -16,20 +18,6 @@
 #include <ctime>
 
 namespace {
-double cpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
-}
-
 // The bench disc carries no scene pictures (the strip's pictures are set up
 // below), so the scene loading stops at its first picture; that error is
 // expected and not shown.

@@ -6,6 +6,7 @@
 // bare `wine MARK.EXE` started in a local folder of the same prefix; the
 // three taken in turns, medians printed with the ratios. Needs Wine, xorriso
 // and FUSE.
+#include "measure.h"
 #include "platform/desktop/discdrive.h"
 #include "platform/desktop/shell.h"
 #include "platform/desktop/wineprefix.h"
@@ -59,11 +60,6 @@ double waitForFile(const QString &file, const QElapsedTimer &clock)
     return clock.nsecsElapsed() / 1e6;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 } // namespace
 
 int main(int argc, char **argv)

@@ -2,6 +2,7 @@
 // Images that are not read say why (and which tool converts them); damaged
 // images never crash or hang the reader: what the damage touches is missing
 // or fails to read, the rest reads as before.
+#include "common/files.h"
 #include "common/isofixture.h"
 #include "common/testpaths.h"
 #include "platform/disc/discfilesystem.h"
@@ -18,20 +19,6 @@ using IsoFixture::SharedFolderImage;
 
 const QString kImages = TestPath("QRAX_IMAGES");
 const QString kSampleDisc = TestPath("QRAX_SAMPLE_DISC");
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(path));
-    return file.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 // The offset of the directory record of a path of ISO 9660 names (the root's
 // record in the primary volume descriptor for none); -1 when not found.
@@ -142,14 +129,14 @@ void TestDamagedImages::refusals()
     QFETCH(QStringList, says);
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
-    writeFile(dir.filePath(QStringLiteral("copy.iso")),
-              fileBytes(kImages + QStringLiteral("/plain.iso")));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("copy.iso")),
+                      fileBytes(kImages + QStringLiteral("/plain.iso"))));
     if (name == QLatin1String("pipe.iso"))
         QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
     else if (name == QLatin1String("folder.iso"))
         QVERIFY(QDir().mkpath(path));
     else if (!bytes.isEmpty())
-        writeFile(path, bytes);
+        QVERIFY(writeFile(path, bytes));
     ::alarm(20); // a read that waits on the FIFO ends the run here
     const DiscImageOpen opened = OpenDiscImage(path);
     ::alarm(0);
@@ -216,7 +203,7 @@ void TestDamagedImages::damaged()
         patch(iso, record + field, value < 0 ? rootExtent : quint32(value));
     }
     QTemporaryDir dir;
-    writeFile(dir.filePath(QStringLiteral("damaged.iso")), iso);
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("damaged.iso")), iso));
 
     ::alarm(60); // a reader that hangs ends the run here
     const DiscImageOpen opened = OpenDiscImage(dir.filePath(QStringLiteral("damaged.iso")));

@@ -6,6 +6,7 @@
 // from the outside (the mount table, its socket, its process). The commands
 // are shell lines that write their process id to a file of the test and
 // wait, so that the test ends each when it wants.
+#include "common/files.h"
 #include "platform/desktop/discdrive.h"
 #include "platform/disc/discdriveprotocol.h"
 
@@ -29,13 +30,6 @@ QByteArray patterned(int size, int seed)
         bytes[i] = char(x >> 23);
     }
     return bytes;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QByteArray readFile(const QString &path)
@@ -77,16 +71,6 @@ bool mounted(const QString &folder)
     for (const QByteArray &line : table.readAll().split('\n'))
         if (line.split(' ').value(1) == wanted) return true;
     return false;
-}
-
-// A process that has ended (a zombie, not yet reaped by whoever took it
-// over, counts as ended).
-bool gone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return true;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
 }
 
 // The n-th field of /proc/PID/stat after the command's name (3: the state).
@@ -228,9 +212,9 @@ void TestDiscDrive::initTestCase()
 void TestDiscDrive::cleanup()
 {
     for (const auto &[pid, since] : std::as_const(m_started))
-        if (!gone(pid) && statField(pid, 22) == since) kill(pid_t(pid), SIGKILL);
+        if (!processGone(pid) && statField(pid, 22) == since) kill(pid_t(pid), SIGKILL);
     for (const auto &[pid, since] : std::as_const(m_started))
-        if (!QTest::qWaitFor([pid = pid] { return gone(pid); }, kWaitMs))
+        if (!QTest::qWaitFor([pid = pid] { return processGone(pid); }, kWaitMs))
             qWarning("process %lld goes on", pid);
     m_started.clear();
     // A killed server's mount stays: lazily unmounted, so that the folder
@@ -267,14 +251,15 @@ void TestDiscDrive::killProcess(qint64 pid)
 {
     QVERIFY(pid > 0);
     QCOMPARE(kill(pid_t(pid), SIGKILL), 0);
-    QVERIFY(QTest::qWaitFor([pid] { return gone(pid); }, kWaitMs));
+    QVERIFY(QTest::qWaitFor([pid] { return processGone(pid); }, kWaitMs));
 }
 
 bool TestDiscDrive::serverEnded(const DiscDriveRun &run, const DiscDrivePlace &place)
 {
     return QTest::qWaitFor(
         [&] {
-            return gone(run.serverPid) && !mounted(place.mount) && !QFile::exists(place.control);
+            return processGone(run.serverPid) && !mounted(place.mount) &&
+                   !QFile::exists(place.control);
         },
         kWaitMs);
 }
@@ -533,7 +518,7 @@ void TestDiscDrive::endsOnceTheWaitAndEveryCommandHaveEnded()
         track(waits()[1]);
     }
     QVERIFY(mounted(place.mount));
-    QVERIFY(!gone(started.serverPid));
+    QVERIFY(!processGone(started.serverPid));
     killProcess(waits().last());
     QVERIFY(serverEnded(started, place));
 
@@ -639,7 +624,7 @@ void TestDiscDrive::aCommandThatCannotStartIsReported()
     if (serverRuns) {
         // The server goes on serving its running command.
         QCOMPARE(readFile(place.mount + "/Readme.txt"), QByteArray("hello\n"));
-        QVERIFY(!gone(server.serverPid));
+        QVERIFY(!processGone(server.serverPid));
     } else {
         QVERIFY(QTest::qWaitFor(
             [&] { return !mounted(place.mount) && !QFile::exists(place.control); }, kWaitMs));

@@ -3,6 +3,7 @@
 // kind of image made of it at build time (xorriso with Joliet and Rock Ridge,
 // genisoimage with 8.3 names only, raw sectors with cue sheets and alone).
 // Every file is compared with the folder the image was made from.
+#include "common/files.h"
 #include "common/testpaths.h"
 #include "platform/disc/discfilesystem.h"
 #include "platform/disc/discpath.h"
@@ -19,13 +20,6 @@ std::unique_ptr<DiscFileSystem> openDisc(const QString &name)
     DiscImageOpen opened = OpenDiscImage(kImages + QLatin1Char('/') + name);
     if (!opened.disc) qWarning("%s", qPrintable(opened.refusal));
     return std::move(opened.disc);
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(path));
-    return file.readAll();
 }
 
 QStringList sortedNames(QStringList names, bool exact)

@@ -4,6 +4,7 @@
 // programs the launcher starts) takes its bytes from the image, and gets
 // the same as from the folder the image was made of.
 #include "common/desktopshellrecorder.h"
+#include "common/files.h"
 #include "common/testpaths.h"
 #include "common/testutil.h"
 #include "data/controllist.h"
@@ -52,12 +53,6 @@ bool makeIso(const QString &label, const QString &from, const QString &image)
                   {"-as", "mkisofs", "-R", "-J", "-V", label, "-o", image, from});
     return xorriso.waitForFinished(60000) && xorriso.exitStatus() == QProcess::NormalExit &&
            xorriso.exitCode() == 0;
-}
-
-bool writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Three images of one id in `folder`: "b.iso" holds Exes/Game/game.sh, which
