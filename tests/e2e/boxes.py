@@ -5,12 +5,11 @@ it shows is also written there ("error box: TEXT"), and the boxes on screen
 closed one after the other."""
 
 import os
-import signal
 import subprocess
 import tempfile
 import time
 
-from harness import QRAX_BIN, ERROR_BOX, wait_for
+from harness import QRAX_BIN, ERROR_BOX, stop, wait_for
 
 PREFIX = "error box: "
 
@@ -60,13 +59,7 @@ class Program:
             return f.read().decode("utf-8", "replace")
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.send_signal(signal.SIGTERM)
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        stop(self.proc)
         self.out.close()
         os.remove(self.log)
 

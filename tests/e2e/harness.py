@@ -8,7 +8,6 @@ import ctypes.util
 import os
 import re
 import shutil
-import signal
 import stat
 import struct
 import subprocess
@@ -41,15 +40,25 @@ def wait_for(predicate, timeout=10.0, interval=0.05):
 
 
 
-def stop(process):
-    """Ends a helper process, politely first."""
+def stop(process, timeout=5):
+    """Ends a process, politely first: killed when it has not ended within
+    timeout seconds of being asked."""
     if process.poll() is None:
         process.terminate()
         try:
-            process.wait(5)
+            process.wait(timeout)
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
+
+
+def log_lines(path):
+    """The lines a recording helper wrote into its log; none before it
+    first wrote."""
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        return f.read().splitlines()
 
 
 # --- pictures ---
@@ -340,12 +349,7 @@ class XSession:
         # still shutting down removes its socket, which a new server may by
         # then have made under the same display number.
         for proc in (self.wm, self.xvfb):
-            proc.terminate()
-            try:
-                proc.wait(20)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+            stop(proc, 20)
         shutil.rmtree(self.home, ignore_errors=True)
 
     # --- windows ---
@@ -375,6 +379,16 @@ class XSession:
             return False
         managed = self.root_windows("_NET_CLIENT_LIST")
         return not any(w in managed for w in self.all_windows(SPLASH))
+
+    def outer_size(self, window):
+        """Width and height of a window with its window manager's frame."""
+        g = self.geometry(window)
+        out = self.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
+        left, right, top, bottom = [int(v) for v in re.findall(r"\d+", out.split("=")[1])]
+        return g["width"] + left + right, g["height"] + top + bottom
+
+    def stays_on_top(self, window):
+        return "_NET_WM_STATE_ABOVE" in self.run(["xprop", "-id", str(window), "_NET_WM_STATE"])
 
     def framed(self, window):
         """True once the window manager has taken the window in and framed
@@ -517,13 +531,7 @@ class App:
         return found[0] if found else None
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.send_signal(signal.SIGTERM)
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        stop(self.proc)
         said = self.said()
         self.output.close()
         return said
@@ -602,9 +610,14 @@ class E2ETest(unittest.TestCase):
         said = self.app.said() if self.app else ""
         return f"visible windows {shown}, active window {active}, the program said:\n{said}"
 
+    def stop_app(self):
+        """Ends the program, if one was started; what it said."""
+        said = self.app.stop() if self.app else ""
+        self.app = None
+        return said
+
     def tearDown(self):
-        if self.app:
-            self.app.stop()
+        self.stop_app()
         self.x.close()
         self.disc.close()
 
@@ -655,9 +668,10 @@ def recorded_calls(log):
 
 
 class SoundServer:
-    """A private PulseAudio daemon with a null sink, for the programs of an
-    X session; its monitor can be recorded. The client settings and the
-    cookie are named by environment, so a program's HOME may stay empty."""
+    """A private PulseAudio daemon with a null sink, for the programs of a
+    session (an XSession, or anything with its env and home); its monitor
+    can be recorded. The client settings and the cookie are named by
+    environment, so a program's HOME may stay empty."""
 
     TOOLS = ("pulseaudio", "pactl", "pacat", "parec", "sox")
 
@@ -717,6 +731,26 @@ class SoundServer:
             stop(helper)
         if self.started:
             subprocess.run(["pulseaudio", "-k"], env=self.env, capture_output=True)
+
+
+class WithSoundServer:
+    """For a test case class, before its E2ETest base: a private SoundServer
+    (self.sound) for the X session of each test, started unless the class
+    sets START_SOUND_SERVER to False; the program ends before the server."""
+
+    START_SOUND_SERVER = True
+
+    def setUp(self):
+        super().setUp()
+        self.assertEqual(SoundServer.missing_tools(), [], "missing (scripts/deps.sh)")
+        self.sound = SoundServer(self.x)
+        if self.START_SOUND_SERVER:
+            self.sound.start()
+
+    def tearDown(self):
+        self.stop_app()
+        self.sound.close()
+        super().tearDown()
 
 
 def recent_sound(recording, seconds):

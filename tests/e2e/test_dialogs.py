@@ -11,7 +11,7 @@ import subprocess
 import time
 import unittest
 
-from harness import E2ETest, SoundServer, install_recorder, wait_for
+from harness import E2ETest, WithSoundServer, install_recorder, log_lines, wait_for
 
 SETTINGS = "Halvorn Disc Settings"
 CREDITS = "Halvorn Disc Credits"
@@ -59,10 +59,7 @@ class DialogTest(E2ETest):
         self.env, self.log = install_recorder(self.x.home, RECORDER)
 
     def opened(self):
-        if not os.path.exists(self.log):
-            return []
-        with open(self.log) as f:
-            return f.read().splitlines()
+        return log_lines(self.log)
 
     def click_in(self, geometry, point, button=1):
         self.x.click(geometry["x"] + point[0], geometry["y"] + point[1], button)
@@ -74,15 +71,6 @@ class DialogTest(E2ETest):
         self.assertTrue(wait_for(lambda: self.x.framed(window), 5), "the window manager left " + title)
         return window, self.x.geometry(window)
 
-    def outer_size(self, window):
-        g = self.x.geometry(window)
-        out = self.x.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
-        left, right, top, bottom = [int(v) for v in re.findall(r"\d+", out.split("=")[1])]
-        return g["width"] + left + right, g["height"] + top + bottom
-
-    def stays_on_top(self, window):
-        return "_NET_WM_STATE_ABOVE" in self.x.run(["xprop", "-id", str(window), "_NET_WM_STATE"])
-
     def grey_share(self, main):
         return grey_share(self.x, main)
 
@@ -90,12 +78,12 @@ class DialogTest(E2ETest):
         main = self.open_main_window(self.env)
         config, g = self.open_window(main, CONFIG_LABEL, SETTINGS)
         self.assertEqual((g["width"], g["height"]), (374, 193))
-        self.assertTrue(self.stays_on_top(config))
+        self.assertTrue(self.x.stays_on_top(config))
 
         tom, _ = self.open_window(g, MUSIC_CREDITS_BUTTON, MUSIC_CREDITS)
-        self.assertTrue(wait_for(lambda: self.outer_size(tom) == (358, 452), 3),
-                        "music credits outer size %s" % (self.outer_size(tom),))
-        self.assertTrue(self.stays_on_top(tom))
+        self.assertTrue(wait_for(lambda: self.x.outer_size(tom) == (358, 452), 3),
+                        "music credits outer size %s" % (self.x.outer_size(tom),))
+        self.assertTrue(self.x.stays_on_top(tom))
         tg = self.x.geometry(tom)
         self.click_in(tg, (160, 370))
         self.assertTrue(wait_for(lambda: self.opened(), 5), "the credits link did not open")
@@ -112,7 +100,7 @@ class DialogTest(E2ETest):
         main = self.open_main_window(self.env)
         credits, g = self.open_window(main, CREDITS_LABEL, CREDITS)
         self.assertEqual((g["width"], g["height"]), (320, 240))
-        self.assertTrue(self.stays_on_top(credits))
+        self.assertTrue(self.x.stays_on_top(credits))
 
         self.click_in(g, UPPER_AREA)
         self.click_in(g, LOWER_AREA)
@@ -192,28 +180,18 @@ def sound_stat(wav, start, length):
     return values.get("RMS     amplitude", 0.0), values.get("Rough   frequency", 0.0)
 
 
-class DialogSoundTest(E2ETest):
+class DialogSoundTest(WithSoundServer, E2ETest):
     """The settings dialog with a PulseAudio null sink behind the program."""
 
     LOW, HIGH = 300, 1200  # the tones of track 1 and track 2, Hz
 
     def setUp(self):
         super().setUp()
-        self.assertEqual(SoundServer.missing_tools(), [], "missing (scripts/deps.sh)")
-        self.sound = SoundServer(self.x)
-        self.sound.start()
         # Two tracks told apart by their pitch.
         for name, pitch in (("track1.wav", self.LOW), ("track2.wav", self.HIGH)):
             subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", "-b", "16",
                             self.disc.path("Engine/Audio/Music/" + name), "synth", "4", "sine",
                             str(pitch), "vol", "0.5"], check=True)
-
-    def tearDown(self):
-        if self.app:
-            self.app.stop()
-            self.app = None
-        self.sound.close()
-        super().tearDown()
 
     def sink_volume(self):
         out = subprocess.run(["pactl", "get-sink-volume", "nullsink"], env=self.x.env,

@@ -12,8 +12,8 @@ import threading
 import time
 import unittest
 
-from harness import (ERROR_BOX, E2ETest, XSession, find_picture, install_recorder, read_ppm,
-                     wait_for)
+from harness import (ERROR_BOX, E2ETest, XSession, find_picture, install_recorder, log_lines,
+                     read_ppm, wait_for)
 from test_banners import MARKER
 
 STRIP = (0, 80)
@@ -96,10 +96,7 @@ class LauncherRig(E2ETest):
                 self.s(VIEW[3]))
 
     def calls(self):
-        if not os.path.exists(self.log):
-            return []
-        with open(self.log) as f:
-            return f.read().splitlines()
+        return log_lines(self.log)
 
     def press_without_runners(self):
         """Presses the first launch button with nothing on PATH but the

@@ -11,7 +11,7 @@ import subprocess
 import time
 import unittest
 
-from harness import E2ETest, ERROR_BOX, MAIN, SPLASH, SoundServer, recent_sound, stop, wait_for
+from harness import E2ETest, ERROR_BOX, MAIN, SPLASH, WithSoundServer, recent_sound, stop, wait_for
 
 PLAY_SECONDS = 2.0
 
@@ -27,25 +27,23 @@ def rms_amplitude(wav, start=None, length=None):
     raise AssertionError("sox could not read the recording:\n" + out)
 
 
-class MusicAudioTest(E2ETest):
+class MusicAudioTest(WithSoundServer, E2ETest):
+
+    # Each case starts the server itself, or runs without one.
+    START_SOUND_SERVER = False
 
     def setUp(self):
-        super().setUp()
-        self.assertEqual(SoundServer.missing_tools(), [], "missing (scripts/deps.sh)")
         # The session's HOME and XDG_RUNTIME_DIR are private to this test; a
         # server is never started behind its back.
-        self.sound = SoundServer(self.x)
+        super().setUp()
         self.socket = self.sound.socket
         self.env = self.x.env
         self.helpers = []
 
     def tearDown(self):
-        if self.app:
-            self.app.stop()
-            self.app = None
+        self.stop_app()
         for helper in self.helpers:
             stop(helper)
-        self.sound.close()
         super().tearDown()
 
     def start_server(self):

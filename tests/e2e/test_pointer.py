@@ -9,9 +9,8 @@ import os
 import time
 import unittest
 
-from harness import (FIRST_VIDEO_TIMEOUT, E2ETest, SoundServer, find_picture, install_recorder, key_free_run,
-                     read_ppm, screen_row,
-                     wait_for)
+from harness import (FIRST_VIDEO_TIMEOUT, E2ETest, WithSoundServer, find_picture, install_recorder, key_free_run,
+                     log_lines, read_ppm, screen_row, wait_for)
 from test_launcher import launchers
 from test_music_audio import rms_amplitude
 
@@ -175,10 +174,7 @@ class PointerCase(E2ETest):
         return n
 
     def calls(self):
-        if not os.path.exists(self.log):
-            return []
-        with open(self.log) as f:
-            return f.read().splitlines()
+        return log_lines(self.log)
 
     def panel_moves(self):
         a, b = self.shot(), (time.sleep(0.4), self.shot())[1]
@@ -236,22 +232,9 @@ class PointerTest(PointerCase):
                         "the page was not dismissed")
 
 
-class PointerSoundTest(PointerCase):
+class PointerSoundTest(WithSoundServer, PointerCase):
     """The AV movie and the music, on a private PulseAudio server with a
     null sink whose monitor is recorded."""
-
-    def setUp(self):
-        super().setUp()
-        self.assertEqual(SoundServer.missing_tools(), [], "missing (scripts/deps.sh)")
-        self.sound = SoundServer(self.x)
-        self.sound.start()
-
-    def tearDown(self):
-        if self.app:
-            self.app.stop()
-            self.app = None
-        self.sound.close()
-        super().tearDown()
 
     def record(self):
         """Starts recording the sink's monitor; returns the file and a clock

@@ -44,15 +44,17 @@ class ScalingTest(E2ETest):
             self.x = XSession()
         super().tearDown()
 
-    def session(self, scale):
-        """A fresh X session big enough for the window at the scale."""
-        if self.app:
-            self.app.stop()
-            self.app = None
+    def new_session(self, *size):
+        """A fresh X session (of a screen size), the last one's program
+        ended."""
+        self.stop_app()
         if self.x:
             self.x.close()
-        self.x = XSession(2400, 1800) if scale > 2 else XSession(1600, 1200) if scale > 1 \
-            else XSession()
+        self.x = XSession(*size)
+
+    def session(self, scale):
+        """A fresh X session big enough for the window at the scale."""
+        self.new_session(*((2400, 1800) if scale > 2 else (1600, 1200) if scale > 1 else ()))
 
     def test_scales(self):
         for scale in (1, 1.5, 2, 3):
@@ -104,12 +106,7 @@ class ScalingTest(E2ETest):
                  ((2560, 1440), {"QT_SCALE_FACTOR": "1"}, (), 1)]
         for (width, height), env, options, factor in cases:
             with self.subTest(screen=(width, height), env=env, options=options):
-                if self.app:
-                    self.app.stop()
-                    self.app = None
-                if self.x:
-                    self.x.close()
-                self.x = XSession(width, height)
+                self.new_session(width, height)
                 splash = self.start(env, options=options).wait_window(SPLASH)
                 self.assertIsNotNone(splash, "no splash window")
                 g = self.x.geometry(splash)

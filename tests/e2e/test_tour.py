@@ -16,7 +16,6 @@ program has ended cleanly and nothing on the disc, in HOME or in the runtime
 folder has changed."""
 
 import os
-import re
 import shutil
 import stat
 import subprocess
@@ -24,7 +23,7 @@ import tempfile
 import time
 import unittest
 
-from harness import (ERROR_BOX, FIRST_VIDEO_TIMEOUT, MAIN, SPLASH, WHITE, SoundServer, find_picture,
+from harness import (ERROR_BOX, FIRST_VIDEO_TIMEOUT, MAIN, SPLASH, WHITE, WithSoundServer, find_picture,
                      key_free_run, read_ppm, recent_sound, recorded_calls, screen_row, set_writable, snapshot,
                      text_box_shown, wait_for)
 from test_banners import SLOT_SIZE, SLOTS
@@ -79,13 +78,10 @@ def is_web(target):
     return (len(target) >= 7 and target[0] == "h" and target[4:7] == "://") or target.startswith("ftp:/")
 
 
-class TourTest(PointerCase):
+class TourTest(WithSoundServer, PointerCase):
 
     def setUp(self):
         super().setUp()
-        self.assertEqual(SoundServer.missing_tools(), [], "missing (scripts/deps.sh)")
-        self.sound = SoundServer(self.x)
-        self.sound.start()
         # The user's folders: empty, and compared at the end.
         self.user_home = tempfile.mkdtemp(prefix="qrax-home-")
         self.runtime = tempfile.mkdtemp(prefix="qrax-runtime-")
@@ -112,12 +108,9 @@ class TourTest(PointerCase):
         if self.other:
             self.other.kill()
             self.other.wait()
-        if self.app:
-            output = self.app.stop()
-            self.app = None
-            if os.environ.get("QRAX_TOUR_OUTPUT"):
-                print(output[-6000:])
-        self.sound.close()
+        output = self.stop_app()
+        if output and os.environ.get("QRAX_TOUR_OUTPUT"):
+            print(output[-6000:])
         set_writable(self.disc.root, True)
         shutil.rmtree(self.user_home, ignore_errors=True)
         shutil.rmtree(self.runtime, ignore_errors=True)
@@ -196,15 +189,6 @@ class TourTest(PointerCase):
         time.sleep(pause)
         x, y = self.client(VIEW[0], VIEW[1])
         return not self.x.crop_differs(a, self.shot(), x, y, VIEW[2], VIEW[3])
-
-    def stays_on_top(self, window):
-        return "_NET_WM_STATE_ABOVE" in self.x.run(["xprop", "-id", str(window), "_NET_WM_STATE"])
-
-    def outer_size(self, window):
-        g = self.x.geometry(window)
-        out = self.x.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
-        left, right, top, bottom = [int(v) for v in re.findall(r"\d+", out.split("=")[1])]
-        return g["width"] + left + right, g["height"] + top + bottom
 
     def header_tops(self, expanded):
         """Where the section headers stand in the strip with these sections open."""
@@ -329,7 +313,7 @@ class TourTest(PointerCase):
         # Centred on the screen (the frame's title bar shifts it down a little).
         self.assertLessEqual(abs(g["x"] + 639 // 2 - self.x.width // 2), 2)
         self.assertLessEqual(abs(g["y"] + 482 // 2 - self.x.height // 2), 30)
-        self.assertTrue(self.stays_on_top(splash), "the splash is not kept on top")
+        self.assertTrue(self.x.stays_on_top(splash), "the splash is not kept on top")
         shot = os.path.join(self.x.home, "splash.png")
         self.assertTrue(wait_for(lambda: splash_picture_shown(self.x, self.x.screenshot(shot), g), 3),
                         "no splash picture")
@@ -570,7 +554,7 @@ class TourTest(PointerCase):
         self.assertIsNotNone(window, "no settings dialog")
         g = self.x.geometry(window)
         self.assertEqual((g["width"], g["height"]), (374, 193))
-        self.assertTrue(self.stays_on_top(window))
+        self.assertTrue(self.x.stays_on_top(window))
         self.assertTrue(wait_for(lambda: self.x.framed(window), 5), "the window manager left the settings")
         at = lambda point: (g["x"] + point[0], g["y"] + point[1])
 
@@ -590,8 +574,8 @@ class TourTest(PointerCase):
         self.x.click(*at(MUSIC_CREDITS_BUTTON))
         tom = self.app.wait_window(MUSIC_CREDITS, 5)
         self.assertIsNotNone(tom, "no music credits")
-        self.assertTrue(wait_for(lambda: self.outer_size(tom) == (358, 452), 3),
-                        "music credits outer size %s" % (self.outer_size(tom),))
+        self.assertTrue(wait_for(lambda: self.x.outer_size(tom) == (358, 452), 3),
+                        "music credits outer size %s" % (self.x.outer_size(tom),))
         self.x.close_window(tom)
         self.assertTrue(wait_for(lambda: not self.x.windows(MUSIC_CREDITS)
                                  and not self.x.windows(SETTINGS), 5), "the dialogs stayed")
@@ -605,7 +589,7 @@ class TourTest(PointerCase):
             self.assertIsNotNone(window, "no credits window")
             g = self.x.geometry(window)
             self.assertEqual((g["width"], g["height"]), (320, 240))
-            self.assertTrue(self.stays_on_top(window))
+            self.assertTrue(self.x.stays_on_top(window))
             self.assertTrue(wait_for(lambda: find_picture(read_ppm(self.shot()), picture,
                                                           (g["x"], g["y"], 320, 240)), 3),
                             "the credits picture is not shown")

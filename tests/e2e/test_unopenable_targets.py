@@ -5,11 +5,10 @@ the test chose. Exit status 3 (no handler) gives one error box, and only
 once the opener has ended; meanwhile the program goes on."""
 
 import os
-import stat
 import time
 import unittest
 
-from harness import E2ETest, ERROR_BOX, MAIN, wait_for
+from harness import E2ETest, ERROR_BOX, MAIN, install_recorder, log_lines, wait_for
 from test_banners import banner_file, SLOTS, SLOT_SIZE
 
 SETTINGS = "Halvorn Disc Settings"
@@ -26,16 +25,9 @@ class UnopenableTargetTest(E2ETest):
 
     def setUp(self):
         super().setUp()
-        bin_dir = os.path.join(self.x.home, "bin")
-        os.makedirs(bin_dir)
-        opener = os.path.join(bin_dir, "xdg-open")
-        with open(opener, "w") as f:
-            f.write(OPENER)
-        os.chmod(opener, stat.S_IRWXU)
-        self.log = os.path.join(self.x.home, "xdg-open.log")
+        self.env, self.log = install_recorder(self.x.home, OPENER)
         self.release = os.path.join(self.x.home, "release")
-        self.env = {"PATH": bin_dir + os.pathsep + os.environ.get("PATH", ""),
-                    "QRAX_XDG_LOG": self.log, "QRAX_XDG_RELEASE": self.release}
+        self.env["QRAX_XDG_RELEASE"] = self.release
         # A document of a kind nothing here opens, and a web address.
         self.disc.write("Exes/DEMO/MANUAL.WRI", b"1\xbe\x00\x00 a Windows Write document")
         self.disc.write("Database/Control/gban1.txt", banner_file(
@@ -52,10 +44,7 @@ class UnopenableTargetTest(E2ETest):
             super().tearDown()
 
     def calls(self):
-        if not os.path.exists(self.log):
-            return []
-        with open(self.log) as f:
-            return f.read().splitlines()
+        return log_lines(self.log)
 
     def click_slot(self, main, k):
         w, h = SLOT_SIZE

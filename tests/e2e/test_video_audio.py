@@ -11,9 +11,10 @@ import os
 import shutil
 import subprocess
 import tempfile
+import types
 import unittest
 
-from harness import QRAX_BIN, SAMPLE_DISC, stop, wait_for
+from harness import QRAX_BIN, SAMPLE_DISC, SoundServer
 
 PROGRAM = os.environ.get("QRAX_VIDEO_AUDIO_TEST", os.path.join(
     os.path.dirname(os.path.dirname(QRAX_BIN)), "tests", "test_video_audio"))
@@ -22,39 +23,22 @@ PROGRAM = os.environ.get("QRAX_VIDEO_AUDIO_TEST", os.path.join(
 class VideoAudioTest(unittest.TestCase):
 
     def setUp(self):
-        for tool in ("pulseaudio", "pactl", "pacat", "parec", "sox"):
-            self.assertIsNotNone(shutil.which(tool), tool + " missing (scripts/deps.sh)")
+        self.assertEqual(SoundServer.missing_tools(), [], "missing (scripts/deps.sh)")
         self.assertTrue(os.access(PROGRAM, os.X_OK), PROGRAM + " not built")
         # A HOME and XDG_RUNTIME_DIR of its own: no other sound server is
         # reached or spawned.
         self.home = tempfile.mkdtemp(prefix="qrax-video-audio-")
         os.chmod(self.home, 0o700)
-        os.makedirs(os.path.join(self.home, ".config", "pulse"))
-        with open(os.path.join(self.home, ".config", "pulse", "client.conf"), "w") as conf:
-            conf.write("autospawn = no\n")
         self.env = dict(os.environ)
         self.env.update({"HOME": self.home, "XDG_RUNTIME_DIR": self.home,
                          "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
-                         "PULSE_SERVER": "unix:" + os.path.join(self.home, "pulse", "native"),
                          "QT_QPA_PLATFORM": "offscreen"})
-        self.helpers = []
-        subprocess.run(["pulseaudio", "-D", "--exit-idle-time=-1", "-n",
-                        "--load=module-null-sink sink_name=nullsink",
-                        "--load=module-native-protocol-unix"],
-                       env=self.env, check=True, capture_output=True)
-        self.assertTrue(wait_for(lambda: subprocess.run(["pactl", "info"], env=self.env,
-                                                        capture_output=True).returncode == 0, 10),
-                        "sound server did not start")
-        # The null sink runs in real time only while a low-latency stream is
-        # attached.
-        with open("/dev/zero", "rb") as zero:
-            self.helpers.append(subprocess.Popen(
-                ["pacat", "--latency-msec=20", "-d", "nullsink"], env=self.env, stdin=zero))
+        # No X session: the server's settings go into this test's HOME.
+        self.sound = SoundServer(types.SimpleNamespace(env=self.env, home=self.home))
+        self.sound.start()
 
     def tearDown(self):
-        for helper in self.helpers:
-            stop(helper)
-        subprocess.run(["pulseaudio", "-k"], env=self.env, capture_output=True)
+        self.sound.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
     def run_program(self, env, *functions):
