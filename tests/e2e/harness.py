@@ -796,14 +796,14 @@ def set_writable(root, writable):
 
 
 def snapshot(root):
-    """Every path under root with its size and modification time."""
-    result = {}
+    """Every entry under root with its kind, size and modification time."""
+    found = {}
     for folder, dirs, files in os.walk(root):
         for name in dirs + files:
-            p = os.path.join(folder, name)
-            st = os.lstat(p)
-            result[os.path.relpath(p, root)] = (st.st_size, st.st_mtime_ns)
-    return result
+            path = os.path.join(folder, name)
+            st = os.lstat(path)
+            found[os.path.relpath(path, root)] = (stat.S_IFMT(st.st_mode), st.st_size, st.st_mtime_ns)
+    return found
 
 SPLASH = "Loading... please wait."
 MAIN = "QRAX: The Disc 2.99 - Disc 2"

@@ -11,14 +11,13 @@ nothing, neither on the disc nor in HOME."""
 import os
 import re
 import shutil
-import stat
 import struct
 import tempfile
 import time
 import unittest
 
 from boxes import Program, close_error_boxes
-from harness import Disc, XSession, FIRST_VIDEO_TIMEOUT, SAMPLE_DISC, SPLASH, MAIN, ERROR_BOX, wait_for
+from harness import Disc, XSession, FIRST_VIDEO_TIMEOUT, SAMPLE_DISC, SPLASH, MAIN, ERROR_BOX, snapshot, wait_for
 
 STRIP = (0, 80)
 # The play control of a page at rest, in client coordinates.
@@ -181,17 +180,6 @@ CASES = [
      [cannot_open("Database\\Control\\gban2.txt")], None, []),
     ("200 MB control file", huge_control_file, [], None, []),
 ]
-
-
-def snapshot(root):
-    """Every entry under root with its kind, size and modification time."""
-    found = {}
-    for folder, dirs, files in os.walk(root):
-        for name in dirs + files:
-            path = os.path.join(folder, name)
-            st = os.lstat(path)
-            found[os.path.relpath(path, root)] = (stat.S_IFMT(st.st_mode), st.st_size, st.st_mtime_ns)
-    return found
 
 
 class HostileDiscTest(unittest.TestCase):
