@@ -59,9 +59,8 @@ bool videoCycle(MainWindow &form)
 
 bool trackCycle(MainWindow &form, int cycle)
 {
-    form.music.StopMusic();
-    form.music.MusicTrack = MusicTrackName(cycle % 2 + 1);
-    form.music.StartMusic();
+    form.music.stop();
+    form.music.playTrack(cycle % 2 + 1);
     runFor(200);
     return true;
 }

@@ -2,7 +2,7 @@
 // qrax [--help] [--version] [--scale N] [--fullscreen] [DISC]: starts the
 // front-end on the disc in DISC (default: the working directory).
 #include "app/commandline.h"
-#include "app/mainwindow.h"
+#include "app/mainwindowsize.h"
 #include "app/windowset.h"
 #include "platform/desktop/application.h"
 #include "platform/present/screenscale.h"
@@ -39,8 +39,7 @@ int main(int argc, char **argv)
     static int qtArgc = 1;
     QraxApplication app(qtArgc, argv);
     app.setQuitOnLastWindowClosed(false);
-    WindowSet windows;
-    windows.fullScreen = command.fullScreen;
+    WindowSet windows(command.fullScreen);
     windows.create();
     return QApplication::exec();
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The main window: owns all run-time state of the front-end, one object per
 // subsystem, each holding its state and its handlers in the folder of its
-// role (scene/, page/, strip/, loop/, sound/, banners/). This file holds the
-// window's own handlers: start-up, activation, shut-down and the two labels.
+// role (scene/, page/, strip/, loop/, sound/, banners/). The window itself
+// loads the disc, pauses and resumes the frames and the music, closes for
+// exit, and reports upward what it cannot do alone: the credits and the
+// settings wanted, a switch of full screen, its close (WindowSet, which makes
+// the windows, wires them).
 //
 // How it is wired: no subsystem knows the window. Each takes the siblings it
 // uses by reference in its constructor (declared below in an order where
@@ -14,7 +17,12 @@
 // stop, failure and the click on its panel (VideoEvents), which the page
 // timers, the frame loop and the music follow. The windows made after this
 // one (the launcher window, the sound host) are handed to the launcher and
-// the music by WindowSet, which makes them.
+// the music by WindowSet.
+//
+// mainwindow.cpp: construction, the disc's load, activation and closing;
+// maincontrols.cpp: the window's looks and controls; fullscreen.cpp: full
+// screen and the design area's place.
+#include "app/mainwindowsize.h"
 #include "banners/banners.h"
 #include "data/catalogue.h"
 #include "data/settings.h"
@@ -37,34 +45,41 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
-class WindowSet;
-
-// The main window's client area (and the splash's), in design pixels.
-constexpr int kMainWindowWidth = 639;
-constexpr int kMainWindowHeight = 482;
+class BitmapPrefetch;
 
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MainWindow(WindowSet *windows, QWidget *parent = nullptr);
+    // `scenePictures`: the scene's pictures, decoding since before the
+    // window was made (null: the scene reads them itself).
+    explicit MainWindow(BitmapPrefetch *scenePictures = nullptr, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    void FormCreate();
-    void FormClose();
-    void FormActivate();
-    void DXTimerActivate();
-    void DXTimerDeactivate();
-    void DXDrawInitialize();
-    void DXDrawFinalize();
-    void Label2Click();
-    void Label3Click();
-
-    // The other windows (none in tests that build the main window alone).
-    WindowSet *windows;
+    // Reads the settings, the catalogue and the scene from the disc; the
+    // first error is reported once and the window runs on with what was
+    // loaded. The window stands off the screen until the hand-over.
+    void loadDisc(BitmapPrefetch *scenePictures = nullptr);
+    // The application became active: the frames run, the music starts
+    // after its delay.
+    void resume();
+    // The application became inactive: the frames stop; the music stops
+    // where it is, or a playing video stops in place.
+    void pause();
+    // The frame timer switched on (once the main view can draw) and off.
+    void startFrames();
+    void stopFrames();
+    // The window is activated: a launcher window still up closes.
+    void windowActivated();
+    // The close box, or the splash's: frames and video stop, and the window
+    // reports that it closed (which ends the program).
+    void closeForExit();
+    // The two links under the tab strip.
+    void showCredits();
+    void showSettings();
 
     // Full screen: the window covers the screen in black, the design area
     // in its middle; back in the window, it returns to its place. F11 and
-    // Alt+Enter switch.
+    // Alt+Enter ask for the switch (fullScreenSwitchWanted).
     void setFullScreen(bool on);
     void toggleFullScreen();
 
@@ -73,13 +88,13 @@ public:
     QWidget *client = nullptr;
     // Views and controls of the window, made before the subsystems below
     // are wired to them.
-    QLabel *leftbar = nullptr;
-    QLabel *botbar = nullptr;
+    QLabel *leftBar = nullptr;
+    QLabel *bottomBar = nullptr;
     DrawSurface *mainView = nullptr;
     DrawSurface *stripView = nullptr;
-    // The "CREDITS" and "CONFIG" labels under the tab strip.
-    ClickLabel *Label2 = nullptr;
-    ClickLabel *Label3 = nullptr;
+    // The "CREDITS" and "CONFIG" links under the tab strip.
+    ClickLabel *creditsLink = nullptr;
+    ClickLabel *settingsLink = nullptr;
     FrameTimer frameTimer;
 
     // The subsystems, by the part of the program they run.
@@ -97,6 +112,12 @@ public:
     PointerInput pointer{scene, frame, page, pageTimers, video, launcher};
     Music music{video.events};
 
+signals:
+    void creditsWanted();
+    void settingsWanted();
+    void fullScreenSwitchWanted();
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -105,7 +126,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // maincontrols.cpp
+    void setLooks();
     void createControls();
+    // fullscreen.cpp
+    void createFullScreenKeys();
     // Puts the design area in the middle of the window.
     void placeClient();
     bool m_fullScreen = false;

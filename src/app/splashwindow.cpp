@@ -1,8 +1,8 @@
 #include "app/splashwindow.h"
 
-#include "app/mainwindow.h"
+#include "app/mainwindowsize.h"
 #include "app/splashpicture.h"
-#include "app/windowset.h"
+#include "platform/base/timers.h"
 #include "platform/desktop/notask.h"
 
 #include <QCloseEvent>
@@ -22,7 +22,7 @@ void SplashView::paintEvent(QPaintEvent *event)
     painter.drawImage(event->rect(), m_picture, event->rect());
 }
 
-SplashWindow::SplashWindow(WindowSet *windows) : m_windows(windows)
+SplashWindow::SplashWindow()
 {
     setWindowTitle(QStringLiteral("Loading... please wait."));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -33,20 +33,21 @@ SplashWindow::SplashWindow(WindowSet *windows) : m_windows(windows)
     pal.setColor(QPalette::Window, QColor(94, 94, 94));
     setPalette(pal);
 
-    Image1 = new SplashView(SplashPicture(), this);
-    Image1->setGeometry(-2, 1, 640, 480);
-    Image1->installEventFilter(this);
+    view = new SplashView(SplashPicture(), this);
+    view->setGeometry(-2, 1, 640, 480);
+    view->installEventFilter(this);
 
-    term.setInterval(5000);
-    term.setTimerType(Qt::PreciseTimer);
-    connect(&term, &QTimer::timeout, this, &SplashWindow::termTimer);
+    m_handOverTimer.setObjectName(QStringLiteral("handOverTimer"));
+    m_handOverTimer.setInterval(5000);
+    m_handOverTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_handOverTimer, &QTimer::timeout, this, &SplashWindow::requestHandOver);
 
     // Centred on the screen.
     if (const QScreen *screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
-    Image1->repaint();
+    view->repaint();
 }
 
 QImage SplashWindow::SplashPicture()
@@ -63,49 +64,37 @@ void SplashWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     HideFromTaskbar(this);
-    Image1->repaint();
+    view->repaint();
 }
 
-void SplashWindow::handOver()
+void SplashWindow::startHandOverCount()
 {
-    qCDebug(lcActivation) << "hand-over";
-    MainWindow *main = m_windows->main;
-    main->move(pos());
-    main->show();
-    if (m_windows->fullScreen) main->setFullScreen(true);
+    startIfStopped(m_handOverTimer);
+}
+
+void SplashWindow::requestHandOver()
+{
+    emit handOverWanted();
+}
+
+void SplashWindow::dismiss()
+{
     hide();
-    term.stop();
-    main->raise();
-    main->activateWindow();
-}
-
-void SplashWindow::termTimer()
-{
-    handOver();
-}
-
-void SplashWindow::Image1Click()
-{
-    handOver();
-}
-
-void SplashWindow::FormClose()
-{
-    m_windows->main->FormClose();
+    m_handOverTimer.stop();
 }
 
 void SplashWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    FormClose();
+    emit closed();
 }
 
 bool SplashWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == view && event->type() == QEvent::MouseButtonRelease) {
         auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton && Image1->rect().contains(me->position().toPoint())) {
-            Image1Click();
+        if (me->button() == Qt::LeftButton && view->rect().contains(me->position().toPoint())) {
+            requestHandOver();
             return true;
         }
     }

@@ -1,10 +1,8 @@
 #pragma once
-// The splash window shown while the main window loads.
+// The splash window and the view of its picture.
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
-
-class WindowSet;
 
 // The splash picture, drawn from the 8-bit picture itself: no screen-sized
 // copy of it is made.
@@ -20,21 +18,29 @@ private:
     QImage m_picture;
 };
 
+// Shown while the main window loads, until it asks for the hand-over: five
+// seconds after the application first becomes active, or at a click on the
+// picture. Its close box ends the program.
 class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit SplashWindow(WindowSet *windows);
+    SplashWindow();
 
-    // Hands the screen over to the main window.
-    void termTimer();
-    void Image1Click();
-    void FormClose();
+    // Starts the count to the hand-over; a count already running goes on.
+    void startHandOverCount();
+    // The count ended or the picture was clicked.
+    void requestHandOver();
+    // After the hand-over: hidden, the count stopped.
+    void dismiss();
 
-    SplashView *Image1 = nullptr;
-    QTimer term;
+    SplashView *view = nullptr;
 
     // The built-in 640x480, 256-colour splash picture.
     static QImage SplashPicture();
+
+signals:
+    void handOverWanted();
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -42,6 +48,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void handOver();
-    WindowSet *m_windows;
+    QTimer m_handOverTimer{this};
 };

@@ -1,9 +1,10 @@
 #include "app/windowset.h"
 
+#include "app/applog.h"
 #include "app/mainwindow.h"
 #include "app/splashwindow.h"
-#include "dialogs/settingswindow.h"
 #include "dialogs/creditswindow.h"
+#include "dialogs/settingswindow.h"
 #include "page/launcher.h"
 #include "platform/draw/pictures.h"
 #include "sound/musicoutput.h"
@@ -11,18 +12,25 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcActivation, "qrax.activation", QtWarningMsg)
+namespace {
 
-WindowSet::WindowSet() = default;
+template <typename Window> Window *made(Window *window)
+{
+    qCDebug(lcWindows) << "made" << window->metaObject()->className();
+    return window;
+}
+
+} // namespace
+
+WindowSet::WindowSet(bool fullScreen) : m_fullScreenAtHandOver(fullScreen) {}
 
 WindowSet::~WindowSet()
 {
     delete musicOutput;
-    delete maps;
-    delete tom;
-    delete config;
+    delete launcherWindow;
+    delete musicCredits;
+    delete settingsWindow;
     delete credits;
     delete main;
     delete splash;
@@ -34,16 +42,16 @@ void WindowSet::create(bool showWindows)
     // description) is read on another thread while the splash is made; the
     // main window's first text waits for it only if that has not ended.
     m_fontList = std::async(std::launch::async, [] { QFontDatabase::families(); });
-    scenePictures = Scene::StartPrefetch();
-    splash = new SplashWindow(this);
-    creationOrder << QStringLiteral("SplashWindow");
+    // The scene's pictures decode while the splash and the main window are
+    // made; the main window's scene takes them.
+    std::unique_ptr<BitmapPrefetch> scenePictures = Scene::StartPrefetch();
+    splash = made(new SplashWindow);
     if (showWindows) {
         splash->show();
-        splash->Image1->repaint();
+        splash->view->repaint();
     }
 
-    main = new MainWindow(this);
-    creationOrder << QStringLiteral("MainWindow");
+    main = made(new MainWindow(scenePictures.get()));
     scenePictures.reset();
     if (showWindows) {
         // Shown, but out of sight until the hand-over: it stands exactly
@@ -53,19 +61,27 @@ void WindowSet::create(bool showWindows)
         main->show();
     }
 
-    credits = new CreditsWindow;
-    creationOrder << QStringLiteral("CreditsWindow");
-    config = new SettingsWindow(main->settings, main->music, main->scene);
-    creationOrder << QStringLiteral("SettingsWindow");
-    tom = new MusicCreditsWindow(config);
-    config->setMusicCredits(tom);
-    creationOrder << QStringLiteral("MusicCreditsWindow");
-    maps = new LauncherWindow(main->launcher);
-    main->launcher.setWindow(maps);
-    creationOrder << QStringLiteral("LauncherWindow");
-    musicOutput = new MusicOutput;
+    credits = made(new CreditsWindow);
+    settingsWindow = made(new SettingsWindow(main->settings, main->music, main->scene));
+    musicCredits = made(new MusicCreditsWindow);
+    launcherWindow = made(new LauncherWindow(main->launcher));
+    main->launcher.setWindow(launcherWindow);
+    musicOutput = made(new MusicOutput);
     main->music.setHost(musicOutput);
-    creationOrder << QStringLiteral("MusicOutput");
+    connectWindows();
+}
+
+void WindowSet::connectWindows()
+{
+    connect(splash, &SplashWindow::handOverWanted, this, &WindowSet::handOver);
+    connect(splash, &SplashWindow::closed, main, &MainWindow::closeForExit);
+    connect(main, &MainWindow::creditsWanted, credits, &QWidget::show);
+    connect(main, &MainWindow::settingsWanted, settingsWindow, &QWidget::show);
+    connect(main, &MainWindow::fullScreenSwitchWanted, this, &WindowSet::switchFullScreen);
+    connect(main, &MainWindow::closed, this, [] { QCoreApplication::quit(); });
+    connect(settingsWindow, &SettingsWindow::musicCreditsWanted, musicCredits, &QWidget::show);
+    // The music credits' close box hides the settings window with it.
+    connect(musicCredits, &MusicCreditsWindow::closed, settingsWindow, &QWidget::hide);
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &WindowSet::onApplicationStateChanged);
@@ -85,12 +101,39 @@ void WindowSet::onApplicationStateChanged(Qt::ApplicationState state)
     qCDebug(lcActivation) << "application state" << state << "focus window"
                           << QGuiApplication::focusWindow();
     if (state == Qt::ApplicationActive)
-        main->DXTimerActivate();
+        activate();
     else
-        main->DXTimerDeactivate();
+        deactivate();
 }
 
-void WindowSet::quit()
+void WindowSet::activate()
 {
-    QCoreApplication::quit();
+    main->resume();
+    if (splash->isVisible()) splash->startHandOverCount();
+}
+
+void WindowSet::deactivate()
+{
+    main->pause();
+}
+
+void WindowSet::handOver()
+{
+    qCDebug(lcActivation) << "hand-over";
+    main->move(splash->pos());
+    main->show();
+    if (m_fullScreenAtHandOver) main->setFullScreen(true);
+    splash->dismiss();
+    main->raise();
+    main->activateWindow();
+}
+
+void WindowSet::switchFullScreen()
+{
+    // Before the hand-over the main window stands out of sight under the
+    // splash: the choice waits for the hand-over.
+    if (splash->isVisible())
+        m_fullScreenAtHandOver = !m_fullScreenAtHandOver;
+    else
+        main->toggleFullScreen();
 }

@@ -2,7 +2,6 @@
 
 #include "banners/links.h"
 #include "data/discfiles.h"
-#include "dialogs/settingswindow.h"
 #include "dialogs/dialogpictures.h"
 #include "platform/desktop/errorreporter.h"
 #include "platform/desktop/shell.h"
@@ -35,82 +34,79 @@ CreditsWindow::CreditsWindow()
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(320, 240);
 
-    Image3 = new QLabel(this);
-    Image3->setGeometry(0, 0, 320, 240);
-    Image3->hide();
+    secretPicture = new QLabel(this);
+    secretPicture->setGeometry(0, 0, 320, 240);
+    secretPicture->hide();
 
-    cimage = new PressLabel(this);
-    cimage->setGeometry(0, 0, 320, 240);
-    cimage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    connect(cimage, &PressLabel::pressed, this, [this] { cimageMouseDown(); });
+    picture = new PressLabel(this);
+    picture->setGeometry(0, 0, 320, 240);
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(picture, &PressLabel::pressed, this, [this] { dismiss(); });
 
     // The link areas have no picture: what lies under them shows through.
-    Image1 = new PressLabel(this);
-    Image1->setGeometry(192, 56, 121, 33);
-    Image1->setCursor(Qt::PointingHandCursor);
-    connect(Image1, &PressLabel::pressed, this,
-            [this](Qt::MouseButton button) { RunGuarded([&] { Image1MouseDown(button); }); });
+    developerLink = new PressLabel(this);
+    developerLink->setGeometry(192, 56, 121, 33);
+    developerLink->setCursor(Qt::PointingHandCursor);
+    connect(developerLink, &PressLabel::pressed, this,
+            [this](Qt::MouseButton button) { RunGuarded([&] { developerLinkPressed(button); }); });
 
-    Image2 = new ClickLabel(this);
-    Image2->setGeometry(103, 168, 82, 41);
-    Image2->setCursor(Qt::PointingHandCursor);
-    connect(Image2, &ClickLabel::clicked, this, [this] { RunGuarded([this] { Image2Click(); }); });
+    creditsLink = new ClickLabel(this);
+    creditsLink->setGeometry(103, 168, 82, 41);
+    creditsLink->setCursor(Qt::PointingHandCursor);
+    connect(creditsLink, &ClickLabel::clicked, this,
+            [this] { RunGuarded([this] { openCreditsLink(); }); });
 
     centre(this, size());
-    FormCreate();
+    loadPicture();
 }
 
-void CreditsWindow::FormCreate()
+void CreditsWindow::loadPicture()
 {
     RunGuarded(
-        [this] { ShowScreenPicture(cimage, LoadBitmap(QLatin1String(kCreditsPictureFile))); });
+        [this] { ShowScreenPicture(picture, LoadBitmap(QLatin1String(kCreditsPictureFile))); });
 }
 
 void CreditsWindow::showEvent(QShowEvent *event)
 {
     // The built-in pictures are drawn when first needed: the credits picture
     // only when the disc's could not be loaded.
-    if (Image3->pixmap().isNull()) ShowScreenPicture(Image3, &DialogPictures::secretCredits);
-    if (cimage->pixmap().isNull()) ShowScreenPicture(cimage, &DialogPictures::credits);
+    if (secretPicture->pixmap().isNull())
+        ShowScreenPicture(secretPicture, &DialogPictures::secretCredits);
+    if (picture->pixmap().isNull()) ShowScreenPicture(picture, &DialogPictures::credits);
     QWidget::showEvent(event);
 }
 
-void CreditsWindow::Image1MouseDown(Qt::MouseButton button)
+void CreditsWindow::developerLinkPressed(Qt::MouseButton button)
 {
     if (button == Qt::RightButton || button == Qt::MiddleButton) {
         setWindowTitle(QString::fromLatin1(kSecretCaption));
-        Image3->show();
-        cimage->hide();
+        secretPicture->show();
+        picture->hide();
     } else if (button == Qt::LeftButton) {
         CurrentShell().openAddress(QStringLiteral(QRAX_DEVELOPER_URL));
     }
 }
 
-void CreditsWindow::Image2Click()
+void CreditsWindow::openCreditsLink()
 {
     CurrentShell().openAddress(QStringLiteral(QRAX_CREDITS_URL));
 }
 
-void CreditsWindow::cimageMouseDown()
+void CreditsWindow::dismiss()
 {
     setWindowTitle(QString::fromLatin1(kCaption));
-    Image3->hide();
-    cimage->show();
+    secretPicture->hide();
+    picture->show();
     hide();
-}
-
-void CreditsWindow::FormClose()
-{
-    cimageMouseDown();
 }
 
 void CreditsWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    FormClose();
+    dismiss();
 }
 
-MusicCreditsWindow::MusicCreditsWindow(SettingsWindow *config) : m_config(config)
+MusicCreditsWindow::MusicCreditsWindow()
 {
     setWindowTitle(QStringLiteral("Music by %1.").arg(QString::fromLatin1(kComposer)));
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
@@ -123,40 +119,36 @@ MusicCreditsWindow::MusicCreditsWindow(SettingsWindow *config) : m_config(config
     pal.setColor(QPalette::Window, QColor(40, 36, 72));
     setPalette(pal);
 
-    Image1 = new QLabel(this);
-    Image1->setGeometry(-8, 0, 360, 425);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture = new QLabel(this);
+    picture->setGeometry(-8, 0, 360, 425);
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Its picture is drawn when the window is first shown.
 
-    Image2 = new ClickLabel(this);
-    Image2->setGeometry(48, 336, 273, 81);
-    Image2->setCursor(Qt::PointingHandCursor);
-    connect(Image2, &ClickLabel::clicked, this, [this] { RunGuarded([this] { Image2Click(); }); });
+    creditsLink = new ClickLabel(this);
+    creditsLink->setGeometry(48, 336, 273, 81);
+    creditsLink->setCursor(Qt::PointingHandCursor);
+    connect(creditsLink, &ClickLabel::clicked, this,
+            [this] { RunGuarded([this] { openCreditsLink(); }); });
 
     centre(this, kOuterSize);
 }
 
-void MusicCreditsWindow::Image2Click()
+void MusicCreditsWindow::openCreditsLink()
 {
     CurrentShell().openAddress(QStringLiteral(QRAX_CREDITS_URL));
-}
-
-void MusicCreditsWindow::FormClose()
-{
-    hide();
-    if (m_config) m_config->hide();
 }
 
 void MusicCreditsWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    FormClose();
+    hide();
+    emit closed();
 }
 
 bool MusicCreditsWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::Show && Image1->pixmap().isNull())
-        ShowScreenPicture(Image1, &DialogPictures::musicCredits);
+    if (event->type() == QEvent::Show && picture->pixmap().isNull())
+        ShowScreenPicture(picture, &DialogPictures::musicCredits);
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Move:

@@ -7,11 +7,6 @@
 
 #include "platform/draw/clicks.h"
 
-class SettingsWindow;
-
-// The composer named in the music credits window's caption and picture.
-inline constexpr const char *kComposer = "Tomas Lindqvist";
-
 // A picture or an empty area that reports mouse presses of any button, with
 // the button and the modifier keys held.
 class PressLabel : public QLabel {
@@ -35,26 +30,24 @@ public:
 
     // Loads "Engine\Images\credits.bmp" over the built-in credits picture;
     // a failure is reported and the built-in picture stays.
-    void FormCreate();
+    void loadPicture();
     // Right or middle button: the secret credits. Left button: the developer
     // link. Other buttons do nothing.
-    void Image1MouseDown(Qt::MouseButton button);
-    // The credits link.
-    void Image2Click();
-    // A press on the credits picture: back to the normal state, hidden.
-    void cimageMouseDown();
-    // The close box: the same.
-    void FormClose();
+    void developerLinkPressed(Qt::MouseButton button);
+    void openCreditsLink();
+    // A press on the credits picture, or the close box: back to the normal
+    // state, hidden.
+    void dismiss();
 
     static constexpr const char *kCaption = "Halvorn Disc Credits";
     static constexpr const char *kSecretCaption = "Secret easter egg credits";
 
     // Bottom to top: the secret picture, the credits picture, the two link
     // areas.
-    QLabel *Image3 = nullptr;
-    PressLabel *cimage = nullptr;
-    PressLabel *Image1 = nullptr;
-    ClickLabel *Image2 = nullptr;
+    QLabel *secretPicture = nullptr;
+    PressLabel *picture = nullptr;
+    PressLabel *developerLink = nullptr;
+    ClickLabel *creditsLink = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -64,19 +57,19 @@ protected:
 class MusicCreditsWindow : public QWidget {
     Q_OBJECT
 public:
-    // The settings dialog, hidden with this window (none in tests).
-    explicit MusicCreditsWindow(SettingsWindow *config);
+    MusicCreditsWindow();
 
-    // The credits link.
-    void Image2Click();
-    // The close box: this window and the settings dialog are hidden.
-    void FormClose();
+    void openCreditsLink();
 
     // The design's outer size, frame included.
     static constexpr QSize kOuterSize{358, 452};
 
-    QLabel *Image1 = nullptr;
-    ClickLabel *Image2 = nullptr;
+    QLabel *picture = nullptr;
+    ClickLabel *creditsLink = nullptr;
+
+signals:
+    // The close box hid the window (the settings window goes with it).
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -84,6 +77,5 @@ protected:
 
 private:
     void fitOuterSize();
-    SettingsWindow *m_config;
     bool m_outerSizeSet = false;
 };

@@ -1,7 +1,6 @@
 #include "dialogs/dialogpictures.h"
 
 #include "data/uifont.h"
-#include "dialogs/creditswindow.h"
 
 #include <QLinearGradient>
 #include <QPainter>

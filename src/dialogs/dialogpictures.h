@@ -4,6 +4,9 @@
 // pixels stays the one named), so a scaled screen shows it crisp.
 #include <QImage>
 
+// The composer named in the music credits window's caption and picture.
+inline constexpr const char *kComposer = "Tomas Lindqvist";
+
 namespace DialogPictures {
 // The settings dialog's decorative strip, 101x187.
 QImage settingsStrip(qreal dpr = 1);

@@ -1,9 +1,7 @@
 #include "dialogs/settingswindow.h"
 
-#include "data/discfiles.h"
 #include "data/settings.h"
 #include "data/uifont.h"
-#include "dialogs/creditswindow.h"
 #include "dialogs/dialogpictures.h"
 #include "platform/desktop/errorreporter.h"
 #include "platform/draw/screenpicture.h"
@@ -12,9 +10,10 @@
 
 #include <QScreen>
 #include <QShowEvent>
+#include <functional>
 
 SettingsWindow::SettingsWindow(Settings &settings, Music &music, Scene &scene)
-    : vc1(CreateVolumeControl()), m_settings(settings), m_music(music), m_scene(scene)
+    : m_settings(settings), m_music(music), m_scene(scene), m_mixer(CreateVolumeControl())
 {
     setWindowTitle(QStringLiteral("Halvorn Disc Settings"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -26,6 +25,7 @@ SettingsWindow::SettingsWindow(Settings &settings, Music &music, Scene &scene)
     face.setStretch(QFont::Condensed);
     setFont(face);
     createControls();
+    connectControls();
 
     if (const QScreen *screen = this->screen()) {
         const QRect area = screen->availableGeometry();
@@ -37,8 +37,8 @@ SettingsWindow::~SettingsWindow() = default;
 
 void SettingsWindow::createControls()
 {
-    Image1 = new QLabel(this);
-    Image1->setGeometry(4, 4, 101, 187);
+    stripPicture = new QLabel(this);
+    stripPicture->setGeometry(4, 4, 101, 187);
     // Its picture is drawn when the dialog is first shown.
 
     const auto group = [this](const QString &title, int y, int h) {
@@ -46,121 +46,107 @@ void SettingsWindow::createControls()
         box->setGeometry(112, y, 257, h);
         return box;
     };
-    GroupBox1 = group(QStringLiteral("Music"), 8, 73);
-    GroupBox2 = group(QStringLiteral("Music Volume"), 80, 41);
-    GroupBox3 = group(QStringLiteral("Display / Direct-X"), 120, 65);
+    musicGroup = group(QStringLiteral("Music"), 8, 73);
+    volumeGroup = group(QStringLiteral("Music Volume"), 80, 41);
+    displayGroup = group(QStringLiteral("Display / Direct-X"), 120, 65);
 
     // The three radio buttons share their group box, which makes them one
     // exclusive group.
     const auto radio = [this](const QString &text, int y, int w) {
-        auto *button = new QRadioButton(text, GroupBox1);
+        auto *button = new QRadioButton(text, musicGroup);
         button->setGeometry(8, y, w, 17);
         return button;
     };
-    RadioButton3 = radio(QStringLiteral("Music off."), 13, 145);
-    rb2 = radio(QStringLiteral("Somber arty music."), 30, 153);
-    rb1 = radio(QStringLiteral("Faster weird artsy music."), 48, 137);
-    rb1->setChecked(true);
+    musicOffButton = radio(QStringLiteral("Music off."), 13, 145);
+    track2Button = radio(QStringLiteral("Somber arty music."), 30, 153);
+    track1Button = radio(QStringLiteral("Faster weird artsy music."), 48, 137);
+    track1Button->setChecked(true);
 
-    Button1 = new QPushButton(QStringLiteral("Music Credits ."), GroupBox1);
-    Button1->setGeometry(168, 16, 81, 33);
+    musicCreditsButton = new QPushButton(QStringLiteral("Music Credits ."), musicGroup);
+    musicCreditsButton->setGeometry(168, 16, 81, 33);
 
-    Slider1 = new ClickSlider(Qt::Horizontal, GroupBox2);
-    Slider1->setGeometry(5, 12, 244, 24);
-    Slider1->setRange(0, 255);
-    Slider1->setValue(0);
-    Slider1->setSingleStep(10);
-    Slider1->setPageStep(10);
+    volumeSlider = new ClickSlider(Qt::Horizontal, volumeGroup);
+    volumeSlider->setGeometry(5, 12, 244, 24);
+    volumeSlider->setRange(0, 255);
+    volumeSlider->setValue(0);
+    volumeSlider->setSingleStep(10);
+    volumeSlider->setPageStep(10);
 
-    CheckBox2 = new QCheckBox(QStringLiteral("Remove Scroller Background (Faster)."), GroupBox3);
-    CheckBox2->setGeometry(8, 16, 209, 17);
-    CheckBox3 =
-        new QCheckBox(QStringLiteral("Use Direct-X Hardware Acceleration (If avail.)"), GroupBox3);
-    CheckBox3->setGeometry(8, 32, 233, 17);
+    noGridBox = new QCheckBox(QStringLiteral("Remove Scroller Background (Faster)."), displayGroup);
+    noGridBox->setGeometry(8, 16, 209, 17);
+    accelerationBox = new QCheckBox(
+        QStringLiteral("Use Direct-X Hardware Acceleration (If avail.)"), displayGroup);
+    accelerationBox->setGeometry(8, 32, 233, 17);
+}
 
+void SettingsWindow::connectControls()
+{
     // A radio button or a check box reports a click only when its state
     // changes, whether the user or the program changed it; a radio button
     // only when it becomes checked.
-    const auto onCheck = [this](QRadioButton *button, void (SettingsWindow::*handler)()) {
-        connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
-            if (checked) RunGuarded([this, handler] { (this->*handler)(); });
+    const auto onCheck = [this](QRadioButton *button, const std::function<void()> &handler) {
+        connect(button, &QRadioButton::toggled, this, [handler](bool checked) {
+            if (checked) RunGuarded(handler);
         });
     };
-    onCheck(RadioButton3, &SettingsWindow::RadioButton3Click);
-    onCheck(rb2, &SettingsWindow::rb2Click);
-    onCheck(rb1, &SettingsWindow::rb1Click);
-    connect(CheckBox2, &QCheckBox::toggled, this,
-            [this] { RunGuarded([this] { CheckBox2Click(); }); });
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { Button1Click(); }); });
-    connect(Slider1, &QSlider::valueChanged, this,
-            [this] { RunGuarded([this] { Slider1Change(); }); });
-    connect(Slider1, &ClickSlider::clicked, this,
-            [this] { RunGuarded([this] { Slider1Click(); }); });
-}
-
-void SettingsWindow::setMusicCredits(MusicCreditsWindow *tom)
-{
-    m_tom = tom;
+    onCheck(musicOffButton, [this] { chooseMusicOff(); });
+    onCheck(track2Button, [this] { chooseTrack(2); });
+    onCheck(track1Button, [this] { chooseTrack(1); });
+    connect(noGridBox, &QCheckBox::toggled, this, [this] { RunGuarded([this] { switchGrid(); }); });
+    connect(musicCreditsButton, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { showMusicCredits(); }); });
+    connect(volumeSlider, &QSlider::valueChanged, this,
+            [this] { RunGuarded([this] { writeWaveOutVolume(); }); });
+    connect(volumeSlider, &ClickSlider::clicked, this,
+            [this] { RunGuarded([this] { writeCdVolume(); }); });
 }
 
 void SettingsWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (Image1->pixmap().isNull()) ShowScreenPicture(Image1, &DialogPictures::settingsStrip);
+    if (stripPicture->pixmap().isNull())
+        ShowScreenPicture(stripPicture, &DialogPictures::settingsStrip);
     // The window system's own show events (a window mapped again) do not
     // count: the handler runs once per showing.
-    if (!event->spontaneous()) RunGuarded([this] { FormShow(); });
+    if (!event->spontaneous()) RunGuarded([this] { showCurrentValues(); });
 }
 
-void SettingsWindow::FormShow()
+void SettingsWindow::showCurrentValues()
 {
-    // A changed value raises Slider1Change, which writes it back.
-    Slider1->setValue(vc1->volume(VolumeControl::WaveOut));
-    CheckBox2->setChecked(m_settings.cfig.ValueOf("*USEGRID") != "yes");
+    // A changed value raises writeWaveOutVolume, which writes it back.
+    volumeSlider->setValue(m_mixer->volume(VolumeControl::WaveOut));
+    noGridBox->setChecked(m_settings.cfig.ValueOf("*USEGRID") != "yes");
 }
 
-void SettingsWindow::RadioButton3Click()
+void SettingsWindow::chooseMusicOff()
 {
-    m_music.StopMusic();
-    m_music.MusicOff = true;
+    m_music.switchOff();
 }
 
-void SettingsWindow::rb2Click()
+void SettingsWindow::chooseTrack(int track)
 {
-    Music &music = m_music;
-    music.MusicOff = false;
-    music.MusicTrack = MusicTrackName(2);
-    music.StartMusic();
+    m_music.playTrack(track);
 }
 
-void SettingsWindow::rb1Click()
+void SettingsWindow::showMusicCredits()
 {
-    Music &music = m_music;
-    music.MusicOff = false;
-    music.MusicTrack = MusicTrackName(1);
-    music.StartMusic();
+    emit musicCreditsWanted();
 }
 
-void SettingsWindow::Button1Click()
+void SettingsWindow::writeWaveOutVolume()
 {
-    m_tom->show();
+    m_mixer->setVolume(VolumeControl::WaveOut, volumeSlider->value());
 }
 
-void SettingsWindow::Slider1Change()
+void SettingsWindow::writeCdVolume()
 {
-    vc1->setVolume(VolumeControl::WaveOut, Slider1->value());
+    m_mixer->setVolume(VolumeControl::Cd, volumeSlider->value());
 }
 
-void SettingsWindow::Slider1Click()
-{
-    vc1->setVolume(VolumeControl::Cd, Slider1->value());
-}
-
-void SettingsWindow::CheckBox2Click()
+void SettingsWindow::switchGrid()
 {
     Settings &settings = m_settings;
-    if (CheckBox2->isChecked()) {
+    if (noGridBox->isChecked()) {
         settings.UseGrid = false;
         settings.cfig.SetValue("*USEGRID", "no");
     } else {

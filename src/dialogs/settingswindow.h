@@ -17,7 +17,6 @@
 class Music;
 class Scene;
 class Settings;
-class MusicCreditsWindow;
 
 // A slider that also reports clicks: a left press and a left release over
 // the slider, after the slider has taken the release in (so its value is
@@ -48,46 +47,51 @@ private:
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
-    // The settings it changes, the music it switches and the scene whose
-    // grid it loads.
+    // The settings it changes, the music whose choice it asks for and the
+    // scene whose grid it loads.
     SettingsWindow(Settings &settings, Music &music, Scene &scene);
     ~SettingsWindow() override;
-    // The music credits window Button1 shows (made after this one).
-    void setMusicCredits(MusicCreditsWindow *tom);
 
     // Each time the window becomes visible: the slider takes the wave-out
-    // volume, CheckBox2 the opposite of "*USEGRID".
-    void FormShow();
-    void RadioButton3Click();
-    void rb2Click();
-    void rb1Click();
-    void Button1Click();
-    void Slider1Change();
-    void Slider1Click();
-    void CheckBox2Click();
+    // volume, the grid box the opposite of "*USEGRID".
+    void showCurrentValues();
+    // The music choices: off, or one of the two tracks.
+    void chooseMusicOff();
+    void chooseTrack(int track);
+    // The music credits button.
+    void showMusicCredits();
+    // The slider: any change is the wave-out volume, a click also the CD
+    // volume.
+    void writeWaveOutVolume();
+    void writeCdVolume();
+    // The grid box: checked, the view goes without its grid background.
+    void switchGrid();
 
-    QLabel *Image1 = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    QRadioButton *RadioButton3 = nullptr;
-    QRadioButton *rb2 = nullptr;
-    QRadioButton *rb1 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QGroupBox *GroupBox2 = nullptr;
-    ClickSlider *Slider1 = nullptr;
-    QGroupBox *GroupBox3 = nullptr;
-    QCheckBox *CheckBox2 = nullptr;
-    QCheckBox *CheckBox3 = nullptr;
+    QLabel *stripPicture = nullptr;
+    QGroupBox *musicGroup = nullptr;
+    QRadioButton *musicOffButton = nullptr;
+    QRadioButton *track2Button = nullptr;
+    QRadioButton *track1Button = nullptr;
+    QPushButton *musicCreditsButton = nullptr;
+    QGroupBox *volumeGroup = nullptr;
+    ClickSlider *volumeSlider = nullptr;
+    QGroupBox *displayGroup = nullptr;
+    QCheckBox *noGridBox = nullptr;
+    // Kept for its looks: it changes nothing.
+    QCheckBox *accelerationBox = nullptr;
 
-    // The mixer: wave-out and CD volumes, 0 ... 255.
-    std::unique_ptr<VolumeControl> vc1;
+signals:
+    void musicCreditsWanted();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void createControls();
+    void connectControls();
     Settings &m_settings;
     Music &m_music;
     Scene &m_scene;
-    MusicCreditsWindow *m_tom = nullptr;
+    // The mixer: wave-out and CD volumes, 0 ... 255.
+    std::unique_ptr<VolumeControl> m_mixer;
 };

@@ -2,22 +2,22 @@
 
 #include "data/discfiles.h"
 #include "page/video.h"
-#include "platform/base/text.h"
 #include "platform/base/timers.h"
 #include "sound/musicoutput.h"
 
 Music::Music(VideoEvents &videoEvents)
 {
-    for (QTimer *timer : {&musicstarter, &soundey}) {
+    m_startDelay.setObjectName(QStringLiteral("musicStartDelay"));
+    m_resumePoll.setObjectName(QStringLiteral("musicResumePoll"));
+    for (QTimer *timer : {&m_startDelay, &m_resumePoll}) {
         timer->setInterval(1000);
         timer->setTimerType(Qt::PreciseTimer);
     }
-    QObject::connect(&musicstarter, &QTimer::timeout, &musicstarter,
-                     [this] { musicstarterTimer(); });
-    QObject::connect(&soundey, &QTimer::timeout, &soundey, [this] { soundeyTimer(); });
-    QObject::connect(&videoEvents, &VideoEvents::started, &soundey, [this] { videoStarted(); });
-    QObject::connect(&videoEvents, &VideoEvents::stopped, &soundey, [this] { videoStopped(); });
-    QObject::connect(&videoEvents, &VideoEvents::failed, &soundey, [this] { videoFailed(); });
+    connect(&m_startDelay, &QTimer::timeout, this, &Music::startDelayEnded);
+    connect(&m_resumePoll, &QTimer::timeout, this, &Music::resumePollTick);
+    connect(&videoEvents, &VideoEvents::started, this, &Music::videoStarted);
+    connect(&videoEvents, &VideoEvents::stopped, this, &Music::videoStopped);
+    connect(&videoEvents, &VideoEvents::failed, this, &Music::videoFailed);
 }
 
 void Music::setHost(MusicOutput *host)
@@ -25,7 +25,25 @@ void Music::setHost(MusicOutput *host)
     m_host = host;
 }
 
-void Music::StartMusic()
+void Music::setOffAtStart(bool off)
+{
+    m_off = off;
+}
+
+void Music::switchOff()
+{
+    stop();
+    m_off = true;
+}
+
+void Music::playTrack(int track)
+{
+    m_off = false;
+    m_track = MusicTrackName(track);
+    start();
+}
+
+void Music::start()
 {
     MusicOutput *host = m_host;
     if (!host) return;
@@ -34,45 +52,50 @@ void Music::StartMusic()
     host->stream = host->soundDevice->createStream();
     SoundStream *stream = host->stream.get();
     if (!stream) return;
-    if (!stream->attach(MusicFile(MusicTrack))) return;
+    if (!stream->attach(MusicFile(m_track))) return;
     stream->setLooped(true);
     // Output at 22500 samples per second, one channel, the file's bits. A
     // refusal leaves the device's format as it was.
     host->soundDevice->setPrimaryFormat(PcmFormat{22500, 1, stream->format().bitsPerSample});
-    stream->seek(MusicResumePosition);
+    stream->seek(resumePosition);
     stream->play();
 }
 
-void Music::StopMusic()
+void Music::stop()
 {
     MusicOutput *host = m_host;
     SoundStream *stream = host ? host->stream.get() : nullptr;
     if (!stream || !stream->isPlaying()) return;
     if (!stream->stop()) return;
-    MusicResumePosition = qint32(stream->position());
+    resumePosition = qint32(stream->position());
     stream->seek(0);
 }
 
-void Music::musicstarterTimer()
+void Music::startAfterDelay()
 {
-    musicstarter.stop();
-    MusicReady = true;
-    if (!MusicOff) StartMusic();
+    startIfStopped(m_startDelay);
 }
 
-void Music::soundeyTimer()
+void Music::startDelayEnded()
 {
-    if (!MusicReady || MusicOff || m_videoPlaying) return;
-    soundey.stop();
-    StartMusic();
+    m_startDelay.stop();
+    m_ready = true;
+    if (!m_off) start();
+}
+
+void Music::resumePollTick()
+{
+    if (!m_ready || m_off || m_videoPlaying) return;
+    m_resumePoll.stop();
+    start();
 }
 
 void Music::videoStarted()
 {
-    StopMusic();
+    stop();
     m_videoPlaying = true;
-    m_startedSoundey = !soundey.isActive();
-    startIfStopped(soundey);
+    m_pollStartedByVideo = !m_resumePoll.isActive();
+    startIfStopped(m_resumePoll);
 }
 
 void Music::videoStopped()
@@ -83,6 +106,6 @@ void Music::videoStopped()
 void Music::videoFailed()
 {
     m_videoPlaying = false;
-    if (m_startedSoundey) soundey.stop();
-    m_startedSoundey = false;
+    if (m_pollStartedByVideo) m_resumePoll.stop();
+    m_pollStartedByVideo = false;
 }

@@ -2,7 +2,7 @@
 
 MusicOutput::MusicOutput() : soundDevice(CreateSoundDevice())
 {
-    soundDevice->OnFinalize = [this] { DXSoundFinalize(); };
+    soundDevice->OnFinalize = [this] { deviceClosed(); };
 }
 
 MusicOutput::~MusicOutput()
@@ -12,7 +12,7 @@ MusicOutput::~MusicOutput()
     soundDevice.reset();
 }
 
-void MusicOutput::DXSoundFinalize()
+void MusicOutput::deviceClosed()
 {
     stream.reset();
 }

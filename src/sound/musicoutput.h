@@ -11,12 +11,13 @@ public:
     MusicOutput();
     ~MusicOutput() override;
 
-    // Runs whenever the device closes (also when it is reopened): frees the
-    // stream in the slot.
-    void DXSoundFinalize();
-
     // The sound device, opened on demand.
     std::unique_ptr<SoundDevice> soundDevice;
     // The slot: empty or one stream on soundDevice.
     std::unique_ptr<SoundStream> stream;
+
+private:
+    // Runs whenever the device closes (also when it is reopened): frees the
+    // stream in the slot.
+    void deviceClosed();
 };

@@ -2,6 +2,7 @@
 #include "app/splashpicture.h"
 #include "app/splashwindow.h"
 #include "app/windowset.h"
+#include "common/privatetimer.h"
 #include "common/testutil.h"
 #include "dialogs/creditswindow.h"
 #include "dialogs/settingswindow.h"
@@ -22,6 +23,45 @@ void writeMinimalDisc(const FixtureDisc &disc)
         disc.writeLines(QStringLiteral("Database/Control/gban%1.txt").arg(k), {"*1", "b.gif", "x"});
     writeSceneFiles();
 }
+
+// The windows the set makes, by class name in the order made, as its log
+// names them.
+class MadeWindows {
+public:
+    MadeWindows()
+    {
+        s_names = &names;
+        QLoggingCategory::setFilterRules(QStringLiteral("qrax.windows.debug=true"));
+        s_next = qInstallMessageHandler(record);
+    }
+    ~MadeWindows()
+    {
+        qInstallMessageHandler(s_next);
+        QLoggingCategory::setFilterRules(QString());
+        s_names = nullptr;
+    }
+    MadeWindows(const MadeWindows &) = delete;
+    MadeWindows &operator=(const MadeWindows &) = delete;
+
+    QStringList names;
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (qstrcmp(context.category, "qrax.windows") == 0 &&
+            message.startsWith(QLatin1String("made ")))
+            *s_names << message.mid(5);
+        else if (s_next)
+            s_next(type, context, message);
+    }
+    static inline QStringList *s_names = nullptr;
+    static inline QtMessageHandler s_next = nullptr;
+};
+
+QTimer &handOverTimer(const WindowSet &windows)
+{
+    return privateTimer(*windows.splash, "handOverTimer");
+}
 } // namespace
 
 class TestStartup : public QObject {
@@ -39,9 +79,10 @@ void TestStartup::windowsInOrderWithTheirLooks()
     FixtureDisc disc;
     writeMinimalDisc(disc);
     RecordingReporter reporter;
+    MadeWindows made;
     WindowSet windows;
     windows.create(false);
-    QCOMPARE(windows.creationOrder,
+    QCOMPARE(made.names,
              (QStringList{"SplashWindow", "MainWindow", "CreditsWindow", "SettingsWindow",
                           "MusicCreditsWindow", "LauncherWindow", "MusicOutput"}));
     QCOMPARE(reporter.messages, QStringList{});
@@ -50,17 +91,17 @@ void TestStartup::windowsInOrderWithTheirLooks()
     QCOMPARE(windows.splash->size(), QSize(639, 482));
     QVERIFY(windows.splash->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(windows.splash->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(windows.splash->Image1->geometry(), QRect(-2, 1, 640, 480));
+    QCOMPARE(windows.splash->view->geometry(), QRect(-2, 1, 640, 480));
     // The picture the build stored, uncompressed, is the drawn one, every
     // pixel; stored bytes of another size are no picture.
     const QResource stored(QString::fromLatin1(kSplashResource));
     QCOMPARE(stored.compressionAlgorithm(), QResource::NoCompression);
     QVERIFY(!StoredSplashPicture(stored.data(), stored.size()).isNull());
     QVERIFY(StoredSplashPicture(stored.data(), stored.size() - 1).isNull());
-    QCOMPARE(windows.splash->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32),
+    QCOMPARE(windows.splash->view->grab().toImage().convertToFormat(QImage::Format_RGB32),
              DrawSplashPicture());
-    QCOMPARE(windows.splash->term.interval(), 5000);
-    QVERIFY(!windows.splash->term.isActive());
+    QCOMPARE(handOverTimer(windows).interval(), 5000);
+    QVERIFY(!handOverTimer(windows).isActive());
 
     MainWindow *main = windows.main;
     QCOMPARE(main->windowTitle(), QStringLiteral("QRAX: The Disc 2.99 - Disc 2"));
@@ -70,22 +111,23 @@ void TestStartup::windowsInOrderWithTheirLooks()
     QCOMPARE(main->pos().x(), -800);
     QCOMPARE(main->mainView->geometry(), QRect(121, 0, 518, 440));
     QCOMPARE(main->stripView->geometry(), QRect(0, 80, 121, 357));
-    QCOMPARE(main->botbar->geometry(), QRect(121, 440, 518, 40));
-    QCOMPARE(main->leftbar->geometry(), QRect(0, 0, 137, 497));
-    QCOMPARE(main->Label2->text(), QStringLiteral("CREDITS     "));
-    QCOMPARE(main->Label2->pos(), QPoint(3, 463));
-    QCOMPARE(main->Label3->text(), QStringLiteral("CONFIG"));
-    QCOMPARE(main->Label3->pos(), QPoint(70, 463));
+    QCOMPARE(main->bottomBar->geometry(), QRect(121, 440, 518, 40));
+    QCOMPARE(main->leftBar->geometry(), QRect(0, 0, 137, 497));
+    QCOMPARE(main->creditsLink->text(), QStringLiteral("CREDITS     "));
+    QCOMPARE(main->creditsLink->pos(), QPoint(3, 463));
+    QCOMPARE(main->settingsLink->text(), QStringLiteral("CONFIG"));
+    QCOMPARE(main->settingsLink->pos(), QPoint(70, 463));
     // The frame timer is enabled once the view is initialised; it waits for
     // the application to become active.
     QVERIFY(main->frameTimer.isEnabled());
 
     QCOMPARE(windows.credits->windowTitle(), QStringLiteral("Halvorn Disc Credits"));
-    QCOMPARE(windows.config->windowTitle(), QStringLiteral("Halvorn Disc Settings"));
-    QVERIFY(windows.maps->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(windows.settingsWindow->windowTitle(), QStringLiteral("Halvorn Disc Settings"));
+    QVERIFY(windows.launcherWindow->windowFlags() & Qt::FramelessWindowHint);
     for (QWidget *w :
-         {static_cast<QWidget *>(windows.credits), static_cast<QWidget *>(windows.config),
-          static_cast<QWidget *>(windows.tom), static_cast<QWidget *>(windows.maps)})
+         {static_cast<QWidget *>(windows.credits), static_cast<QWidget *>(windows.settingsWindow),
+          static_cast<QWidget *>(windows.musicCredits),
+          static_cast<QWidget *>(windows.launcherWindow)})
         QVERIFY(!w->isVisible());
 }
 
@@ -97,10 +139,10 @@ void TestStartup::startValues()
     WindowSet windows;
     windows.create(false);
     const MainWindow &m = *windows.main;
-    QCOMPARE(m.music.MusicTrack, QByteArray("track1.wav"));
-    QCOMPARE(m.music.MusicResumePosition, 0);
-    QVERIFY(!m.music.MusicReady);
-    QVERIFY(!m.music.MusicOff); // "*CDMUSIC" is "yes"
+    QCOMPARE(m.music.track(), QByteArray("track1.wav"));
+    QCOMPARE(m.music.resumePosition, 0);
+    QVERIFY(!m.music.isReady());
+    QVERIFY(!m.music.isOff()); // "*CDMUSIC" is "yes"
     QVERIFY(!m.video.VideoPlaying());
     QVERIFY(!m.launcher.launcherEverShown);
     QVERIFY(!m.frame.PageOpen && !m.frame.SpritesAway && !m.frame.PageTextLoaded);
@@ -115,14 +157,15 @@ void TestStartup::loadingErrorReportedOnceAndRestSkipped()
     writeMinimalDisc(disc);
     disc.remove("Engine/Control/Ctr.txt");
     RecordingReporter reporter;
+    MadeWindows made;
     WindowSet windows;
     windows.create(false);
     QCOMPARE(reporter.messages, QStringList{"Cannot open file Engine\\Control\\Ctr.txt."});
     // The settings before the error were applied; nothing after it ran.
-    QVERIFY(!windows.main->music.MusicOff);
+    QVERIFY(!windows.main->music.isOff());
     QCOMPARE(windows.main->settings.FeatureCount, 0);
     QVERIFY(!windows.main->frame.TabStripDirty);
-    QCOMPARE(windows.creationOrder.size(), 7);
+    QCOMPARE(made.names.size(), 7);
 }
 
 void TestStartup::activationStartsTheSplashTimerOnce()
@@ -133,23 +176,24 @@ void TestStartup::activationStartsTheSplashTimerOnce()
     WindowSet windows;
     windows.create(false);
     MainWindow *main = windows.main;
+    QTimer &handOver = handOverTimer(windows);
 
     // Splash hidden: activation leaves its timer alone.
-    main->DXTimerActivate();
-    QVERIFY(!windows.splash->term.isActive());
-    QVERIFY(main->music.musicstarter.isActive());
+    windows.activate();
+    QVERIFY(!handOver.isActive());
+    QVERIFY(privateTimer(main->music, "musicStartDelay").isActive());
     QVERIFY(main->frameTimer.isTicking());
-    main->DXTimerDeactivate();
+    windows.deactivate();
     QVERIFY(!main->frameTimer.isTicking());
 
     windows.splash->show();
-    main->DXTimerActivate();
-    QVERIFY(windows.splash->term.isActive());
+    windows.activate();
+    QVERIFY(handOver.isActive());
     // A second activation neither restarts nor extends the count.
     QTest::qWait(60);
-    main->DXTimerDeactivate();
-    main->DXTimerActivate();
-    QVERIFY(windows.splash->term.remainingTime() <= 4950);
+    windows.deactivate();
+    windows.activate();
+    QVERIFY(handOver.remainingTime() <= 4950);
 }
 
 void TestStartup::handOverMovesMainWindowToTheSplash()
@@ -161,10 +205,10 @@ void TestStartup::handOverMovesMainWindowToTheSplash()
     windows.create(false);
     windows.splash->move(150, 90);
     windows.splash->show();
-    windows.main->DXTimerActivate();
-    windows.splash->termTimer();
+    windows.activate();
+    windows.splash->requestHandOver();
     QVERIFY(!windows.splash->isVisible());
-    QVERIFY(!windows.splash->term.isActive());
+    QVERIFY(!handOverTimer(windows).isActive());
     QCOMPARE(windows.main->pos(), windows.splash->pos());
     QVERIFY(windows.main->isVisible());
 }

@@ -7,8 +7,8 @@
 #include "common/fakevolume.h"
 #include "common/recordingshell.h"
 #include "common/testutil.h"
-#include "dialogs/settingswindow.h"
 #include "dialogs/creditswindow.h"
+#include "dialogs/settingswindow.h"
 
 #include <QDirIterator>
 #include <QMap>
@@ -45,9 +45,9 @@ struct DialogRig {
         writeSceneFiles();
         windows.create(false);
         main = windows.main;
-        config = windows.config;
+        settingsWindow = windows.settingsWindow;
         credits = windows.credits;
-        tom = windows.tom;
+        musicCredits = windows.musicCredits;
         sound.take();
         volume.take();
     }
@@ -85,9 +85,9 @@ struct DialogRig {
     RecordingShell shell;
     WindowSet windows;
     MainWindow *main = nullptr;
-    SettingsWindow *config = nullptr;
+    SettingsWindow *settingsWindow = nullptr;
     CreditsWindow *credits = nullptr;
-    MusicCreditsWindow *tom = nullptr;
+    MusicCreditsWindow *musicCredits = nullptr;
 
 private:
     QByteArray m_oldConfigHome;

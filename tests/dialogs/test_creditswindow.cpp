@@ -15,13 +15,13 @@ const QPoint kLowerArea(140, 190);
 bool normalState(CreditsWindow *credits)
 {
     return credits->windowTitle() == QLatin1String("Halvorn Disc Credits") &&
-           credits->cimage->isVisibleTo(credits) && !credits->Image3->isVisibleTo(credits);
+           credits->picture->isVisibleTo(credits) && !credits->secretPicture->isVisibleTo(credits);
 }
 
 bool secretState(CreditsWindow *credits)
 {
     return credits->windowTitle() == QLatin1String("Secret easter egg credits") &&
-           !credits->cimage->isVisibleTo(credits) && credits->Image3->isVisibleTo(credits);
+           !credits->picture->isVisibleTo(credits) && credits->secretPicture->isVisibleTo(credits);
 }
 
 } // namespace
@@ -51,37 +51,38 @@ void TestCredits::windowsAsDesigned()
     QVERIFY(c->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(c->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     // Bottom to top.
-    const QList<QWidget *> stack{c->Image3, c->cimage, c->Image1, c->Image2};
+    const QList<QWidget *> stack{c->secretPicture, c->picture, c->developerLink, c->creditsLink};
     QCOMPARE(c->findChildren<QWidget *>(Qt::FindDirectChildrenOnly), stack);
-    QCOMPARE(c->Image3->geometry(), QRect(0, 0, 320, 240));
-    QCOMPARE(c->cimage->geometry(), QRect(0, 0, 320, 240));
-    QCOMPARE(c->Image1->geometry(), QRect(192, 56, 121, 33));
-    QCOMPARE(c->Image2->geometry(), QRect(103, 168, 82, 41));
+    QCOMPARE(c->secretPicture->geometry(), QRect(0, 0, 320, 240));
+    QCOMPARE(c->picture->geometry(), QRect(0, 0, 320, 240));
+    QCOMPARE(c->developerLink->geometry(), QRect(192, 56, 121, 33));
+    QCOMPARE(c->creditsLink->geometry(), QRect(103, 168, 82, 41));
     QVERIFY(normalState(c));
     // The built-in pictures are drawn on the first showing.
-    QVERIFY(c->Image3->pixmap().isNull());
-    for (QWidget *area : {static_cast<QWidget *>(c->Image1), static_cast<QWidget *>(c->Image2)}) {
+    QVERIFY(c->secretPicture->pixmap().isNull());
+    for (QWidget *area :
+         {static_cast<QWidget *>(c->developerLink), static_cast<QWidget *>(c->creditsLink)}) {
         QCOMPARE(area->cursor().shape(), Qt::PointingHandCursor);
         QVERIFY(static_cast<QLabel *>(area)->pixmap().isNull());
     }
 
-    MusicCreditsWindow *t = rig.tom;
+    MusicCreditsWindow *t = rig.musicCredits;
     QCOMPARE(t->windowTitle(), QStringLiteral("Music by Tomas Lindqvist."));
     QCOMPARE(t->size(), QSize(358, 452)); // no frame known yet
     QVERIFY(t->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(t->minimumSize() != t->maximumSize());
-    QCOMPARE(t->Image1->geometry(), QRect(-8, 0, 360, 425));
-    QVERIFY(t->Image1->pixmap().isNull());
-    QCOMPARE(t->Image2->geometry(), QRect(48, 336, 273, 81));
-    QCOMPARE(t->Image2->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(t->picture->geometry(), QRect(-8, 0, 360, 425));
+    QVERIFY(t->picture->pixmap().isNull());
+    QCOMPARE(t->creditsLink->geometry(), QRect(48, 336, 273, 81));
+    QCOMPARE(t->creditsLink->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(!c->isVisible());
     QVERIFY(!t->isVisible());
 
     c->show();
     t->show();
-    QCOMPARE(c->Image3->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+    QCOMPARE(c->secretPicture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
              DialogPictures::secretCredits());
-    QCOMPARE(t->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+    QCOMPARE(t->picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
              DialogPictures::musicCredits());
 }
 
@@ -103,7 +104,7 @@ void TestCredits::creditsPictureFromTheDisc()
         if (file == "broken") disc.write("Engine/Images/credits.bmp", QByteArray(600, 'x'));
     });
     rig.credits->show();
-    const QImage shown = rig.credits->cimage->pixmap().toImage();
+    const QImage shown = rig.credits->picture->pixmap().toImage();
     if (file == "picture") {
         QCOMPARE(rig.reporter.messages, QStringList{});
         QCOMPARE(shown.pixel(160, 120), colour);
@@ -144,7 +145,7 @@ void TestCredits::pressOnUpperArea()
     QFETCH(QStringList, opened);
 
     DialogRig rig;
-    rig.main->Label2Click();
+    rig.main->showCredits();
     QVERIFY(QTest::qWaitForWindowExposed(rig.credits));
     // Only the press counts: the release is elsewhere.
     DialogRig::press(rig.credits, kUpperArea, button, modifiers);
@@ -171,7 +172,7 @@ void TestCredits::pressOnPictureHides()
     QFETCH(QPoint, at);
     QFETCH(Qt::MouseButton, button);
     DialogRig rig;
-    rig.main->Label2Click();
+    rig.main->showCredits();
     QVERIFY(QTest::qWaitForWindowExposed(rig.credits));
     DialogRig::press(rig.credits, at, button);
     QVERIFY(!rig.credits->isVisible());
@@ -182,7 +183,7 @@ void TestCredits::pressOnPictureHides()
 void TestCredits::secretStateUntilClosed()
 {
     DialogRig rig;
-    rig.main->Label2Click();
+    rig.main->showCredits();
     QVERIFY(QTest::qWaitForWindowExposed(rig.credits));
     DialogRig::click(rig.credits, kUpperArea, Qt::RightButton);
     QVERIFY(secretState(rig.credits));
@@ -198,14 +199,14 @@ void TestCredits::secretStateUntilClosed()
     QVERIFY(secretState(rig.credits));
 
     // Showing it again while it shows changes nothing.
-    rig.main->Label2Click();
+    rig.main->showCredits();
     QVERIFY(secretState(rig.credits));
 
     // The close box hides it; it comes back in the normal state.
     QVERIFY(rig.credits->close());
     QVERIFY(!rig.credits->isVisible());
     QVERIFY(normalState(rig.credits));
-    rig.main->Label2Click();
+    rig.main->showCredits();
     QVERIFY(rig.credits->isVisible());
     QVERIFY(normalState(rig.credits));
 }
@@ -213,7 +214,7 @@ void TestCredits::secretStateUntilClosed()
 void TestCredits::lowerAreaOpensCreditsLink()
 {
     DialogRig rig;
-    rig.main->Label2Click();
+    rig.main->showCredits();
     QVERIFY(QTest::qWaitForWindowExposed(rig.credits));
     // A press in the area released outside it is no click, and no press on
     // the picture either.
@@ -232,25 +233,25 @@ void TestCredits::lowerAreaOpensCreditsLink()
 void TestCredits::musicCreditsLinkAndClose()
 {
     DialogRig rig;
-    rig.main->Label3Click();
-    rig.config->Button1Click();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.tom));
+    rig.main->showSettings();
+    rig.settingsWindow->showMusicCredits();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.musicCredits));
 
-    DialogRig::click(rig.tom, {60, 350});
-    DialogRig::click(rig.tom, {47, 350}); // beside the area
+    DialogRig::click(rig.musicCredits, {60, 350});
+    DialogRig::click(rig.musicCredits, {47, 350}); // beside the area
     QCOMPARE(rig.shell.calls, QStringList{kCreditsLink});
-    QVERIFY(rig.tom->isVisible());
+    QVERIFY(rig.musicCredits->isVisible());
 
     // Its close box hides the settings dialog too.
-    QVERIFY(rig.tom->close());
-    QVERIFY(!rig.tom->isVisible());
-    QVERIFY(!rig.config->isVisible());
+    QVERIFY(rig.musicCredits->close());
+    QVERIFY(!rig.musicCredits->isVisible());
+    QVERIFY(!rig.settingsWindow->isVisible());
 
     // Without the settings dialog open, only itself.
     rig.credits->show();
-    rig.tom->show();
-    QVERIFY(rig.tom->close());
-    QVERIFY(!rig.tom->isVisible());
+    rig.musicCredits->show();
+    QVERIFY(rig.musicCredits->close());
+    QVERIFY(!rig.musicCredits->isVisible());
     QVERIFY(rig.credits->isVisible());
     QCOMPARE(rig.reporter.messages, QStringList{});
 }

@@ -9,22 +9,22 @@ using Lines = QList<QByteArray>;
 
 // A click at a point of a control (by default on a radio button's or check
 // box's indicator), delivered through the dialog's window.
-void clickOn(SettingsWindow *config, QWidget *control, QPoint at = {8, 8})
+void clickOn(SettingsWindow *window, QWidget *control, QPoint at = {8, 8})
 {
-    DialogRig::click(config, control->mapTo(config, at));
+    DialogRig::click(window, control->mapTo(window, at));
 }
 
-QRadioButton *radioNamed(SettingsWindow *config, const QString &name)
+QRadioButton *radioNamed(SettingsWindow *window, const QString &name)
 {
-    if (name == QLatin1String("rb1")) return config->rb1;
-    if (name == QLatin1String("rb2")) return config->rb2;
-    return config->RadioButton3;
+    if (name == QLatin1String("track1")) return window->track1Button;
+    if (name == QLatin1String("track2")) return window->track2Button;
+    return window->musicOffButton;
 }
 
-QString checkedRadio(SettingsWindow *config)
+QString checkedRadio(SettingsWindow *window)
 {
-    for (const char *name : {"rb1", "rb2", "RadioButton3"})
-        if (radioNamed(config, QString::fromLatin1(name))->isChecked())
+    for (const char *name : {"track1", "track2", "off"})
+        if (radioNamed(window, QString::fromLatin1(name))->isChecked())
             return QString::fromLatin1(name);
     return {};
 }
@@ -40,9 +40,9 @@ QStringList musicMoves(const QStringList &calls)
 }
 
 // The slider's handle in dialog coordinates.
-QRect handleRect(SettingsWindow *config)
+QRect handleRect(SettingsWindow *window)
 {
-    QSlider *slider = config->Slider1;
+    QSlider *slider = window->volumeSlider;
     QStyleOptionSlider opt;
     opt.initFrom(slider);
     opt.subControls = QStyle::SC_All;
@@ -55,7 +55,7 @@ QRect handleRect(SettingsWindow *config)
     opt.pageStep = slider->pageStep();
     const QRect handle =
         slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider);
-    return handle.translated(slider->mapTo(config, QPoint(0, 0)));
+    return handle.translated(slider->mapTo(window, QPoint(0, 0)));
 }
 
 } // namespace
@@ -64,15 +64,15 @@ class TestConfig : public QObject {
     Q_OBJECT
 private slots:
     void windowAndControlsAsDesigned();
-    void formShowSetsGridBox_data();
-    void formShowSetsGridBox();
+    void showingSetsGridBox_data();
+    void showingSetsGridBox();
     void gridBoxKeepsItsStateAndSwitchesTheGrid();
     void gridSwitchedOnInARunStartedWithout_data();
     void gridSwitchedOnInARunStartedWithout();
     void musicChoices_data();
     void musicChoices();
-    void formShowReadsWaveOut_data();
-    void formShowReadsWaveOut();
+    void showingReadsWaveOut_data();
+    void showingReadsWaveOut();
     void keyboardMovesWaveOutOnly();
     void mouseWritesCdOnReleaseOverTheSlider_data();
     void mouseWritesCdOnReleaseOverTheSlider();
@@ -84,7 +84,7 @@ private slots:
 void TestConfig::windowAndControlsAsDesigned()
 {
     DialogRig rig;
-    SettingsWindow *c = rig.config;
+    SettingsWindow *c = rig.settingsWindow;
     QCOMPARE(c->windowTitle(), QStringLiteral("Halvorn Disc Settings"));
     QCOMPARE(c->size(), QSize(374, 193));
     QCOMPARE(c->minimumSize(), c->maximumSize());
@@ -100,18 +100,18 @@ void TestConfig::windowAndControlsAsDesigned()
         QString text;
     };
     const QList<Control> controls{
-        {c->Image1, c, {4, 4, 101, 187}, {}},
-        {c->GroupBox1, c, {112, 8, 257, 73}, "Music"},
-        {c->RadioButton3, c->GroupBox1, {8, 13, 145, 17}, "Music off."},
-        {c->rb2, c->GroupBox1, {8, 30, 153, 17}, "Somber arty music."},
-        {c->rb1, c->GroupBox1, {8, 48, 137, 17}, "Faster weird artsy music."},
-        {c->Button1, c->GroupBox1, {168, 16, 81, 33}, "Music Credits ."},
-        {c->GroupBox2, c, {112, 80, 257, 41}, "Music Volume"},
-        {c->Slider1, c->GroupBox2, {5, 12, 244, 24}, {}},
-        {c->GroupBox3, c, {112, 120, 257, 65}, "Display / Direct-X"},
-        {c->CheckBox2, c->GroupBox3, {8, 16, 209, 17}, "Remove Scroller Background (Faster)."},
-        {c->CheckBox3,
-         c->GroupBox3,
+        {c->stripPicture, c, {4, 4, 101, 187}, {}},
+        {c->musicGroup, c, {112, 8, 257, 73}, "Music"},
+        {c->musicOffButton, c->musicGroup, {8, 13, 145, 17}, "Music off."},
+        {c->track2Button, c->musicGroup, {8, 30, 153, 17}, "Somber arty music."},
+        {c->track1Button, c->musicGroup, {8, 48, 137, 17}, "Faster weird artsy music."},
+        {c->musicCreditsButton, c->musicGroup, {168, 16, 81, 33}, "Music Credits ."},
+        {c->volumeGroup, c, {112, 80, 257, 41}, "Music Volume"},
+        {c->volumeSlider, c->volumeGroup, {5, 12, 244, 24}, {}},
+        {c->displayGroup, c, {112, 120, 257, 65}, "Display / Direct-X"},
+        {c->noGridBox, c->displayGroup, {8, 16, 209, 17}, "Remove Scroller Background (Faster)."},
+        {c->accelerationBox,
+         c->displayGroup,
          {8, 32, 233, 17},
          "Use Direct-X Hardware Acceleration (If avail.)"},
     };
@@ -124,27 +124,27 @@ void TestConfig::windowAndControlsAsDesigned()
             QCOMPARE(button->text(), control.text);
     }
     // The strip's picture is drawn on the first showing.
-    QVERIFY(c->Image1->pixmap().isNull());
+    QVERIFY(c->stripPicture->pixmap().isNull());
 
-    QCOMPARE(c->Slider1->orientation(), Qt::Horizontal);
-    QCOMPARE(c->Slider1->minimum(), 0);
-    QCOMPARE(c->Slider1->maximum(), 255);
-    QCOMPARE(c->Slider1->value(), 0);
-    QCOMPARE(c->Slider1->singleStep(), 10);
-    QCOMPARE(checkedRadio(c), QStringLiteral("rb1"));
-    QVERIFY(!c->CheckBox2->isChecked());
-    QVERIFY(!c->CheckBox3->isChecked());
+    QCOMPARE(c->volumeSlider->orientation(), Qt::Horizontal);
+    QCOMPARE(c->volumeSlider->minimum(), 0);
+    QCOMPARE(c->volumeSlider->maximum(), 255);
+    QCOMPARE(c->volumeSlider->value(), 0);
+    QCOMPARE(c->volumeSlider->singleStep(), 10);
+    QCOMPARE(checkedRadio(c), QStringLiteral("track1"));
+    QVERIFY(!c->noGridBox->isChecked());
+    QVERIFY(!c->accelerationBox->isChecked());
     // Creating the dialog plays nothing and writes no volume.
     QCOMPARE(rig.sound.take(), QStringList{});
     QCOMPARE(rig.volume.take(), QStringList{});
 
     c->show();
-    QCOMPARE(c->Image1->pixmap().size(), QSize(101, 187));
-    QCOMPARE(c->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+    QCOMPARE(c->stripPicture->pixmap().size(), QSize(101, 187));
+    QCOMPARE(c->stripPicture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
              DialogPictures::settingsStrip());
 }
 
-void TestConfig::formShowSetsGridBox_data()
+void TestConfig::showingSetsGridBox_data()
 {
     QTest::addColumn<Lines>("settings");
     QTest::addColumn<bool>("checked");
@@ -172,7 +172,7 @@ void TestConfig::formShowSetsGridBox_data()
                                           << Lines{"*CDMUSIC", "yes", "*USEGRID"} << 1;
 }
 
-void TestConfig::formShowSetsGridBox()
+void TestConfig::showingSetsGridBox()
 {
     QFETCH(Lines, settings);
     QFETCH(bool, checked);
@@ -183,16 +183,16 @@ void TestConfig::formShowSetsGridBox()
     DialogRig rig(settings);
     const QStringList startErrors = rig.reporter.messages;
     for (int showing = 1; showing <= 3; ++showing) {
-        rig.main->Label3Click();
-        QVERIFY(rig.config->isVisible());
-        QCOMPARE(rig.config->CheckBox2->isChecked(), checked);
+        rig.main->showSettings();
+        QVERIFY(rig.settingsWindow->isVisible());
+        QCOMPARE(rig.settingsWindow->noGridBox->isChecked(), checked);
         QCOMPARE(rig.main->settings.UseGrid, useGrid);
         QCOMPARE(rig.main->settings.cfig.lines(), cfigAfter);
         QCOMPARE(rig.reporter.messages.size(), startErrors.size() + showing * errorsPerShowing);
         if (errorsPerShowing)
             QCOMPARE(rig.reporter.messages.last(), QStringLiteral("List index out of bounds (3)"));
-        rig.config->close();
-        QVERIFY(!rig.config->isVisible());
+        rig.settingsWindow->close();
+        QVERIFY(!rig.settingsWindow->isVisible());
     }
 }
 
@@ -201,21 +201,21 @@ void TestConfig::gridBoxKeepsItsStateAndSwitchesTheGrid()
     DialogRig rig({"*CDMUSIC", "yes", "*USEGRID", "yes"});
     const QImage grid = rig.main->scene.GridSurface;
     QVERIFY(!grid.isNull());
-    DialogRig::showWindow(rig.config);
-    QVERIFY(!rig.config->CheckBox2->isChecked());
+    DialogRig::showWindow(rig.settingsWindow);
+    QVERIFY(!rig.settingsWindow->noGridBox->isChecked());
 
-    clickOn(rig.config, rig.config->CheckBox2);
-    QVERIFY(rig.config->CheckBox2->isChecked());
+    clickOn(rig.settingsWindow, rig.settingsWindow->noGridBox);
+    QVERIFY(rig.settingsWindow->noGridBox->isChecked());
     QVERIFY(!rig.main->settings.UseGrid);
     QCOMPARE(rig.main->settings.cfig.ValueOf("*USEGRID"), QByteArray("no"));
 
     // Closed and opened again: still checked, the background stays off.
-    rig.config->close();
-    rig.main->Label3Click();
-    QVERIFY(rig.config->CheckBox2->isChecked());
+    rig.settingsWindow->close();
+    rig.main->showSettings();
+    QVERIFY(rig.settingsWindow->noGridBox->isChecked());
     QVERIFY(!rig.main->settings.UseGrid);
 
-    clickOn(rig.config, rig.config->CheckBox2);
+    clickOn(rig.settingsWindow, rig.settingsWindow->noGridBox);
     QVERIFY(rig.main->settings.UseGrid);
     QCOMPARE(rig.main->settings.cfig.ValueOf("*USEGRID"), QByteArray("yes"));
     QCOMPARE(rig.main->scene.GridSurface, grid);
@@ -245,9 +245,9 @@ void TestConfig::gridSwitchedOnInARunStartedWithout()
     QCOMPARE(rig.reporter.messages, QStringList{});
     QVERIFY(rig.main->scene.GridSurface.isNull());
 
-    rig.main->Label3Click();
-    QVERIFY(rig.config->CheckBox2->isChecked());
-    rig.config->CheckBox2->setChecked(false);
+    rig.main->showSettings();
+    QVERIFY(rig.settingsWindow->noGridBox->isChecked());
+    rig.settingsWindow->noGridBox->setChecked(false);
 
     QVERIFY(rig.main->settings.UseGrid);
     QCOMPARE(rig.main->settings.cfig.ValueOf("*USEGRID"), QByteArray("yes"));
@@ -278,21 +278,20 @@ void TestConfig::musicChoices_data()
     // Music off in the settings: the first track still shows checked, and
     // clicking it changes nothing until another choice was made.
     QTest::newRow("off in settings, first track clicked")
-        << false << false << QStringList{"rb1"} << QStringList{} << true << t1 << "rb1";
+        << false << false << QStringList{"track1"} << QStringList{} << true << t1 << "track1";
     QTest::newRow("off in settings, second then first track")
-        << false << false << QStringList{"rb2", "rb1"} << QStringList{two, one} << false << t1
-        << "rb1";
-    QTest::newRow("music off before any music") << true << false << QStringList{"RadioButton3"}
-                                                << QStringList{} << true << t1 << "RadioButton3";
+        << false << false << QStringList{"track2", "track1"} << QStringList{two, one} << false << t1
+        << "track1";
+    QTest::newRow("music off before any music")
+        << true << false << QStringList{"off"} << QStringList{} << true << t1 << "off";
     QTest::newRow("music off while playing, twice")
-        << true << true << QStringList{"RadioButton3", "RadioButton3"} << QStringList{stop} << true
-        << t1 << "RadioButton3";
+        << true << true << QStringList{"off", "off"} << QStringList{stop} << true << t1 << "off";
     QTest::newRow("music off, then the second track")
-        << true << true << QStringList{"RadioButton3", "rb2"} << QStringList{stop, two} << false
-        << t2 << "rb2";
+        << true << true << QStringList{"off", "track2"} << QStringList{stop, two} << false << t2
+        << "track2";
     QTest::newRow("music off, then the first track")
-        << true << true << QStringList{"RadioButton3", "rb1"} << QStringList{stop, one} << false
-        << t1 << "rb1";
+        << true << true << QStringList{"off", "track1"} << QStringList{stop, one} << false << t1
+        << "track1";
 }
 
 void TestConfig::musicChoices()
@@ -307,30 +306,34 @@ void TestConfig::musicChoices()
 
     DialogRig rig({"*CDMUSIC", musicOn ? "yes" : "no", "*USEGRID", "yes"});
     if (playing) {
-        rig.main->DXTimerActivate();
-        rig.main->music.musicstarterTimer();
+        rig.windows.activate();
+        rig.main->music.startDelayEnded();
         QCOMPARE(musicMoves(rig.sound.take()), QStringList{"attach Engine/Audio/Music/track1.wav"});
     }
-    rig.main->Label3Click();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.config));
+    rig.main->showSettings();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.settingsWindow));
     for (const QString &name : clicks)
-        clickOn(rig.config, radioNamed(rig.config, name));
+        clickOn(rig.settingsWindow, radioNamed(rig.settingsWindow, name));
 
     QCOMPARE(musicMoves(rig.sound.take()), moves);
-    QCOMPARE(rig.main->music.MusicOff, musicOff);
-    QCOMPARE(rig.main->music.MusicTrack, track);
-    QCOMPARE(checkedRadio(rig.config), checked);
+    QCOMPARE(rig.main->music.isOff(), musicOff);
+    QCOMPARE(rig.main->music.track(), track);
+    QCOMPARE(checkedRadio(rig.settingsWindow), checked);
 
     // The buttons show the last choice made here, whatever the music does
     // meanwhile.
-    rig.config->close();
-    rig.main->music.MusicOff = !musicOff;
-    rig.main->Label3Click();
-    QCOMPARE(checkedRadio(rig.config), checked);
+    rig.settingsWindow->close();
+    if (musicOff)
+        rig.main->music.playTrack(2);
+    else
+        rig.main->music.switchOff();
+    rig.sound.take();
+    rig.main->showSettings();
+    QCOMPARE(checkedRadio(rig.settingsWindow), checked);
     QCOMPARE(rig.sound.take(), QStringList{});
 }
 
-void TestConfig::formShowReadsWaveOut_data()
+void TestConfig::showingReadsWaveOut_data()
 {
     QTest::addColumn<bool>("present");
     QTest::addColumn<int>("firstVolume");
@@ -348,7 +351,7 @@ void TestConfig::formShowReadsWaveOut_data()
     QTest::newRow("no wave-out device") << false << 180 << QStringList{} << 90 << QStringList{};
 }
 
-void TestConfig::formShowReadsWaveOut()
+void TestConfig::showingReadsWaveOut()
 {
     QFETCH(bool, present);
     QFETCH(int, firstVolume);
@@ -359,17 +362,17 @@ void TestConfig::formShowReadsWaveOut()
     DialogRig rig;
     rig.volume.record.waveOutPresent = present;
     rig.volume.record.waveOut = firstVolume;
-    rig.main->Label3Click();
-    QCOMPARE(rig.config->Slider1->value(), present ? firstVolume : 0);
+    rig.main->showSettings();
+    QCOMPARE(rig.settingsWindow->volumeSlider->value(), present ? firstVolume : 0);
     QCOMPARE(rig.volume.take(), firstWrites);
     // Clicking the label again while the dialog shows changes nothing.
     rig.volume.record.waveOut = secondVolume;
-    rig.main->Label3Click();
+    rig.main->showSettings();
     QCOMPARE(rig.volume.take(), QStringList{});
 
-    rig.config->close();
-    rig.main->Label3Click();
-    QCOMPARE(rig.config->Slider1->value(), present ? secondVolume : 0);
+    rig.settingsWindow->close();
+    rig.main->showSettings();
+    QCOMPARE(rig.settingsWindow->volumeSlider->value(), present ? secondVolume : 0);
     QCOMPARE(rig.volume.take(), secondWrites);
 }
 
@@ -377,9 +380,9 @@ void TestConfig::keyboardMovesWaveOutOnly()
 {
     DialogRig rig;
     rig.volume.record.waveOut = 100;
-    DialogRig::showWindow(rig.config);
+    DialogRig::showWindow(rig.settingsWindow);
     rig.volume.take();
-    QSlider *slider = rig.config->Slider1;
+    QSlider *slider = rig.settingsWindow->volumeSlider;
     for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_End, Qt::Key_Home})
         QTest::keyClick(slider, key);
     QCOMPARE(rig.volume.take(),
@@ -405,30 +408,30 @@ void TestConfig::mouseWritesCdOnReleaseOverTheSlider()
     DialogRig rig;
     rig.volume.record.waveOut = 60;
     rig.volume.record.cd = 33;
-    DialogRig::showWindow(rig.config);
+    DialogRig::showWindow(rig.settingsWindow);
     rig.volume.take();
-    QSignalSpy changes(rig.config->Slider1, &QSlider::valueChanged);
+    QSignalSpy changes(rig.settingsWindow->volumeSlider, &QSlider::valueChanged);
 
-    const QRect handle = handleRect(rig.config);
-    const QRect slider(rig.config->Slider1->mapTo(rig.config, QPoint(0, 0)),
-                       rig.config->Slider1->size());
+    const QRect handle = handleRect(rig.settingsWindow);
+    const QRect slider(rig.settingsWindow->volumeSlider->mapTo(rig.settingsWindow, QPoint(0, 0)),
+                       rig.settingsWindow->volumeSlider->size());
     const int y = handle.center().y();
     if (gesture == QLatin1String("groove")) {
-        DialogRig::click(rig.config, {slider.right() - 4, y});
+        DialogRig::click(rig.settingsWindow, {slider.right() - 4, y});
     } else if (gesture == QLatin1String("right")) {
-        DialogRig::click(rig.config, {slider.right() - 4, y}, Qt::RightButton);
+        DialogRig::click(rig.settingsWindow, {slider.right() - 4, y}, Qt::RightButton);
     } else {
-        DialogRig::press(rig.config, handle.center());
+        DialogRig::press(rig.settingsWindow, handle.center());
         const int endX =
             gesture == QLatin1String("drag") ? slider.left() + 180 : slider.left() + 150;
         for (int x = handle.center().x() + 20; x <= endX; x += 20)
-            QTest::mouseMove(rig.config->windowHandle(), {x, y});
+            QTest::mouseMove(rig.settingsWindow->windowHandle(), {x, y});
         const QPoint end = gesture == QLatin1String("drag") ? QPoint(endX, y) : QPoint(endX, 2);
-        QTest::mouseMove(rig.config->windowHandle(), end);
-        DialogRig::release(rig.config, end);
+        QTest::mouseMove(rig.settingsWindow->windowHandle(), end);
+        DialogRig::release(rig.settingsWindow, end);
     }
 
-    const int value = rig.config->Slider1->value();
+    const int value = rig.settingsWindow->volumeSlider->value();
     QStringList expected;
     for (const QList<QVariant> &change : std::as_const(changes))
         expected << QStringLiteral("wave %1").arg(change.at(0).toInt());
@@ -442,14 +445,14 @@ void TestConfig::mouseWritesCdOnReleaseOverTheSlider()
 void TestConfig::accelerationBoxHasNoEffect()
 {
     DialogRig rig({"*CDMUSIC", "yes", "*USEGRID", "yes"});
-    DialogRig::showWindow(rig.config);
+    DialogRig::showWindow(rig.settingsWindow);
     rig.volume.take();
     const Lines cfig = rig.main->settings.cfig.lines();
     for (bool checked : {true, false}) {
-        clickOn(rig.config, rig.config->CheckBox3);
-        QCOMPARE(rig.config->CheckBox3->isChecked(), checked);
+        clickOn(rig.settingsWindow, rig.settingsWindow->accelerationBox);
+        QCOMPARE(rig.settingsWindow->accelerationBox->isChecked(), checked);
         QVERIFY(rig.main->settings.UseGrid);
-        QVERIFY(!rig.config->CheckBox2->isChecked());
+        QVERIFY(!rig.settingsWindow->noGridBox->isChecked());
         QCOMPARE(rig.main->settings.cfig.lines(), cfig);
     }
     QCOMPARE(rig.sound.take(), QStringList{});
@@ -460,13 +463,13 @@ void TestConfig::openedByLabelAndOpensMusicCredits()
 {
     DialogRig rig;
     DialogRig::showWindow(rig.main);
-    QTest::mouseClick(rig.main->Label3, Qt::LeftButton);
-    QVERIFY(rig.config->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(rig.config));
-    QVERIFY(!rig.tom->isVisible());
-    clickOn(rig.config, rig.config->Button1, {40, 16});
-    QVERIFY(rig.tom->isVisible());
-    QVERIFY(rig.config->isVisible());
+    QTest::mouseClick(rig.main->settingsLink, Qt::LeftButton);
+    QVERIFY(rig.settingsWindow->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(rig.settingsWindow));
+    QVERIFY(!rig.musicCredits->isVisible());
+    clickOn(rig.settingsWindow, rig.settingsWindow->musicCreditsButton, {40, 16});
+    QVERIFY(rig.musicCredits->isVisible());
+    QVERIFY(rig.settingsWindow->isVisible());
     QVERIFY(!rig.credits->isVisible());
     QCOMPARE(rig.reporter.messages, QStringList{});
 }
@@ -477,13 +480,13 @@ void TestConfig::nothingWrittenToDisc()
     const QMap<QString, QByteArray> before = filesUnder(rig.disc.path());
     QVERIFY(before.contains(QStringLiteral("Engine/Control/Default.txt")));
 
-    rig.main->Label3Click();
-    QVERIFY(QTest::qWaitForWindowExposed(rig.config));
-    rig.config->CheckBox2->setChecked(false);
-    clickOn(rig.config, rig.config->rb2);
-    clickOn(rig.config, rig.config->RadioButton3);
-    rig.config->Slider1->setValue(200);
-    rig.config->close();
+    rig.main->showSettings();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.settingsWindow));
+    rig.settingsWindow->noGridBox->setChecked(false);
+    clickOn(rig.settingsWindow, rig.settingsWindow->track2Button);
+    clickOn(rig.settingsWindow, rig.settingsWindow->musicOffButton);
+    rig.settingsWindow->volumeSlider->setValue(200);
+    rig.settingsWindow->close();
     QCOMPARE(rig.main->settings.cfig.lines(), (Lines{"*CDMUSIC", "no", "*USEGRID", "yes"}));
 
     QCOMPARE(filesUnder(rig.disc.path()), before);

@@ -574,7 +574,7 @@ void TestFrameLoop::pointerLeavesView()
                           Qt::NoModifier);
         QApplication::sendEvent(w, &event);
     };
-    QWidget *others[] = {form.botbar, form.leftbar, form.stripView, &form};
+    QWidget *others[] = {form.bottomBar, form.leftBar, form.stripView, &form};
     for (QWidget *w : others) {
         move(form.mainView, QPoint(300, 200));
         QVERIFY(!scene.f().PointerOffView);
@@ -667,7 +667,7 @@ ScriptedRun runScript(bool sleeping, bool grid)
     const auto offView = [&] {
         QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(form.leftbar, &move);
+        QCoreApplication::sendEvent(form.leftBar, &move);
     };
     // The first sprite wholly in the view: the pointer onto its centre, then
     // a press there a frame later (the frame finds what lies under it).

@@ -95,7 +95,7 @@ struct PressRig {
     }
     QByteArray title() const { return form->page.featureFile.ValueOf("*FeatureTitle"); }
     QString text() const { return form->page.pageTextBox->toPlainText(); }
-    LauncherWindow &maps() const { return *windows.maps; }
+    LauncherWindow &maps() const { return *windows.launcherWindow; }
     // Action 0 of the open page, its window shown over the picture.
     void showLauncher() const
     {
@@ -425,7 +425,7 @@ void TestPointerInput::pressWhileTheLauncherIsShown()
     rig.showLauncher();
     QCOMPARE(form.frame.HoverTarget, -1);
 
-    if (activated) form.FormActivate();
+    if (activated) form.windowActivated();
     rig.press(-1, target);
 
     QVERIFY(!rig.maps().isVisible());
@@ -447,7 +447,7 @@ void TestPointerInput::keysAndBackgroundDoNothing()
                               Qt::Key_Delete, Qt::Key_F1, Qt::Key_A})
         QTest::keyClick(&form, key);
     // The left bar and the window's own background.
-    QTest::mouseClick(form.leftbar, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(form.leftBar, Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseClick(&form, Qt::RightButton, {}, QPoint(630, 475));
     QCOMPARE(rig.title(), QByteArray("Zero"));
     QVERIFY(form.frame.SpritesAway);

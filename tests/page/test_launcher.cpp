@@ -34,7 +34,7 @@ public:
         reporter.messages.clear();
     }
     MainWindow &form() const { return *windows.main; }
-    LauncherWindow &window() const { return *windows.maps; }
+    LauncherWindow &window() const { return *windows.launcherWindow; }
 
     // Loads a feature's page data, as a page opened from the tab strip.
     void openPage(const Values &values, const Lines &extra = {}) const
@@ -587,14 +587,14 @@ void TestLauncher::activatingTheMainWindowClosesTheLauncher()
 {
     LauncherFixture f;
     f.showLauncher(pairs(2));
-    f.form().FormActivate();
+    f.form().windowActivated();
     QVERIFY(!f.window().isVisible());
     QVERIFY(f.form().frameTimer.isEnabled());
 
     // A hidden launcher is not closed again (its close handler would start
     // the frame timer).
     f.form().frameTimer.setEnabled(false);
-    f.form().FormActivate();
+    f.form().windowActivated();
     QVERIFY(!f.form().frameTimer.isEnabled());
 }
 
@@ -629,7 +629,7 @@ void TestLauncher::pressInTheMainWindowClosesAWindowNeverActive()
                                            {"strip", f.form().stripView},
                                            {"main", &f.form()},
                                            {"launcher", f.window().launch(1)},
-                                           {"config", f.windows.config}};
+                                           {"config", f.windows.settingsWindow}};
     QWidget *target = widgets.value(where);
     QVERIFY(target);
     auto send = [&] {

@@ -5,6 +5,7 @@
 #include "app/windowset.h"
 #include "common/fakemediaplayer.h"
 #include "common/fakesound.h"
+#include "common/privatetimer.h"
 #include "common/stripfixture.h"
 #include "common/testpaths.h"
 #include "sound/musicoutput.h"
@@ -52,8 +53,8 @@ struct Rig {
         form->page.LoadPageText("init");
         form->pageTimers.showText();
 
-        form->DXTimerActivate();
-        form->music.musicstarterTimer();
+        form->resume();
+        form->music.startDelayEnded();
         QVERIFY(musicPlaying());
         reporter.messages.clear();
         media.take();
@@ -188,7 +189,7 @@ void TestVideo::startVideo()
         QVERIFY(rig.panel()->isHidden());
         QCOMPARE(rig.controls(), kPlayShown);
         QVERIFY(rig.musicPlaying());
-        QVERIFY(!rig.form->music.soundey.isActive());
+        QVERIFY(!privateTimer(rig.form->music, "musicResumePoll").isActive());
         return;
     }
     QCOMPARE(rig.media.take(), opened(QString::fromLatin1(name)));
@@ -197,7 +198,7 @@ void TestVideo::startVideo()
     QCOMPARE(rig.panel()->geometry(), QRect(162, 62, 320, 240));
     QCOMPARE(rig.controls(), kPauseShown);
     QVERIFY(!rig.musicPlaying());
-    QVERIFY(rig.form->music.soundey.isActive());
+    QVERIFY(privateTimer(rig.form->music, "musicResumePoll").isActive());
 }
 
 void TestVideo::noFileLeavesTheStoppedVideo()
@@ -212,7 +213,7 @@ void TestVideo::noFileLeavesTheStoppedVideo()
     QVERIFY(!rig.form->video.VideoPlaying());
     QVERIFY(!rig.panel()->isHidden());
     // The poll brings the music back.
-    rig.form->music.soundeyTimer();
+    rig.form->music.resumePollTick();
     QVERIFY(rig.musicPlaying());
 }
 
@@ -231,9 +232,9 @@ void TestVideo::avMovieWhileTheInterviewPlays()
     QCOMPARE(rig.panel()->pos(), QPoint(162, 62));
     // The music stays stopped while one video follows the other.
     QCOMPARE(rig.sound.take(), QStringList());
-    rig.form->music.soundeyTimer();
+    rig.form->music.resumePollTick();
     QVERIFY(!rig.musicPlaying());
-    QVERIFY(rig.form->music.soundey.isActive());
+    QVERIFY(privateTimer(rig.form->music, "musicResumePoll").isActive());
 }
 
 void TestVideo::playAfterPauseAndStep()
@@ -327,7 +328,7 @@ void TestVideo::rewStopsAndShowsTheDescription()
     QCOMPARE(rig.controls(), kPlayShown);
     QCOMPARE(rig.media.take(), QStringList());
 
-    rig.form->music.soundeyTimer();
+    rig.form->music.resumePollTick();
     QVERIFY(rig.musicPlaying());
 }
 
@@ -340,9 +341,9 @@ void TestVideo::finishedVideoKeepsTheMusicOff()
     rig.media.take();
 
     QVERIFY(video.VideoPlaying());
-    rig.form->music.soundeyTimer();
+    rig.form->music.resumePollTick();
     QVERIFY(!rig.musicPlaying());
-    QVERIFY(rig.form->music.soundey.isActive());
+    QVERIFY(privateTimer(rig.form->music, "musicResumePoll").isActive());
     QVERIFY(!rig.panel()->isHidden());
 
     // Pause only swaps the pictures: the device neither plays nor pauses.
@@ -358,9 +359,9 @@ void TestVideo::finishedVideoKeepsTheMusicOff()
     video.StopVideo();
     QCOMPARE(rig.media.take(), (QStringList{"stop", "close"}));
     QCOMPARE(rig.controls(), kPlayShown);
-    rig.form->music.soundeyTimer();
+    rig.form->music.resumePollTick();
     QVERIFY(rig.musicPlaying());
-    QVERIFY(!rig.form->music.soundey.isActive());
+    QVERIFY(!privateTimer(rig.form->music, "musicResumePoll").isActive());
 }
 
 void TestVideo::panelClickDismissesThePage()
@@ -384,7 +385,7 @@ void TestVideo::panelClickDismissesThePage()
     QVERIFY(!frame.PageOpen);
     QVERIFY(!frame.SpritesAway);
     QVERIFY(!frame.PageTextLoaded);
-    rig.form->music.soundeyTimer();
+    rig.form->music.resumePollTick();
     QVERIFY(rig.musicPlaying());
 }
 
@@ -397,7 +398,7 @@ void TestVideo::deactivationThenPlayStartsTheFeatureMovie()
     rig.media.take();
     rig.sound.take();
 
-    rig.form->DXTimerDeactivate();
+    rig.form->pause();
     QCOMPARE(rig.media.take(), QStringList{"stop"});
     QCOMPARE(rig.sound.take(), QStringList());
     QVERIFY(!video.VideoPlaying());
@@ -406,7 +407,7 @@ void TestVideo::deactivationThenPlayStartsTheFeatureMovie()
     QCOMPARE(rig.panel()->x(), 162);
 
     // Play reopens the feature's own video from its start.
-    rig.form->DXTimerActivate();
+    rig.form->resume();
     video.playPressed();
     QCOMPARE(rig.media.take(), (QStringList{"close"} + opened("feature.avi")));
     QCOMPARE(rig.player().position(), 0);
@@ -421,7 +422,7 @@ void TestVideo::stopVideoWithNothingPlaying()
     QCOMPARE(rig.media.take(), QStringList());
     // A stopped video stays open and in the panel.
     rig.form->launcher.RunAction(6);
-    rig.form->DXTimerDeactivate();
+    rig.form->pause();
     rig.media.take();
     rig.form->video.StopVideo();
     QCOMPARE(rig.media.take(), QStringList());
@@ -442,16 +443,16 @@ void TestVideo::refusedOpen()
     QCOMPARE(rig.controls(), kPlayShown);
     // The music stopped for the video; no poll brings it back.
     QVERIFY(!rig.musicPlaying());
-    QVERIFY(!rig.form->music.soundey.isActive());
+    QVERIFY(!privateTimer(rig.form->music, "musicResumePoll").isActive());
 
     // Everything else goes on as usual, and touches no device.
     QVERIFY(guarded([&] {
         video.StopVideo();
         video.pausePressed();
-        rig.form->DXTimerDeactivate();
-        rig.form->DXTimerActivate();
+        rig.form->pause();
+        rig.form->resume();
         rig.form->strip.SelectRow("X00Cinema");
-        rig.form->FormClose();
+        rig.form->closeForExit();
     }));
     QCOMPARE(rig.media.take(), QStringList());
     QCOMPARE(rig.reporter.messages.size(), 1);
@@ -479,7 +480,7 @@ void TestVideo::lateFailure()
     QFETCH(bool, pausedFirst);
     Rig rig;
     Video &video = rig.form->video;
-    if (pollRunning) rig.form->music.soundey.start();
+    if (pollRunning) privateTimer(rig.form->music, "musicResumePoll").start();
     rig.form->launcher.RunAction(6);
     if (pausedFirst) video.pausePressed();
     rig.media.take();
@@ -489,7 +490,7 @@ void TestVideo::lateFailure()
     QVERIFY(!video.VideoPlaying());
     QVERIFY(rig.panel()->isHidden());
     QCOMPARE(rig.controls(), kPlayShown);
-    QCOMPARE(rig.form->music.soundey.isActive(), pollRunning);
+    QCOMPARE(privateTimer(rig.form->music, "musicResumePoll").isActive(), pollRunning);
     QVERIFY(!rig.musicPlaying());
 
     // Nothing afterwards reaches for the closed device.
@@ -497,9 +498,9 @@ void TestVideo::lateFailure()
         video.StopVideo();
         video.playPressed(); // starts the feature movie
         video.StopVideo();
-        rig.form->DXTimerDeactivate();
+        rig.form->pause();
         rig.form->strip.SelectRow("X00Cinema");
-        rig.form->FormClose();
+        rig.form->closeForExit();
     }));
     QCOMPARE(rig.reporter.messages.size(), 1);
     QCOMPARE(rig.media.take(), (QStringList{"failure Could not determine type of stream"} +
@@ -546,14 +547,14 @@ void TestVideo::closingStopsTheVideo()
     QFETCH(bool, playing);
     Rig rig;
     rig.form->launcher.RunAction(6);
-    if (!playing) rig.form->DXTimerDeactivate();
+    if (!playing) rig.form->pause();
     rig.media.take();
 
     QVERIFY(guarded([&] {
         if (splash)
-            rig.windows.splash->FormClose();
+            rig.windows.splash->close();
         else
-            rig.form->FormClose();
+            rig.form->closeForExit();
     }));
     QCOMPARE(rig.media.take(), (playing ? QStringList{"stop", "close"} : QStringList()));
     QVERIFY(rig.reporter.messages.isEmpty());
@@ -589,8 +590,8 @@ void TestVideo::everyEndIsAnnouncedOnce()
         {"no file", [&] { video.StartVideo("*NONE"); }},
         {"tab entry", [&] { rig.form->strip.SelectRow("X00Cinema"); }},
         {"panel click", [&] { video.panelPressed(); }},
-        {"deactivation", [&] { rig.form->DXTimerDeactivate(); }},
-        {"window closes", [&] { rig.form->FormClose(); }},
+        {"deactivation", [&] { rig.form->pause(); }},
+        {"window closes", [&] { rig.form->closeForExit(); }},
         {"late failure", [&] { rig.media.last->failLater(QStringLiteral("broken")); }}};
     QVERIFY(guarded(ends[end]));
     QVERIFY(!video.VideoPlaying());
@@ -598,8 +599,8 @@ void TestVideo::everyEndIsAnnouncedOnce()
     QVERIFY(guarded([&] {
         video.StopVideo();
         rig.form->strip.SelectRow("X00Cinema");
-        rig.form->DXTimerDeactivate();
-        rig.form->FormClose();
+        rig.form->pause();
+        rig.form->closeForExit();
     }));
     QCOMPARE(startedSpy.size(), 1);
     QCOMPARE(stoppedSpy.size(), stopped);
@@ -626,7 +627,7 @@ void TestVideo::realPlayerShowsFramesAndStopKeepsThePosition()
     QVERIFY(isBlack(panelPicture().pixel(170, 130)));
     QTRY_VERIFY_WITH_TIMEOUT(video.player->position() > 300, 5000);
 
-    form->DXTimerDeactivate();
+    form->pause();
     QVERIFY(!video.VideoPlaying());
     QCOMPARE(video.player->mode(), Mode::Stopped);
     const qint64 stoppedAt = video.player->position();
@@ -674,7 +675,7 @@ void TestVideo::realPlayerRefusesBrokenFiles()
     QVERIFY(!form.reporter.messages[0].isEmpty());
     QVERIFY(!video.VideoPlaying());
     QVERIFY(form->video.panel->isHidden());
-    QVERIFY(!form->music.soundey.isActive());
+    QVERIFY(!privateTimer(form->music, "musicResumePoll").isActive());
 
     // A good video plays afterwards.
     QVERIFY(guarded([&] { form->launcher.RunAction(4); }));

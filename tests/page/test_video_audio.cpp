@@ -118,8 +118,8 @@ void TestVideoAudio::musicMakesWayForTheVideo()
         return stream && stream->isPlaying();
     };
 
-    form.DXTimerActivate();
-    form.music.musicstarterTimer();
+    form.resume();
+    form.music.startDelayEnded();
     QVERIFY(musicPlaying());
     QTest::qWait(2000);
 
@@ -136,7 +136,7 @@ void TestVideoAudio::musicMakesWayForTheVideo()
     const double videoStop = now();
     form.video.StopVideo();
     // The poll's next tick, without waiting for it.
-    form.music.soundeyTimer();
+    form.music.resumePollTick();
     QVERIFY(musicPlaying());
     QTest::qWait(2000);
     stopRecording.dismiss();

@@ -260,8 +260,8 @@ void TestScene::pageItemsAndButtons()
     QCOMPARE(s.pagePictures.item(9).picture.size(), QSize(40, 10));
     QCOMPARE(s.TabBackSurface.size(), QSize(121, 357));
     QCOMPARE(s.GridSurface.size(), QSize(518, 440));
-    QCOMPARE(form.botbar->pixmap().size(), QSize(518, 40));
-    QCOMPARE(form.leftbar->pixmap().size(), QSize(137, 497));
+    QCOMPARE(form.bottomBar->pixmap().size(), QSize(518, 40));
+    QCOMPARE(form.leftBar->pixmap().size(), QSize(137, 497));
 }
 
 void TestScene::withoutGrid()

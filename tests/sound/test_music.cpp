@@ -2,6 +2,7 @@
 #include "app/windowset.h"
 #include "common/fakemediaplayer.h"
 #include "common/fakesound.h"
+#include "common/privatetimer.h"
 #include "common/testutil.h"
 #include "sound/musicoutput.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-// The calls of one StartMusic that gets as far as playing.
+// The calls of one start that gets as far as playing.
 QStringList started(const QString &track, qint64 position, int bits = 8)
 {
     return {QStringLiteral("open"),
@@ -43,10 +44,12 @@ struct Rig {
     // Activation and the start delay: the music plays.
     void playing()
     {
-        main->DXTimerActivate();
-        main->music.musicstarterTimer();
+        windows.activate();
+        main->music.startDelayEnded();
         sound.take();
     }
+    QTimer &startDelay() const { return privateTimer(main->music, "musicStartDelay"); }
+    QTimer &resumePoll() const { return privateTimer(main->music, "musicResumePoll"); }
     // A video starts: it stops the music and starts the poll.
     void videoStarts() { main->video.StartVideo("movie.avi"); }
     SoundStream *slot() const { return windows.musicOutput->stream.get(); }
@@ -72,9 +75,9 @@ private slots:
     void failedStart_data();
     void failedStart();
     void failedStopKeepsPosition();
-    void videoStartAndSoundeyRestart();
-    void soundeyWaits_data();
-    void soundeyWaits();
+    void videoStartAndPollRestart();
+    void resumePollWaits_data();
+    void resumePollWaits();
     void deactivationWhileVideoPlays();
     void trackChoice_data();
     void trackChoice();
@@ -99,17 +102,17 @@ void TestMusic::startsAfterActivation()
     QFETCH(int, bits);
     Rig rig;
     rig.sound.record.fileBits = bits;
-    QVERIFY(!rig.main->music.musicstarter.isActive());
-    QVERIFY(!rig.main->music.soundey.isActive());
+    QVERIFY(!rig.startDelay().isActive());
+    QVERIFY(!rig.resumePoll().isActive());
 
-    rig.main->DXTimerActivate();
-    QVERIFY(rig.main->music.musicstarter.isActive());
-    QCOMPARE(rig.main->music.musicstarter.interval(), 1000);
+    rig.windows.activate();
+    QVERIFY(rig.startDelay().isActive());
+    QCOMPARE(rig.startDelay().interval(), 1000);
     QVERIFY(rig.sound.take().isEmpty());
 
-    rig.main->music.musicstarterTimer();
-    QVERIFY(!rig.main->music.musicstarter.isActive());
-    QVERIFY(rig.main->music.MusicReady);
+    rig.main->music.startDelayEnded();
+    QVERIFY(!rig.startDelay().isActive());
+    QVERIFY(rig.main->music.isReady());
     QCOMPARE(rig.sound.take(), started(QStringLiteral("track1.wav"), 0, bits));
     QVERIFY(rig.slot() && rig.slot()->isPlaying());
 }
@@ -120,29 +123,29 @@ void TestMusic::pausesAndResumesWhereStopped()
     rig.playing();
     rig.sound.record.heard = 3000;
 
-    rig.main->DXTimerDeactivate();
+    rig.windows.deactivate();
     QCOMPARE(rig.sound.take(), QStringList({"stop", "seek 0"}));
-    QCOMPARE(rig.main->music.MusicResumePosition, 3000);
+    QCOMPARE(rig.main->music.resumePosition, 3000);
     // Stopping again finds nothing playing and keeps the position.
-    rig.main->DXTimerDeactivate();
+    rig.windows.deactivate();
     QVERIFY(rig.sound.take().isEmpty());
-    QCOMPARE(rig.main->music.MusicResumePosition, 3000);
+    QCOMPARE(rig.main->music.resumePosition, 3000);
 
-    rig.main->DXTimerActivate();
+    rig.windows.activate();
     QVERIFY(rig.sound.take().isEmpty());
-    rig.main->music.musicstarterTimer();
+    rig.main->music.startDelayEnded();
     QCOMPARE(rig.sound.take(), restarted(QStringLiteral("track1.wav"), 3000));
 }
 
 void TestMusic::musicOffInSettings()
 {
     Rig rig(false);
-    QVERIFY(rig.main->music.MusicOff);
-    rig.main->DXTimerActivate();
-    rig.main->music.musicstarterTimer();
-    QVERIFY(rig.main->music.MusicReady);
-    QVERIFY(!rig.main->music.musicstarter.isActive());
-    rig.main->DXTimerDeactivate();
+    QVERIFY(rig.main->music.isOff());
+    rig.windows.activate();
+    rig.main->music.startDelayEnded();
+    QVERIFY(rig.main->music.isReady());
+    QVERIFY(!rig.startDelay().isActive());
+    rig.windows.deactivate();
     QVERIFY(rig.sound.take().isEmpty());
     QVERIFY(!rig.slot());
 }
@@ -161,27 +164,27 @@ void TestMusic::failedStart()
     QFETCH(bool, noOutput);
     QFETCH(QStringList, calls);
     Rig rig;
-    rig.main->music.MusicResumePosition = 1234;
+    rig.main->music.resumePosition = 1234;
     rig.sound.record.openFails = noOutput;
     rig.sound.record.attachFails = !noOutput;
     // The fixture disc has no pictures: loading reports those, the music
     // nothing.
     const qsizetype reported = rig.reporter.messages.size();
-    rig.main->DXTimerActivate();
-    rig.main->music.musicstarterTimer();
+    rig.windows.activate();
+    rig.main->music.startDelayEnded();
     QCOMPARE(rig.sound.take(), calls);
     QCOMPARE(rig.slot() != nullptr, !noOutput);
     QCOMPARE(rig.reporter.messages.size(), reported);
 
     // Nothing plays, so deactivation stops nothing and keeps the position.
-    rig.main->DXTimerDeactivate();
+    rig.windows.deactivate();
     QVERIFY(rig.sound.take().isEmpty());
-    QCOMPARE(rig.main->music.MusicResumePosition, 1234);
+    QCOMPARE(rig.main->music.resumePosition, 1234);
 
     // The next activation tries again.
     rig.sound.record.openFails = rig.sound.record.attachFails = false;
-    rig.main->DXTimerActivate();
-    rig.main->music.musicstarterTimer();
+    rig.windows.activate();
+    rig.main->music.startDelayEnded();
     const QStringList again = rig.sound.take();
     QCOMPARE(again.mid(again.indexOf("open")), started(QStringLiteral("track1.wav"), 1234));
 }
@@ -192,33 +195,33 @@ void TestMusic::failedStopKeepsPosition()
     rig.playing();
     rig.sound.record.heard = 800;
     rig.sound.record.stopFails = true;
-    rig.main->DXTimerDeactivate();
+    rig.windows.deactivate();
     QCOMPARE(rig.sound.take(), QStringList{"stop"});
-    QCOMPARE(rig.main->music.MusicResumePosition, 0);
+    QCOMPARE(rig.main->music.resumePosition, 0);
 }
 
-void TestMusic::videoStartAndSoundeyRestart()
+void TestMusic::videoStartAndPollRestart()
 {
     Rig rig;
     rig.playing();
     rig.sound.record.heard = 500;
     rig.videoStarts();
     QCOMPARE(rig.sound.take(), QStringList({"stop", "seek 0"}));
-    QCOMPARE(rig.main->music.MusicResumePosition, 500);
-    QCOMPARE(rig.main->music.soundey.interval(), 1000);
+    QCOMPARE(rig.main->music.resumePosition, 500);
+    QCOMPARE(rig.resumePoll().interval(), 1000);
 
     // While the video plays the poll waits.
-    rig.main->music.soundeyTimer();
+    rig.main->music.resumePollTick();
     QVERIFY(rig.sound.take().isEmpty());
-    QVERIFY(rig.main->music.soundey.isActive());
+    QVERIFY(rig.resumePoll().isActive());
 
     rig.main->video.StopVideo();
-    rig.main->music.soundeyTimer();
-    QVERIFY(!rig.main->music.soundey.isActive());
+    rig.main->music.resumePollTick();
+    QVERIFY(!rig.resumePoll().isActive());
     QCOMPARE(rig.sound.take(), restarted(QStringLiteral("track1.wav"), 500));
 }
 
-void TestMusic::soundeyWaits_data()
+void TestMusic::resumePollWaits_data()
 {
     QTest::addColumn<bool>("ready");
     QTest::addColumn<bool>("off");
@@ -228,20 +231,20 @@ void TestMusic::soundeyWaits_data()
     QTest::newRow("video playing") << true << false << true;
 }
 
-void TestMusic::soundeyWaits()
+void TestMusic::resumePollWaits()
 {
     QFETCH(bool, ready);
     QFETCH(bool, off);
     QFETCH(bool, video);
-    Rig rig;
-    rig.main->music.MusicReady = ready;
-    rig.main->music.MusicOff = off;
+    Rig rig(!off);
+    if (ready) rig.main->music.startDelayEnded();
     if (video) rig.videoStarts();
-    rig.main->music.soundey.start();
-    rig.main->music.soundeyTimer();
-    rig.main->music.soundeyTimer();
+    rig.sound.take();
+    rig.resumePoll().start();
+    rig.main->music.resumePollTick();
+    rig.main->music.resumePollTick();
     QVERIFY(rig.sound.take().isEmpty());
-    QVERIFY(rig.main->music.soundey.isActive());
+    QVERIFY(rig.resumePoll().isActive());
 }
 
 void TestMusic::deactivationWhileVideoPlays()
@@ -253,19 +256,19 @@ void TestMusic::deactivationWhileVideoPlays()
     rig.sound.take();
 
     // The video is stopped; the music, already stopped, is not touched.
-    rig.main->DXTimerDeactivate();
+    rig.windows.deactivate();
     QVERIFY(!rig.main->video.VideoPlaying());
     QVERIFY(rig.sound.take().isEmpty());
 
     // The poll's next tick starts the music although the application is
     // inactive.
-    rig.main->music.soundeyTimer();
+    rig.main->music.resumePollTick();
     QCOMPARE(rig.sound.take(), restarted(QStringLiteral("track1.wav"), 640));
 
     // The next activation starts it again from the position saved when the
     // video began.
-    rig.main->DXTimerActivate();
-    rig.main->music.musicstarterTimer();
+    rig.windows.activate();
+    rig.main->music.startDelayEnded();
     QCOMPARE(rig.sound.take(), restarted(QStringLiteral("track1.wav"), 640));
 }
 
@@ -286,14 +289,11 @@ void TestMusic::trackChoice()
     rig.sound.record.heard = 700;
     if (musicOffFirst) {
         // "Music off."
-        rig.main->music.MusicOff = true;
-        rig.main->music.StopMusic();
+        rig.main->music.switchOff();
     }
     rig.sound.take();
     // A track choice.
-    rig.main->music.MusicTrack = "track2.wav";
-    rig.main->music.MusicOff = false;
-    rig.main->music.StartMusic();
+    rig.main->music.playTrack(2);
     QCOMPARE(rig.sound.take(), restarted(QStringLiteral("track2.wav"), expected));
 }
 
