@@ -161,7 +161,7 @@ bool MusicCreditsWindow::event(QEvent *event)
     return handled;
 }
 
-// The design gives the window's outer size: once the frame around the client
+// The window has a given outer size: once the frame around the client
 // area is known, the client area is sized to fit it. Done once; the user
 // resizes the window freely afterwards.
 void MusicCreditsWindow::fitOuterSize()

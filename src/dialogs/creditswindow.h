@@ -61,7 +61,7 @@ public:
 
     void openCreditsLink();
 
-    // The design's outer size, frame included.
+    // The window's outer size, frame included.
     static constexpr QSize kOuterSize{358, 452};
 
     QLabel *picture = nullptr;

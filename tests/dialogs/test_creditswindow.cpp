@@ -26,7 +26,7 @@ bool secretState(CreditsWindow *credits)
 
 } // namespace
 
-class TestCredits : public QObject {
+class TestCreditsWindow : public QObject {
     Q_OBJECT
 private slots:
     void windowsAsDesigned();
@@ -41,7 +41,7 @@ private slots:
     void musicCreditsLinkAndClose();
 };
 
-void TestCredits::windowsAsDesigned()
+void TestCreditsWindow::windowsAsDesigned()
 {
     DialogRig rig;
     CreditsWindow *c = rig.credits;
@@ -86,7 +86,7 @@ void TestCredits::windowsAsDesigned()
              DialogPictures::musicCredits());
 }
 
-void TestCredits::creditsPictureFromTheDisc_data()
+void TestCreditsWindow::creditsPictureFromTheDisc_data()
 {
     QTest::addColumn<QByteArray>("file"); // "picture", "missing" or "broken"
     QTest::newRow("on the disc") << QByteArray("picture");
@@ -94,7 +94,7 @@ void TestCredits::creditsPictureFromTheDisc_data()
     QTest::newRow("not a bitmap") << QByteArray("broken");
 }
 
-void TestCredits::creditsPictureFromTheDisc()
+void TestCreditsWindow::creditsPictureFromTheDisc()
 {
     QFETCH(QByteArray, file);
     const QRgb colour = qRgb(200, 30, 90);
@@ -116,7 +116,7 @@ void TestCredits::creditsPictureFromTheDisc()
     }
 }
 
-void TestCredits::pressOnUpperArea_data()
+void TestCreditsWindow::pressOnUpperArea_data()
 {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -137,7 +137,7 @@ void TestCredits::pressOnUpperArea_data()
     QTest::newRow("back button") << Qt::BackButton << M{} << false << QStringList{};
 }
 
-void TestCredits::pressOnUpperArea()
+void TestCreditsWindow::pressOnUpperArea()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(Qt::KeyboardModifiers, modifiers);
@@ -157,7 +157,7 @@ void TestCredits::pressOnUpperArea()
     QCOMPARE(rig.shell.calls, opened);
 }
 
-void TestCredits::pressOnPictureHides_data()
+void TestCreditsWindow::pressOnPictureHides_data()
 {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<Qt::MouseButton>("button");
@@ -167,7 +167,7 @@ void TestCredits::pressOnPictureHides_data()
     QTest::newRow("just below the lower area") << QPoint(140, 209) << Qt::LeftButton;
 }
 
-void TestCredits::pressOnPictureHides()
+void TestCreditsWindow::pressOnPictureHides()
 {
     QFETCH(QPoint, at);
     QFETCH(Qt::MouseButton, button);
@@ -180,7 +180,7 @@ void TestCredits::pressOnPictureHides()
     QCOMPARE(rig.shell.calls, QStringList{});
 }
 
-void TestCredits::secretStateUntilClosed()
+void TestCreditsWindow::secretStateUntilClosed()
 {
     DialogRig rig;
     rig.main->showCredits();
@@ -211,7 +211,7 @@ void TestCredits::secretStateUntilClosed()
     QVERIFY(normalState(rig.credits));
 }
 
-void TestCredits::lowerAreaOpensCreditsLink()
+void TestCreditsWindow::lowerAreaOpensCreditsLink()
 {
     DialogRig rig;
     rig.main->showCredits();
@@ -230,7 +230,7 @@ void TestCredits::lowerAreaOpensCreditsLink()
     QVERIFY(normalState(rig.credits));
 }
 
-void TestCredits::musicCreditsLinkAndClose()
+void TestCreditsWindow::musicCreditsLinkAndClose()
 {
     DialogRig rig;
     rig.main->showSettings();
@@ -256,5 +256,5 @@ void TestCredits::musicCreditsLinkAndClose()
     QCOMPARE(rig.reporter.messages, QStringList{});
 }
 
-QTEST_MAIN(TestCredits)
+QTEST_MAIN(TestCreditsWindow)
 #include "test_creditswindow.moc"

@@ -60,7 +60,7 @@ QRect handleRect(SettingsWindow *window)
 
 } // namespace
 
-class TestConfig : public QObject {
+class TestSettingsWindow : public QObject {
     Q_OBJECT
 private slots:
     void windowAndControlsAsDesigned();
@@ -81,7 +81,7 @@ private slots:
     void nothingWrittenToDisc();
 };
 
-void TestConfig::windowAndControlsAsDesigned()
+void TestSettingsWindow::windowAndControlsAsDesigned()
 {
     DialogRig rig;
     SettingsWindow *c = rig.settingsWindow;
@@ -144,12 +144,12 @@ void TestConfig::windowAndControlsAsDesigned()
              DialogPictures::settingsStrip());
 }
 
-void TestConfig::showingSetsGridBox_data()
+void TestSettingsWindow::showingSetsGridBox_data()
 {
     QTest::addColumn<Lines>("settings");
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("useGrid");
-    QTest::addColumn<Lines>("cfigAfter");
+    QTest::addColumn<Lines>("linesAfter");
     QTest::addColumn<int>("errorsPerShowing");
 
     QTest::newRow("grid off") << Lines{"*CDMUSIC", "yes", "*USEGRID", "no"} << true << false
@@ -172,12 +172,12 @@ void TestConfig::showingSetsGridBox_data()
                                           << Lines{"*CDMUSIC", "yes", "*USEGRID"} << 1;
 }
 
-void TestConfig::showingSetsGridBox()
+void TestSettingsWindow::showingSetsGridBox()
 {
     QFETCH(Lines, settings);
     QFETCH(bool, checked);
     QFETCH(bool, useGrid);
-    QFETCH(Lines, cfigAfter);
+    QFETCH(Lines, linesAfter);
     QFETCH(int, errorsPerShowing);
 
     DialogRig rig(settings);
@@ -187,7 +187,7 @@ void TestConfig::showingSetsGridBox()
         QVERIFY(rig.settingsWindow->isVisible());
         QCOMPARE(rig.settingsWindow->noGridBox->isChecked(), checked);
         QCOMPARE(rig.main->settings.UseGrid, useGrid);
-        QCOMPARE(rig.main->settings.cfig.lines(), cfigAfter);
+        QCOMPARE(rig.main->settings.cfig.lines(), linesAfter);
         QCOMPARE(rig.reporter.messages.size(), startErrors.size() + showing * errorsPerShowing);
         if (errorsPerShowing)
             QCOMPARE(rig.reporter.messages.last(), QStringLiteral("List index out of bounds (3)"));
@@ -196,7 +196,7 @@ void TestConfig::showingSetsGridBox()
     }
 }
 
-void TestConfig::gridBoxKeepsItsStateAndSwitchesTheGrid()
+void TestSettingsWindow::gridBoxKeepsItsStateAndSwitchesTheGrid()
 {
     DialogRig rig({"*CDMUSIC", "yes", "*USEGRID", "yes"});
     const QImage grid = rig.main->scene.GridSurface;
@@ -222,7 +222,7 @@ void TestConfig::gridBoxKeepsItsStateAndSwitchesTheGrid()
     QCOMPARE(rig.reporter.messages, QStringList{});
 }
 
-void TestConfig::gridSwitchedOnInARunStartedWithout_data()
+void TestSettingsWindow::gridSwitchedOnInARunStartedWithout_data()
 {
     QTest::addColumn<QByteArray>("gridFile"); // "picture", "missing" or "broken"
     QTest::addColumn<bool>("loaded");
@@ -231,7 +231,7 @@ void TestConfig::gridSwitchedOnInARunStartedWithout_data()
     QTest::newRow("grid picture unreadable") << QByteArray("broken") << false;
 }
 
-void TestConfig::gridSwitchedOnInARunStartedWithout()
+void TestSettingsWindow::gridSwitchedOnInARunStartedWithout()
 {
     QFETCH(QByteArray, gridFile);
     QFETCH(bool, loaded);
@@ -260,7 +260,7 @@ void TestConfig::gridSwitchedOnInARunStartedWithout()
     QCOMPARE(rig.reporter.messages, QStringList{});
 }
 
-void TestConfig::musicChoices_data()
+void TestSettingsWindow::musicChoices_data()
 {
     QTest::addColumn<bool>("musicOn");
     QTest::addColumn<bool>("playing");
@@ -294,7 +294,7 @@ void TestConfig::musicChoices_data()
         << "track1";
 }
 
-void TestConfig::musicChoices()
+void TestSettingsWindow::musicChoices()
 {
     QFETCH(bool, musicOn);
     QFETCH(bool, playing);
@@ -333,7 +333,7 @@ void TestConfig::musicChoices()
     QCOMPARE(rig.sound.take(), QStringList{});
 }
 
-void TestConfig::showingReadsWaveOut_data()
+void TestSettingsWindow::showingReadsWaveOut_data()
 {
     QTest::addColumn<bool>("present");
     QTest::addColumn<int>("firstVolume");
@@ -351,7 +351,7 @@ void TestConfig::showingReadsWaveOut_data()
     QTest::newRow("no wave-out device") << false << 180 << QStringList{} << 90 << QStringList{};
 }
 
-void TestConfig::showingReadsWaveOut()
+void TestSettingsWindow::showingReadsWaveOut()
 {
     QFETCH(bool, present);
     QFETCH(int, firstVolume);
@@ -376,7 +376,7 @@ void TestConfig::showingReadsWaveOut()
     QCOMPARE(rig.volume.take(), secondWrites);
 }
 
-void TestConfig::keyboardMovesWaveOutOnly()
+void TestSettingsWindow::keyboardMovesWaveOutOnly()
 {
     DialogRig rig;
     rig.volume.record.waveOut = 100;
@@ -390,7 +390,7 @@ void TestConfig::keyboardMovesWaveOutOnly()
     QCOMPARE(rig.volume.record.cd, 0);
 }
 
-void TestConfig::mouseWritesCdOnReleaseOverTheSlider_data()
+void TestSettingsWindow::mouseWritesCdOnReleaseOverTheSlider_data()
 {
     QTest::addColumn<QString>("gesture");
     QTest::addColumn<bool>("cdWritten");
@@ -400,7 +400,7 @@ void TestConfig::mouseWritesCdOnReleaseOverTheSlider_data()
     QTest::newRow("right button on the groove") << "right" << false;
 }
 
-void TestConfig::mouseWritesCdOnReleaseOverTheSlider()
+void TestSettingsWindow::mouseWritesCdOnReleaseOverTheSlider()
 {
     QFETCH(QString, gesture);
     QFETCH(bool, cdWritten);
@@ -442,24 +442,24 @@ void TestConfig::mouseWritesCdOnReleaseOverTheSlider()
     QCOMPARE(rig.volume.record.cd, cdWritten ? value : 33);
 }
 
-void TestConfig::accelerationBoxHasNoEffect()
+void TestSettingsWindow::accelerationBoxHasNoEffect()
 {
     DialogRig rig({"*CDMUSIC", "yes", "*USEGRID", "yes"});
     DialogRig::showWindow(rig.settingsWindow);
     rig.volume.take();
-    const Lines cfig = rig.main->settings.cfig.lines();
+    const Lines lines = rig.main->settings.cfig.lines();
     for (bool checked : {true, false}) {
         clickOn(rig.settingsWindow, rig.settingsWindow->accelerationBox);
         QCOMPARE(rig.settingsWindow->accelerationBox->isChecked(), checked);
         QVERIFY(rig.main->settings.UseGrid);
         QVERIFY(!rig.settingsWindow->noGridBox->isChecked());
-        QCOMPARE(rig.main->settings.cfig.lines(), cfig);
+        QCOMPARE(rig.main->settings.cfig.lines(), lines);
     }
     QCOMPARE(rig.sound.take(), QStringList{});
     QCOMPARE(rig.volume.take(), QStringList{});
 }
 
-void TestConfig::openedByLabelAndOpensMusicCredits()
+void TestSettingsWindow::openedByLabelAndOpensMusicCredits()
 {
     DialogRig rig;
     DialogRig::showWindow(rig.main);
@@ -474,7 +474,7 @@ void TestConfig::openedByLabelAndOpensMusicCredits()
     QCOMPARE(rig.reporter.messages, QStringList{});
 }
 
-void TestConfig::nothingWrittenToDisc()
+void TestSettingsWindow::nothingWrittenToDisc()
 {
     DialogRig rig({"*CDMUSIC", "no", "*USEGRID", "no"});
     const QMap<QString, QByteArray> before = filesUnder(rig.disc.path());
@@ -492,5 +492,5 @@ void TestConfig::nothingWrittenToDisc()
     QCOMPARE(filesUnder(rig.disc.path()), before);
 }
 
-QTEST_MAIN(TestConfig)
+QTEST_MAIN(TestSettingsWindow)
 #include "test_settingswindow.moc"
