@@ -69,6 +69,7 @@ class TestStartup : public QObject {
 private slots:
     void windowsInOrderWithTheirLooks();
     void startValues();
+    void loadingErrorReportedOnceAndRestSkipped_data();
     void loadingErrorReportedOnceAndRestSkipped();
     void activationStartsTheSplashTimerOnce();
     void handOverMovesMainWindowToTheSplash();
@@ -151,10 +152,19 @@ void TestStartup::startValues()
     QVERIFY(m.frame.TabStripDirty);
 }
 
+void TestStartup::loadingErrorReportedOnceAndRestSkipped_data()
+{
+    QTest::addColumn<QByteArray>("music"); // the settings file's "*CDMUSIC"
+    QTest::newRow("music on") << QByteArray("yes");
+    QTest::newRow("music off") << QByteArray("no");
+}
+
 void TestStartup::loadingErrorReportedOnceAndRestSkipped()
 {
+    QFETCH(QByteArray, music);
     FixtureDisc disc;
     writeMinimalDisc(disc);
+    disc.writeLines("Engine/Control/Default.txt", {"*CDMUSIC", music, "*USEGRID", "no"});
     disc.remove("Engine/Control/Ctr.txt");
     RecordingReporter reporter;
     MadeWindows made;
@@ -162,7 +172,7 @@ void TestStartup::loadingErrorReportedOnceAndRestSkipped()
     windows.create(false);
     QCOMPARE(reporter.messages, QStringList{"Cannot open file Engine\\Control\\Ctr.txt."});
     // The settings before the error were applied; nothing after it ran.
-    QVERIFY(!windows.main->music.isOff());
+    QCOMPARE(windows.main->music.isOff(), music != "yes");
     QCOMPARE(windows.main->settings.FeatureCount, 0);
     QVERIFY(!windows.main->frame.TabStripDirty);
     QCOMPARE(made.names.size(), 7);
