@@ -38,10 +38,10 @@ public:
 
 // The timed loops, kept out of line so that an instruction count can name
 // them (callgrind_annotate --inclusive=yes).
-__attribute__((noinline)) void benchFrames(MainWindow &form, int frames)
+__attribute__((noinline)) void benchFrames(MainWindow &window, int frames)
 {
     for (int i = 0; i < frames; ++i)
-        form.frameLoop.onFrame();
+        window.frameLoop.onFrame();
 }
 
 using Drawn = std::vector<std::pair<const PictureItem *, QRect>>;
@@ -91,15 +91,15 @@ int main(int argc, char **argv)
     SilentReporter reporter;
     SetErrorReporter(&reporter);
     ResetRandomSeed();
-    MainWindow form(nullptr);
-    if (reporter.failed || form.settings.FeatureCount != 27 || !form.settings.UseGrid) {
+    MainWindow window(nullptr);
+    if (reporter.failed || window.settings.FeatureCount != 27 || !window.settings.UseGrid) {
         std::fprintf(stderr, "frame_bench: the disc did not load as a 27-feature grid disc\n");
         return 2;
     }
-    form.show();
+    window.show();
 
-    Scene &s = form.scene;
-    FrameFlags &f = form.frame;
+    Scene &s = window.scene;
+    FrameFlags &f = window.frame;
 
     // Items the frame draws in the present state, clipped to the view.
     const auto drawnItems = [&] {
@@ -140,11 +140,11 @@ int main(int argc, char **argv)
     // frames in these scenes, only positions).
     const auto measure = [&](const char *label) {
         const double t0 = cpuSeconds();
-        benchFrames(form, frames);
+        benchFrames(window, frames);
         const double frameCost = (cpuSeconds() - t0) / frames;
 
         const auto drawn = drawnItems();
-        const QImage from = form.mainView->frontBuffer().copy();
+        const QImage from = window.mainView->frontBuffer().copy();
         QImage to(from.size(), from.format());
         qint64 pixels = 0;
         for (const auto &item : drawn)
@@ -167,29 +167,29 @@ int main(int argc, char **argv)
     f.PageOpen = true;
     f.PageTextLoaded = true;
     f.VideoControlsOn = true;
-    form.page.ActionFlags = "111111111";
+    window.page.ActionFlags = "111111111";
     s.PagePanel.X = s.FeaturePicture.X = 33;
     s.PageBanner.X = 38;
-    form.frameLoop.PlaceVideoControls();
-    form.frameLoop.pointerMoved(kViewWidth - 20, 45);
-    form.frameLoop.onFrame();
-    form.frameLoop.pointerMoved(kViewWidth - 20, s.ActionButtons[3].Y + 3);
-    form.frameLoop.onFrame();
+    window.frameLoop.PlaceVideoControls();
+    window.frameLoop.pointerMoved(kViewWidth - 20, 45);
+    window.frameLoop.onFrame();
+    window.frameLoop.pointerMoved(kViewWidth - 20, s.ActionButtons[3].Y + 3);
+    window.frameLoop.onFrame();
     if (f.HoverTarget != 3) {
         std::fprintf(stderr, "frame_bench: the hovered button is %d, not 3\n", f.HoverTarget);
         return 2;
     }
     measure("open page");
-    if (!dump.isEmpty()) form.mainView->frontBuffer().save(dump + QStringLiteral("-page.png"));
+    if (!dump.isEmpty()) window.mainView->frontBuffer().save(dump + QStringLiteral("-page.png"));
 
     // 2. The drifting row: page closed, every sprite back in the view.
     f.PageOpen = false;
     f.PageClosing = true;
     f.SpritesAway = false;
-    form.frameLoop.pointerMoved(120, 400);
+    window.frameLoop.pointerMoved(120, 400);
     for (int i = 0; i < 200; ++i)
-        form.frameLoop.onFrame();
+        window.frameLoop.onFrame();
     measure("drifting row");
-    if (!dump.isEmpty()) form.mainView->frontBuffer().save(dump + QStringLiteral("-row.png"));
+    if (!dump.isEmpty()) window.mainView->frontBuffer().save(dump + QStringLiteral("-row.png"));
     return 0;
 }

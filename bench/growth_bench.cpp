@@ -18,7 +18,7 @@
 #include "app/mainwindow.h"
 #include "app/windowset.h"
 #include "benchdisc.h"
-#include "benchform.h"
+#include "benchwindow.h"
 #include "data/discfiles.h"
 #include "platform/desktop/application.h"
 #include "sound/musicoutput.h"
@@ -44,23 +44,23 @@ void runFor(int ms)
 
 // Play, until the video has played a third of a second (or three seconds
 // have gone by), then rew.
-bool videoCycle(MainWindow &form)
+bool videoCycle(MainWindow &window)
 {
-    form.video.playPressed();
-    if (!form.video.VideoPlaying()) return false;
+    window.video.playPressed();
+    if (!window.video.VideoPlaying()) return false;
     QElapsedTimer clock;
     clock.start();
-    while (form.video.player->position() < 330 && clock.elapsed() < 3000)
+    while (window.video.player->position() < 330 && clock.elapsed() < 3000)
         runFor(20);
-    form.video.rewPressed();
+    window.video.rewPressed();
     runFor(30);
-    return !form.video.VideoPlaying();
+    return !window.video.VideoPlaying();
 }
 
-bool trackCycle(MainWindow &form, int cycle)
+bool trackCycle(MainWindow &window, int cycle)
 {
-    form.music.stop();
-    form.music.playTrack(cycle % 2 + 1);
+    window.music.stop();
+    window.music.playTrack(cycle % 2 + 1);
     runFor(200);
     return true;
 }
@@ -90,24 +90,24 @@ int main(int argc, char **argv)
     if (!makeBenchDisc(source, disc)) return 2;
     WindowSet windows;
     windows.create();
-    MainWindow &form = *windows.main;
-    form.show();
-    if (form.settings.FeatureCount != 27) {
+    MainWindow &window = *windows.main;
+    window.show();
+    if (window.settings.FeatureCount != 27) {
         std::fprintf(stderr, "growth_bench: the disc did not load with 27 features\n");
         return 2;
     }
-    if (what == QLatin1String("video") && !openPage(form, 0)) {
+    if (what == QLatin1String("video") && !openPage(window, 0)) {
         std::fprintf(stderr, "growth_bench: the first page never opened\n");
         return 2;
     }
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         bool ok = false;
         if (what == QLatin1String("video"))
-            ok = videoCycle(form);
+            ok = videoCycle(window);
         else if (what == QLatin1String("pages"))
-            ok = openPage(form, cycle % 27);
+            ok = openPage(window, cycle % 27);
         else if (what == QLatin1String("tracks"))
-            ok = trackCycle(form, cycle);
+            ok = trackCycle(window, cycle);
         if (!ok) {
             std::fprintf(stderr, "growth_bench: %s cycle %d failed\n", qPrintable(what), cycle);
             return 2;

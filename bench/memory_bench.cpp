@@ -6,7 +6,7 @@
 #include "app/mainwindow.h"
 #include "app/windowset.h"
 #include "benchdisc.h"
-#include "benchform.h"
+#include "benchwindow.h"
 #include "platform/desktop/application.h"
 
 #include <QFile>
@@ -20,14 +20,14 @@ int main(int argc, char **argv)
     if (!makeBenchDisc(args.value(1, QStringLiteral(QRAX_SAMPLE_DISC_DIR)), disc)) return 2;
     WindowSet windows;
     windows.create();
-    MainWindow &form = *windows.main;
-    form.show();
-    if (form.settings.FeatureCount != 27) {
+    MainWindow &window = *windows.main;
+    window.show();
+    if (window.settings.FeatureCount != 27) {
         std::fprintf(stderr, "memory_bench: the disc did not load with 27 features\n");
         return 2;
     }
     for (int n = 0; n < 27; ++n)
-        if (!openPage(form, n)) {
+        if (!openPage(window, n)) {
             std::fprintf(stderr, "memory_bench: page %d never opened\n", n);
             return 2;
         }

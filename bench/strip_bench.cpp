@@ -44,33 +44,33 @@ int main(int argc, char **argv)
     SilentReporter reporter;
     SetErrorReporter(&reporter);
 
-    MainWindow form(nullptr);
+    MainWindow window(nullptr);
     for (int i = 0; i < 10; ++i) {
         QImage header(110, 18, QImage::Format_RGB32);
         header.fill(i < 5 ? qRgb(60, 80, 160) : qRgb(200, 140, 40));
-        form.scene.sectionHeaderPictures.item(i).setPicture(header);
-        form.scene.sectionHeaderPictures.item(i).prepare();
+        window.scene.sectionHeaderPictures.item(i).setPicture(header);
+        window.scene.sectionHeaderPictures.item(i).prepare();
     }
-    form.scene.TabBackSurface = QImage(kStripWidth, kStripHeight, QImage::Format_RGB32);
-    form.scene.TabBackSurface.fill(qRgb(30, 40, 70));
+    window.scene.TabBackSurface = QImage(kStripWidth, kStripHeight, QImage::Format_RGB32);
+    window.scene.TabBackSurface.fill(qRgb(30, 40, 70));
     const char kinds[] = "DUPSX";
     for (int k = 1; k <= 5; ++k) {
         QList<QByteArray> lines;
         for (int n = 0; n < kMaxFeatures; ++n)
             lines << kinds[k - 1] + QByteArray::number(n).rightJustified(2, '0') +
                          "Feature title " + QByteArray::number(n);
-        form.catalogue.section(k).setLines(lines);
+        window.catalogue.section(k).setLines(lines);
     }
-    form.strip.SectionOpen = "11111";
+    window.strip.SectionOpen = "11111";
 
-    form.strip.RedrawTabStrip();
+    window.strip.RedrawTabStrip();
     double start = cpuSeconds();
     for (int i = 0; i < redraws; ++i)
-        form.strip.RedrawTabStrip();
+        window.strip.RedrawTabStrip();
     const double redraw = (cpuSeconds() - start) / redraws;
 
     // Floor: one plain copy of the strip's pixels.
-    const QImage &src = form.stripView->backBuffer();
+    const QImage &src = window.stripView->backBuffer();
     QImage dst(src.size(), src.format());
     const int floorRuns = redraws * 20;
     start = cpuSeconds();

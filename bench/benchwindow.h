@@ -25,17 +25,18 @@ inline long statusKb(const char *field)
 
 // Runs frames and the page timers until the chosen page stands open with its
 // text loaded; false when it never does.
-inline bool openPage(MainWindow &form, int n)
+inline bool openPage(MainWindow &window, int n)
 {
-    form.strip.SelectRow("P" + EntryNumber(n) + "Feature");
+    window.strip.SelectRow("P" + EntryNumber(n) + "Feature");
     for (int i = 0; i < 3000; ++i) {
-        form.frameLoop.onFrame();
-        if (form.pageTimers.openEntryPageTimer.isActive()) form.pageTimers.openEntryPageOnceGone();
-        if (form.pageTimers.openSpritePageTimer.isActive())
-            form.pageTimers.openSpritePageOnceGone();
+        window.frameLoop.onFrame();
+        if (window.pageTimers.openEntryPageTimer.isActive())
+            window.pageTimers.openEntryPageOnceGone();
+        if (window.pageTimers.openSpritePageTimer.isActive())
+            window.pageTimers.openSpritePageOnceGone();
         QCoreApplication::processEvents();
-        if (!form.pageTimers.openEntryPageTimer.isActive() && form.frame.PageOpen &&
-            form.frame.PageTextLoaded && form.scene.PagePanel.X >= 30)
+        if (!window.pageTimers.openEntryPageTimer.isActive() && window.frame.PageOpen &&
+            window.frame.PageTextLoaded && window.scene.PagePanel.X >= 30)
             return true;
     }
     return false;
