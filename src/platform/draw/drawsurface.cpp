@@ -1,7 +1,6 @@
 #include "platform/draw/drawsurface.h"
 
 #include "platform/draw/serversteps.h"
-#include "platform/present/directpresent.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -30,8 +29,7 @@ QImage zeroedPicture(int width, int height)
 
 DrawSurface::DrawSurface(int width, int height, QWidget *parent)
     : QWidget(parent), m_steps(QRect(0, 0, width, height)), m_buffer(zeroedPicture(width, height)),
-      m_front(zeroedPicture(width, height)), m_serverPresenter(new DirectPresenter(this)),
-      m_painted(this)
+      m_front(zeroedPicture(width, height)), m_presenters(this)
 {
     setFixedSize(width, height);
     setMouseTracking(true);
@@ -41,11 +39,6 @@ DrawSurface::DrawSurface(int width, int height, QWidget *parent)
 bool DrawSurface::canDraw() const
 {
     return isVisible() && !m_buffer.isNull();
-}
-
-Presenter &DrawSurface::presenter()
-{
-    return choosePresenter(this, *m_serverPresenter, m_painted);
 }
 
 QImage &DrawSurface::backBuffer()
@@ -69,7 +62,7 @@ void DrawSurface::syncBuffer()
     // The last frame's steps draw every pixel from scratch (see
     // drawOnServer()): drawn again where the server drew them, they give
     // the buffer the frame shown.
-    m_serverPresenter->waitUntilRead();
+    m_presenters.waitUntilRead();
     m_drawer.draw(m_buffer, m_steps.last(), m_stale);
     m_stale.clear();
 }
@@ -77,7 +70,7 @@ void DrawSurface::syncBuffer()
 void DrawSurface::beginDirect()
 {
     syncBuffer();
-    m_serverPresenter->waitUntilRead();
+    m_presenters.waitUntilRead();
     if (!m_direct) {
         // Keep the presented frame to compare with at the next present.
         std::memcpy(m_front.bits(), m_buffer.constBits(),
@@ -114,7 +107,7 @@ void DrawSurface::drawText(int x, int y, const QString &text, const QFont &font,
 
 void DrawSurface::flush(const std::vector<QRect> &clip)
 {
-    m_serverPresenter->waitUntilRead();
+    m_presenters.waitUntilRead();
     m_drawer.draw(m_buffer, m_steps.current(), clip);
     // Kept to compare the next frame with.
     m_steps.keep();
@@ -163,8 +156,8 @@ void DrawSurface::present()
 
 void DrawSurface::show()
 {
-    m_painted.frameChanged();
-    Presenter &to = presenter();
+    m_presenters.painted().frameChanged();
+    Presenter &to = m_presenters.now();
     // Straight to the window, from a buffer the X server reads itself where
     // it can.
     if (!m_sharedBuffer) {
@@ -180,15 +173,15 @@ void DrawSurface::show()
 bool DrawSurface::drawOnServer()
 {
     // The buffer waits until its pixels are wanted.
-    if (!drawStepsOnServer(m_steps.current(), m_changed, m_buffer.rect(), m_drawer, presenter(),
-                           m_serverRects, m_serverCovered))
+    if (!drawStepsOnServer(m_steps.current(), m_changed, m_buffer.rect(), m_drawer,
+                           m_presenters.now(), m_serverRects, m_serverCovered))
         return false;
     for (const QRect &r : m_changed)
         addChange(m_stale, r);
     // Past a few pieces the buffer is drawn whole when it is wanted.
     if (m_stale.size() > 32) m_stale.assign(1, m_buffer.rect());
     m_steps.replaceLast();
-    m_painted.frameChanged();
+    m_presenters.painted().frameChanged();
     if (!m_serverCovered.isEmpty()) update(m_serverCovered);
     return true;
 }
@@ -230,7 +223,7 @@ void DrawSurface::compareRows()
 void DrawSurface::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    m_painted.paint(painter, event->region(), frontBuffer());
+    m_presenters.painted().paint(painter, event->region(), frontBuffer());
 }
 
 QPoint DrawSurface::surfacePoint(const QMouseEvent *event) const

@@ -8,15 +8,14 @@
 #include "platform/draw/clicks.h"
 #include "platform/draw/drawsteps.h"
 #include "platform/draw/stepdrawer.h"
-#include "platform/present/paintpresenter.h"
 #include "platform/present/surfacescale.h"
+#include "platform/present/widgetpresenters.h"
 
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
 #include <vector>
 
-class DirectPresenter;
 class PictureItem;
 
 class DrawSurface : public QWidget {
@@ -73,8 +72,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // Where frames go now: straight to the X server or through Qt's painting.
-    Presenter &presenter();
     // Draws this frame's steps into the back buffer inside `clip`; they
     // join the last frame's.
     void flush(const std::vector<QRect> &clip);
@@ -102,8 +99,7 @@ private:
     QImage m_buffer;
     // The presented frame while the back buffer is written directly.
     QImage m_front;
-    DirectPresenter *m_serverPresenter;
-    PaintPresenter m_painted;
+    WidgetPresenters m_presenters;
     // The back buffer lives in memory the X server reads from.
     bool m_sharedBuffer = false;
     // What the last present changed, as rectangles that may overlap.

@@ -13,7 +13,7 @@
 // main thread draws or changes is ever overtaken by a frame of the player,
 // and a loop's pictures and window outlive its playing.
 #include "platform/draw/animationclock.h"
-#include "platform/present/directpresent.h"
+#include "platform/present/keptdraw.h"
 
 #include <QObject>
 #include <QPointer>

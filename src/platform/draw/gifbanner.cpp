@@ -2,7 +2,6 @@
 
 #include "platform/disc/discpath.h"
 #include "platform/draw/frameplayer.h"
-#include "platform/present/directpresent.h"
 #include "platform/present/surfacescale.h"
 
 #include <QGuiApplication>
@@ -14,8 +13,7 @@
 #include <algorithm>
 
 GifBanner::GifBanner(QWidget *parent)
-    : QWidget(parent), m_serverPresenter(new DirectPresenter(this)), m_painted(this),
-      m_clock(AnimationClock::shared())
+    : QWidget(parent), m_presenters(this), m_clock(AnimationClock::shared())
 {
     // While another program is in front the banners hold their frame and
     // cost nothing; they go on where they were when the program is back.
@@ -172,6 +170,7 @@ void GifBanner::offerLoop()
     if (due < 0 || !presentsDirectly(this)) return;
     FramePlayer *player = FramePlayer::shared();
     if (!player || !player->quiet()) return;
+    Presenter &direct = m_presenters.now();
     std::vector<FramePlayer::Frame> frames(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k) {
         const auto frame = m_frames.constFind(k);
@@ -182,7 +181,7 @@ void GifBanner::offerLoop()
             *delay < 10)
             return;
         FramePlayer::Frame &f = frames[static_cast<size_t>(k)];
-        if (!m_serverPresenter->keptDraws(frame->image, rect(), f.draws)) return;
+        if (!direct.keptDraws(frame->image, rect(), f.draws)) return;
         f.delay = *delay;
     }
     const int loop = player->play(std::move(frames), {m_movie->currentFrameNumber(), due},
@@ -231,7 +230,7 @@ void GifBanner::onFrameChanged()
         update();
         return;
     }
-    Presenter &to = choosePresenter(this, *m_serverPresenter, m_painted);
+    Presenter &to = m_presenters.now();
     if (!to.presentKept(frame.image, rect())) to.present(frame.image, {rect()});
 }
 

@@ -5,7 +5,7 @@
 // no picture, shows what lies behind it and still reports clicks.
 #include "platform/draw/animationclock.h"
 #include "platform/draw/clicks.h"
-#include "platform/present/paintpresenter.h"
+#include "platform/present/widgetpresenters.h"
 
 #include <QHash>
 #include <QImage>
@@ -13,7 +13,6 @@
 #include <QWidget>
 
 class QMovie;
-class DirectPresenter;
 
 class GifBanner : public QWidget, private AnimationClock::Client {
     Q_OBJECT
@@ -91,8 +90,7 @@ private:
     void loopBack(int frame, qint64 due);
 
     // Shows opaque frames without a paint event where it can.
-    DirectPresenter *m_serverPresenter;
-    PaintPresenter m_painted;
+    WidgetPresenters m_presenters;
     QMovie *m_movie = nullptr;
     // Frames stretched to the control, by frame number, at m_framesSize.
     QHash<int, Frame> m_frames;

@@ -29,14 +29,14 @@ bool Presenter::presentKept(const QImage &, const QRect &)
     return false;
 }
 
+bool Presenter::keptDraws(const QImage &, const QRect &, std::vector<KeptDraw> &)
+{
+    return false;
+}
+
 bool presentsDirectly(const QWidget *widget)
 {
     static const bool x11 = !qEnvironmentVariableIsSet("QRAX_NO_DIRECT_PRESENT") &&
                             QGuiApplication::platformName() == QLatin1String("xcb");
     return x11 && SurfaceScale::isWhole(widget->devicePixelRatioF());
-}
-
-Presenter &choosePresenter(const QWidget *widget, Presenter &direct, Presenter &painted)
-{
-    return presentsDirectly(widget) ? direct : painted;
 }

@@ -3,7 +3,10 @@
 // How a widget's finished pixels reach the screen. Two ways: straight into
 // the window on the X server (DirectPresenter), or through Qt's painting
 // (PaintPresenter: an update now, the widget's paint event later).
-// presentsDirectly() is the one rule for which applies.
+// presentsDirectly() is the one rule for which applies, and WidgetPresenters
+// the one place that makes them and applies it.
+#include "platform/present/keptdraw.h"
+
 #include <QRect>
 #include <QRegion>
 #include <vector>
@@ -46,13 +49,15 @@ public:
     // animation's frames): the server keeps it and draws it. False when it
     // cannot; then nothing was done.
     virtual bool presentKept(const QImage &image, const QRect &rect);
+    // What presentKept() would send for `image`, appended to `out` instead,
+    // to be sent again later (the picture is sent to the server now if it
+    // is not kept there yet). False, and nothing appended, when it cannot
+    // be drawn on the server now or when widgets above cover a part of
+    // `rect`.
+    virtual bool keptDraws(const QImage &image, const QRect &rect, std::vector<KeptDraw> &out);
 };
 
 // Whether `widget`'s pixels may go straight into its window on the X
 // server: the program runs on X11, QRAX_NO_DIRECT_PRESENT is not set (read
 // once), and one widget pixel is a whole number of screen pixels across.
 bool presentsDirectly(const QWidget *widget);
-
-// The presenter `widget` uses now: `direct` when presentsDirectly(), else
-// `painted`.
-Presenter &choosePresenter(const QWidget *widget, Presenter &direct, Presenter &painted);
