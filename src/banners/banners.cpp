@@ -4,13 +4,19 @@
 #include "banners/opentarget.h"
 #include "data/discfiles.h"
 #include "platform/base/text.h"
-#include "platform/draw/animationclock.h"
+#include "platform/draw/frameplayer.h"
 #include "platform/draw/gifbanner.h"
+
+Banners::Banners() : m_player(FramePlayer::onQtConnection(&m_clock)) {}
+
+// The slots, children of the window, may outlive the clock and the player:
+// they hold them by guarded pointers.
+Banners::~Banners() = default;
 
 void Banners::createControls(QWidget *window, QWidget *strip)
 {
-    const auto makeSlot = [window](int x, auto onClick) {
-        auto *view = new GifBanner(window);
+    const auto makeSlot = [this, window](int x, auto onClick) {
+        auto *view = new GifBanner(&m_clock, m_player.get(), window);
         view->setGeometry(x, 445, 130, 30);
         QObject::connect(view, &GifBanner::clicked, view, onClick);
         return view;
@@ -49,7 +55,7 @@ void Banners::showBanners(const BannerSlots &counts, const BannerSlots &picks)
     {
         // The banners start together when all are loaded: frames that fall
         // due alike share wake-ups.
-        const AnimationClock::Together together(AnimationClock::shared());
+        const AnimationClock::Together together(&m_clock);
         for (int k = 1; k <= 3; ++k) {
             bannerViews[k]->load(fromCp1252(BannerPicture[k]));
             bannerViews[k]->update();

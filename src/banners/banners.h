@@ -4,16 +4,24 @@
 #include "data/bannerentries.h"
 #include "data/controllist.h"
 #include "data/startlayout.h"
+#include "platform/draw/animationclock.h"
 
 #include <QByteArray>
 #include <array>
+#include <memory>
 
+class FramePlayer;
 class GifBanner;
 
 class QWidget;
 
 class Banners {
 public:
+    Banners();
+    ~Banners();
+    Banners(const Banners &) = delete;
+    Banners &operator=(const Banners &) = delete;
+
     // Makes the slots on the window; the magazine link stays under `strip`,
     // which takes the clicks where the two overlap.
     void createControls(QWidget *window, QWidget *strip);
@@ -41,4 +49,9 @@ private:
     // opens the magazine's web address.
     void openBanner(int k);
     void openMagazine();
+
+    // The time the banners' frames keep to, and the player of their loops
+    // while the program is quiet (none where there is no X server).
+    AnimationClock m_clock;
+    std::unique_ptr<FramePlayer> m_player;
 };

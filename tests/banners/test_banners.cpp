@@ -392,7 +392,8 @@ void TestBanners::loopRule()
     QFETCH(int, repeat);
     QFETCH(int, plays);
     m_disc->write(QStringLiteral("b.gif"), gif({Qt::red, Qt::green, Qt::blue}, repeat));
-    GifBanner banner;
+    AnimationClock clock;
+    GifBanner banner(&clock, nullptr);
     banner.setEndless(endless);
     int starts = 0;
     int finishes = 0;
@@ -419,7 +420,8 @@ void TestBanners::loopRule()
 void TestBanners::heldWhileInactive()
 {
     m_disc->write(QStringLiteral("b.gif"), gif({Qt::red, Qt::green, Qt::blue}, 0));
-    GifBanner banner;
+    AnimationClock clock;
+    GifBanner banner(&clock, nullptr);
     banner.setEndless(true);
     banner.load(m_disc->path() + QStringLiteral("/b.gif"));
     QVERIFY(banner.hasPicture());
@@ -451,7 +453,8 @@ void TestBanners::brokenGifStillClickable()
 {
     QFETCH(QByteArray, bytes);
     if (!bytes.isEmpty()) m_disc->write(QStringLiteral("b.gif"), bytes);
-    GifBanner banner;
+    AnimationClock clock;
+    GifBanner banner(&clock, nullptr);
     banner.resize(130, 30);
     banner.load(m_disc->path() + QStringLiteral("/b.gif"));
     QVERIFY(!banner.hasPicture());
@@ -496,7 +499,7 @@ void TestBanners::framesShareWakeUps()
     m_disc->write(QStringLiteral("b.gif"), gifOfDelays(second, 0));
     TestClock clock;
     const qint64 start = clock.t;
-    GifBanner banners[2];
+    GifBanner banners[2] = {{&clock.clock, nullptr}, {&clock.clock, nullptr}};
     const QList<int> delays[2] = {first, second};
     qint64 loaded[2] = {start, start + offset};
     QList<std::pair<int, qint64>> shown[2]; // frame number, time
@@ -504,7 +507,6 @@ void TestBanners::framesShareWakeUps()
     if (together) pass.emplace(&clock.clock);
     for (int i = 0; i < 2; ++i) {
         clock.t = loaded[i];
-        banners[i].setClock(&clock.clock);
         banners[i].load(m_disc->path() + (i ? QStringLiteral("/b.gif") : QStringLiteral("/a.gif")));
         QVERIFY(banners[i].hasPicture());
         connect(banners[i].movie(), &QMovie::frameChanged, this, [&, i](int frame) {
@@ -543,8 +545,7 @@ void TestBanners::heldKeepsTheFramesTime()
 {
     m_disc->write(QStringLiteral("b.gif"), gif({Qt::red, Qt::green, Qt::blue}, 0, {4, 4}, 10));
     TestClock clock;
-    GifBanner banner;
-    banner.setClock(&clock.clock);
+    GifBanner banner(&clock.clock, nullptr);
     banner.load(m_disc->path() + QStringLiteral("/b.gif"));
     QCOMPARE(clock.clock.nextDue(), clock.t + 100);
     clock.t += 60;
@@ -586,8 +587,7 @@ void TestBanners::noWakeUpsForAStillPicture()
     QFETCH(int, wakeUps);
     m_disc->write(QStringLiteral("b.gif"), bytes);
     TestClock clock;
-    GifBanner banner;
-    banner.setClock(&clock.clock);
+    GifBanner banner(&clock.clock, nullptr);
     banner.setEndless(true);
     banner.load(m_disc->path() + QStringLiteral("/b.gif"));
     QVERIFY(banner.hasPicture());
@@ -603,12 +603,10 @@ void TestBanners::destroyedWhileItsFrameIsDue()
 {
     m_disc->write(QStringLiteral("b.gif"), gif({Qt::red, Qt::green}, 0, {4, 4}, 10));
     TestClock clock;
-    GifBanner first;
-    first.setClock(&clock.clock);
+    GifBanner first(&clock.clock, nullptr);
     first.load(m_disc->path() + QStringLiteral("/b.gif"));
     clock.t += 2;
-    auto *second = new GifBanner;
-    second->setClock(&clock.clock);
+    auto *second = new GifBanner(&clock.clock, nullptr);
     second->load(m_disc->path() + QStringLiteral("/b.gif"));
     connect(first.movie(), &QMovie::frameChanged, this,
             [&] { delete std::exchange(second, nullptr); });

@@ -4,7 +4,9 @@
 // private Xvfb.
 #include "common/testpaths.h"
 #include "platform/disc/discpath.h"
+#include "platform/draw/animationclock.h"
 #include "platform/draw/drawsurface.h"
+#include "platform/draw/frameplayer.h"
 #include "platform/draw/gifbanner.h"
 #include "platform/draw/pictures.h"
 #include "platform/present/directpresent.h"
@@ -112,13 +114,20 @@ PictureItem ring()
     return item;
 }
 
+// The clock and the frame player banners are made with, as the program
+// makes them.
+struct BannerTime {
+    AnimationClock clock;
+    std::unique_ptr<FramePlayer> player = FramePlayer::onQtConnection(&clock);
+};
+
 // An endless banner of the sample disc (Database/Banners/`name`.gif) in
 // `window`, shown; nullptr when the file or the window failed.
-GifBanner *showBanner(QWidget &window, const char *name)
+GifBanner *showBanner(BannerTime &time, QWidget &window, const char *name)
 {
     if (!DiscPath::useDisc(TestPath("QRAX_SAMPLE_DISC")).isEmpty()) return nullptr;
     window.resize(300, 100);
-    auto *banner = new GifBanner(&window);
+    auto *banner = new GifBanner(&time.clock, time.player.get(), &window);
     banner->setGeometry(12, 20, 200, 50);
     banner->setEndless(true);
     banner->load(QStringLiteral("Database/Banners/%1.gif").arg(QLatin1String(name)));
@@ -276,8 +285,9 @@ void TestDirectPresent::viewFramesReachTheScreen()
 // one shown when it holds.
 void TestDirectPresent::bannerFramesReachTheScreen()
 {
+    BannerTime time;
     QWidget window;
-    GifBanner *banner = showBanner(window, "subscribe");
+    GifBanner *banner = showBanner(time, window, "subscribe");
     QVERIFY(banner);
     const int first = banner->movie()->currentFrameNumber();
     QTRY_VERIFY(banner->movie()->currentFrameNumber() > first + 2);
@@ -291,8 +301,9 @@ void TestDirectPresent::bannerFramesReachTheScreen()
 // screen shows.
 void TestDirectPresent::aQuietBannersLoopIsPlayedElsewhere()
 {
+    BannerTime time;
     QWidget window;
-    GifBanner *banner = showBanner(window, "archive");
+    GifBanner *banner = showBanner(time, window, "archive");
     QVERIFY(banner);
     if (!direct(banner)) QSKIP("presents go through Qt's painting");
     QTRY_VERIFY_WITH_TIMEOUT(banner->playedElsewhere(), 10000);

@@ -183,7 +183,8 @@ void TestImageReaders::readersTakeTheImagesBytes()
         // Read ahead from the image, decoded on a worker.
         QCOMPARE(BitmapPrefetch({bitmap}).load(bitmap), QImage(folderFile(bitmap)));
 
-        GifBanner banner;
+        AnimationClock clock;
+        GifBanner banner(&clock, nullptr);
         banner.load(QStringLiteral("database\\banners\\QDEMO.GIF"));
         QVERIFY(banner.hasPicture());
 

@@ -65,7 +65,8 @@ void TestNonRegularFiles::readers()
         error = errorOf([&] { LoadBitmap(name); });
         QCOMPARE(error, QStringLiteral("Cannot open file ") + name);
     } else if (reader == QLatin1String("gif")) {
-        GifBanner banner;
+        AnimationClock clock;
+        GifBanner banner(&clock, nullptr);
         banner.load(name);
         QVERIFY(!banner.hasPicture());
     } else if (reader == QLatin1String("wav")) {

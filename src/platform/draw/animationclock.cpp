@@ -1,8 +1,5 @@
 #include "platform/draw/animationclock.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -16,18 +13,15 @@ AnimationClock::AnimationClock(QObject *parent) : QObject(parent)
     connect(&m_timer, &QTimer::timeout, this, &AnimationClock::onTimeout);
 }
 
-AnimationClock *AnimationClock::shared()
+qint64 AnimationClock::steadyNow()
 {
-    static QPointer<AnimationClock> clock;
-    if (!clock) clock = new AnimationClock(QCoreApplication::instance());
-    return clock;
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 qint64 AnimationClock::now() const
 {
-    if (m_source) return m_source();
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return m_source ? m_source() : steadyNow();
 }
 
 void AnimationClock::setTimeSource(std::function<qint64()> source)

@@ -44,11 +44,9 @@ public:
 
     explicit AnimationClock(QObject *parent = nullptr);
 
-    // The application's clock, made on first use and owned by the
-    // application object.
-    static AnimationClock *shared();
-
-    // Milliseconds on a monotonic clock, or on `source` when set (tests).
+    // Milliseconds on the monotonic clock every animation keeps to.
+    static qint64 steadyNow();
+    // The clock's time: steadyNow(), or `source` when set (tests).
     qint64 now() const;
     void setTimeSource(std::function<qint64()> source);
 

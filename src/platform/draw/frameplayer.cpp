@@ -6,19 +6,9 @@
 #include <algorithm>
 #include <chrono>
 
-namespace {
-
-// The animation clock's own time (its default source).
-qint64 SteadyMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-} // namespace
-
 FramePlayer::FramePlayer(KeptDrawSender send, AnimationClock *clock, QObject *parent)
-    : QObject(parent), m_send(std::move(send)), m_clock(clock), m_lastEvent(SteadyMs())
+    : QObject(parent), m_send(std::move(send)), m_clock(clock),
+      m_lastEvent(AnimationClock::steadyNow())
 {
     if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(this);
 }
@@ -28,25 +18,20 @@ FramePlayer::~FramePlayer()
     stop();
 }
 
-FramePlayer *FramePlayer::shared()
+std::unique_ptr<FramePlayer> FramePlayer::onQtConnection(AnimationClock *clock)
 {
-    static QPointer<FramePlayer> player;
-    static bool asked = false;
-    if (!asked && QCoreApplication::instance()) {
-        asked = true;
-        if (KeptDrawSender send = QtKeptDrawSender()) {
-            player = new FramePlayer(std::move(send), AnimationClock::shared(),
-                                     QCoreApplication::instance());
-            connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, player,
-                    &FramePlayer::stop);
-        }
-    }
+    KeptDrawSender send = QtKeptDrawSender();
+    if (!send) return nullptr;
+    auto player = std::make_unique<FramePlayer>(std::move(send), clock);
+    // Before the application's connection to the server closes.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, player.get(),
+            &FramePlayer::stop);
     return player;
 }
 
 bool FramePlayer::quiet() const
 {
-    return SteadyMs() - m_lastEvent >= kQuietMs;
+    return AnimationClock::steadyNow() - m_lastEvent >= kQuietMs;
 }
 
 bool FramePlayer::advance(Position &at, const std::vector<qint64> &delays, qint64 now)
@@ -134,7 +119,7 @@ void FramePlayer::giveBack(std::vector<Loop> loops)
 bool FramePlayer::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::Timer || !m_clock || watched != m_clock->timer()) {
-        m_lastEvent = SteadyMs();
+        m_lastEvent = AnimationClock::steadyNow();
         if (m_count.load(std::memory_order_relaxed) > 0) takeBackAll();
     }
     return false;
@@ -152,7 +137,7 @@ void FramePlayer::run()
         qint64 next = m_loops.front().at.due;
         for (const Loop &l : m_loops)
             next = std::min(next, l.at.due);
-        const qint64 now = SteadyMs();
+        const qint64 now = AnimationClock::steadyNow();
         if (next > now) {
             m_wake.wait_until(
                 lock, std::chrono::steady_clock::time_point(std::chrono::milliseconds(next)));

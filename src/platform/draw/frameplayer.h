@@ -21,6 +21,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -43,14 +44,19 @@ public:
     };
     using Back = std::function<void(Position)>;
 
-    // `send` draws (on the player's thread); `clock` tells the time and its
-    // timer's events do not count as the program doing something.
+    // `send` draws (on the player's thread); the loops keep to `clock`,
+    // whose time must be its steady time, and whose timer's events do not
+    // count as the program doing something.
     FramePlayer(KeptDrawSender send, AnimationClock *clock, QObject *parent = nullptr);
     ~FramePlayer() override;
 
-    // The application's player, sending on Qt's connection to the X
-    // server, made on first use; nullptr where there is no such connection.
-    static FramePlayer *shared();
+    // A player for `clock` sending on Qt's connection to the X server,
+    // stopped when the application is about to quit; nullptr where there is
+    // no such connection.
+    static std::unique_ptr<FramePlayer> onQtConnection(AnimationClock *clock);
+
+    // The clock the loops keep to.
+    AnimationClock *clock() const { return m_clock; }
 
     // Whether no event but the clock's has reached the main thread for
     // kQuietMs.

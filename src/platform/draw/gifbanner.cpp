@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-GifBanner::GifBanner(QWidget *parent)
-    : QWidget(parent), m_presenters(this), m_clock(AnimationClock::shared())
+GifBanner::GifBanner(AnimationClock *clock, FramePlayer *player, QWidget *parent)
+    : QWidget(parent), m_presenters(this), m_clock(clock), m_player(player)
 {
     // While another program is in front the banners hold their frame and
     // cost nothing; they go on where they were when the program is back.
@@ -25,17 +25,6 @@ GifBanner::~GifBanner()
 {
     reclaim();
     if (m_clock) m_clock->cancel(this);
-}
-
-void GifBanner::setClock(AnimationClock *clock)
-{
-    if (clock == m_clock) return;
-    reclaim();
-    const qint64 due = m_clock ? m_clock->dueTime(this) : -1;
-    if (m_clock) m_clock->cancel(this);
-    const qint64 left = due < 0 ? -1 : std::max<qint64>(0, due - m_clock->now());
-    m_clock = clock;
-    if (m_clock && left >= 0) m_clock->schedule(this, m_clock->now() + left);
 }
 
 bool GifBanner::animating() const
@@ -160,16 +149,15 @@ void GifBanner::frameDue(qint64 due, qint64 now)
 void GifBanner::offerLoop()
 {
     if (m_loop >= 0 || !m_movie || m_held || !m_painting) return;
-    // The player keeps the application clock's time, which tests replace.
-    if (!m_clock || m_clock != AnimationClock::shared()) return;
+    // The player keeps to its own clock's steady time.
+    if (!m_clock || !m_player || m_player->clock() != m_clock) return;
     const int count = m_movie->frameCount();
     if (count < 2 || m_frames.size() != count || m_delays.size() != count) return;
     // A loop that ends is the clock's to end.
     if (!m_endless && m_movie->loopCount() >= 0) return;
     const qint64 due = m_clock->dueTime(this);
     if (due < 0 || !presentsDirectly(this)) return;
-    FramePlayer *player = FramePlayer::shared();
-    if (!player || !player->quiet()) return;
+    if (!m_player->quiet()) return;
     Presenter &direct = m_presenters.now();
     std::vector<FramePlayer::Frame> frames(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k) {
@@ -184,8 +172,9 @@ void GifBanner::offerLoop()
         if (!direct.keptDraws(frame->image, rect(), f.draws)) return;
         f.delay = *delay;
     }
-    const int loop = player->play(std::move(frames), {m_movie->currentFrameNumber(), due},
-                                  [this](FramePlayer::Position at) { loopBack(at.frame, at.due); });
+    const int loop =
+        m_player->play(std::move(frames), {m_movie->currentFrameNumber(), due},
+                       [this](FramePlayer::Position at) { loopBack(at.frame, at.due); });
     if (loop < 0) return;
     m_loop = loop;
     m_clock->cancel(this);
@@ -194,7 +183,7 @@ void GifBanner::offerLoop()
 void GifBanner::reclaim()
 {
     if (m_loop < 0) return;
-    if (FramePlayer *player = FramePlayer::shared()) player->takeBack(m_loop);
+    if (m_player) m_player->takeBack(m_loop);
     m_loop = -1;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // An animated GIF picture control: the picture is stretched to the control and
-// animated by QMovie, whose frames the shared animation clock steps (the movie
-// itself never runs a timer). A control whose painting is off, or that holds
-// no picture, shows what lies behind it and still reports clicks.
+// animated by QMovie, whose frames the animation clock it is given steps (the
+// movie itself never runs a timer). A control whose painting is off, or that
+// holds no picture, shows what lies behind it and still reports clicks.
 #include "platform/draw/animationclock.h"
 #include "platform/draw/clicks.h"
 #include "platform/present/widgetpresenters.h"
@@ -13,16 +13,15 @@
 #include <QWidget>
 
 class QMovie;
+class FramePlayer;
 
 class GifBanner : public QWidget, private AnimationClock::Client {
     Q_OBJECT
 public:
-    explicit GifBanner(QWidget *parent = nullptr);
+    // The frames keep to `clock`; `player` (made for the same clock, or
+    // nullptr) plays the loop while the program is quiet.
+    GifBanner(AnimationClock *clock, FramePlayer *player, QWidget *parent = nullptr);
     ~GifBanner() override;
-
-    // The clock that steps the frames: the application's unless set (tests
-    // set their own before loading).
-    void setClock(AnimationClock *clock);
 
     // Loads and starts a GIF (a disc name). A missing or undecodable file
     // leaves the control empty.
@@ -105,6 +104,7 @@ private:
     // Held with a next frame to come: the time that frame still had.
     qint64 m_heldLeft = -1;
     QPointer<AnimationClock> m_clock;
+    QPointer<FramePlayer> m_player;
     ClickTracker m_click;
     int m_framesThisRun = 0;
 };
