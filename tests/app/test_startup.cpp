@@ -189,12 +189,15 @@ void TestStartup::activationStartsTheSplashTimerOnce()
     QTimer &handOver = handOverTimer(windows);
 
     // Splash hidden: activation leaves its timer alone.
+    QSignalSpy ticks(&main->frameTimer, &FrameTimer::tick);
     windows.activate();
     QVERIFY(!handOver.isActive());
     QVERIFY(privateTimer(main->music, "musicStartDelay").isActive());
-    QVERIFY(main->frameTimer.isTicking());
+    QVERIFY(ticks.wait(5000));
     windows.deactivate();
-    QVERIFY(!main->frameTimer.isTicking());
+    ticks.clear();
+    QTest::qWait(main->frameTimer.interval() * 5);
+    QCOMPARE(ticks.count(), 0);
 
     windows.splash->show();
     windows.activate();

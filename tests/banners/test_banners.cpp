@@ -56,15 +56,23 @@ struct TestClock {
     {
         clock.setTimeSource([this] { return t; });
     }
+    // Runs the clock's handler, as its timer would.
+    void wake()
+    {
+        ++wakeUps;
+        clock.onTimeout();
+    }
     // Wakes at each due frame up to `until`.
     void runUntil(qint64 until)
     {
         for (qint64 next = clock.nextDue(); next >= 0 && next <= until; next = clock.nextDue()) {
             t = next;
-            clock.onTimeout();
+            wake();
         }
     }
     qint64 t = 1000;
+    // Times the handler has run.
+    int wakeUps = 0;
     AnimationClock clock;
 };
 
@@ -519,7 +527,7 @@ void TestBanners::framesShareWakeUps()
     }
 
     clock.runUntil(start + 1000);
-    QCOMPARE(clock.clock.wakeUps(), wakeUps);
+    QCOMPARE(clock.wakeUps, wakeUps);
     for (int i = 0; i < 2; ++i) {
         // Shown all through the second.
         QVERIFY(!shown[i].isEmpty() && shown[i].last().second > start + 800);
@@ -553,7 +561,7 @@ void TestBanners::heldKeepsTheFramesTime()
     QVERIFY(!banner.animating());
     QCOMPARE(clock.clock.nextDue(), -1);
     clock.t += 5000;
-    clock.clock.onTimeout();
+    clock.wake();
     QCOMPARE(banner.movie()->currentFrameNumber(), 0);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     QCOMPARE(clock.clock.nextDue(), clock.t + 40);
@@ -592,7 +600,7 @@ void TestBanners::noWakeUpsForAStillPicture()
     banner.load(m_disc->path() + QStringLiteral("/b.gif"));
     QVERIFY(banner.hasPicture());
     clock.runUntil(clock.t + 10000);
-    QCOMPARE(clock.clock.wakeUps(), wakeUps);
+    QCOMPARE(clock.wakeUps, wakeUps);
     QVERIFY(!banner.animating());
     QCOMPARE(banner.movie()->currentFrameNumber(), 0);
 }
@@ -611,7 +619,7 @@ void TestBanners::destroyedWhileItsFrameIsDue()
     connect(first.movie(), &QMovie::frameChanged, this,
             [&] { delete std::exchange(second, nullptr); });
     clock.runUntil(clock.t + 98);
-    QCOMPARE(clock.clock.wakeUps(), 1);
+    QCOMPARE(clock.wakeUps, 1);
     QVERIFY(!second);
     QCOMPARE(clock.clock.nextDue(), clock.t + 100);
 }

@@ -96,7 +96,6 @@ qint64 AnimationClock::nextDue() const
 
 void AnimationClock::onTimeout()
 {
-    ++m_wakeUps;
     const qint64 t = now();
     // The clients due now, taken before any is called: a client that
     // schedules its next frame at once (a delay of 0) gets it on the next

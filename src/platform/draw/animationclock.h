@@ -62,8 +62,6 @@ public:
     // The timer's handler: shows every frame due within the slack, each
     // client at most once, then waits for the next one.
     void onTimeout();
-    // Times the handler has run.
-    int wakeUps() const { return m_wakeUps; }
     // The object that receives the timer's events.
     const QObject *timer() const { return &m_timer; }
 
@@ -86,7 +84,6 @@ private:
     // The frame the timer waits for.
     qint64 m_armedFor = -1;
     quint64 m_serial = 0;
-    int m_wakeUps = 0;
     bool m_inTimeout = false;
     int m_together = 0;
 };

@@ -22,8 +22,6 @@ public:
     void sleep();
     void wake();
     bool isAsleep() const { return m_asleep; }
-    // True while ticks are being delivered.
-    bool isTicking() const { return m_timer.isActive(); }
     int interval() const { return m_timer.interval(); }
 
 signals:
