@@ -1,6 +1,6 @@
 #include "platform/draw/pictures.h"
 
-#include "platform/draw/drawsurface.h"
+#include "platform/present/surfacescale.h"
 
 #include <cmath>
 
