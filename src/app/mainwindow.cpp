@@ -54,6 +54,7 @@ void MainWindow::loadDisc(BitmapPrefetch *scenePictures)
 void MainWindow::resume()
 {
     frameTimer.setActive(true);
+    banners.setHeld(false);
     creditsLink->repaint();
     settingsLink->repaint();
     music.startAfterDelay();
@@ -62,6 +63,7 @@ void MainWindow::resume()
 void MainWindow::pause()
 {
     frameTimer.setActive(false);
+    banners.setHeld(true);
     if (!video.VideoPlaying()) {
         // The position is kept for the next start.
         music.stop();

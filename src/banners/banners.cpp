@@ -67,6 +67,12 @@ void Banners::showBanners(const BannerSlots &counts, const BannerSlots &picks)
     bannerViews[1]->setPainting(true);
 }
 
+void Banners::setHeld(bool held)
+{
+    for (GifBanner *view : {bannerViews[1], bannerViews[2], bannerViews[3], magazineLink})
+        if (view) view->setHeld(held);
+}
+
 void Banners::openBanner(int k)
 {
     OpenTarget(BannerTarget[k]);

@@ -33,6 +33,9 @@ public:
     // the counts as the picks leave them); raises the first entry that
     // cannot be read.
     void showBanners(const BannerSlots &counts, const BannerSlots &picks);
+    // While another program is in front the banners hold their frame and
+    // cost nothing; they go on where they were when the program is back.
+    void setHeld(bool held);
 
     // Slots 1..3 (index 0 unused): the lines of each slot's banner file, its
     // entry count, the entry drawn for it and the slot's view.

@@ -8,6 +8,7 @@
 #include "dialogs/settingswindow.h"
 #include "page/launcher.h"
 #include "platform/desktop/application.h"
+#include "platform/draw/gifbanner.h"
 
 #include <QResource>
 #include <QtTest>
@@ -194,13 +195,18 @@ void TestStartup::activationStartsTheSplashTimerOnce()
     QVERIFY(!handOver.isActive());
     QVERIFY(privateTimer(main->music, "musicStartDelay").isActive());
     QVERIFY(ticks.wait(5000));
+    QVERIFY(!main->banners.bannerViews[1]->held());
     windows.deactivate();
     ticks.clear();
+    // Out of front, the banners hold their frames too.
+    QVERIFY(main->banners.bannerViews[1]->held());
+    QVERIFY(main->banners.magazineLink->held());
     QTest::qWait(main->frameTimer.interval() * 5);
     QCOMPARE(ticks.count(), 0);
 
     windows.splash->show();
     windows.activate();
+    QVERIFY(!main->banners.bannerViews[3]->held());
     QVERIFY(handOver.isActive());
     // A second activation neither restarts nor extends the count.
     QTest::qWait(60);

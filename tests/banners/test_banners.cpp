@@ -423,8 +423,8 @@ void TestBanners::loopRule()
     }
 }
 
-// While the program is not in front an endless banner holds its frame, and
-// it goes on from there when the program is back.
+// A held endless banner keeps its frame, and it goes on from there when it
+// is let go (the program holds the banners while it is not in front).
 void TestBanners::heldWhileInactive()
 {
     m_disc->write(QStringLiteral("b.gif"), gif({Qt::red, Qt::green, Qt::blue}, 0));
@@ -436,7 +436,7 @@ void TestBanners::heldWhileInactive()
     int frames = 0;
     connect(banner.movie(), &QMovie::frameChanged, this, [&] { ++frames; });
     QTRY_VERIFY(frames >= 2);
-    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    banner.setHeld(true);
     QVERIFY(banner.held());
     QVERIFY(!banner.animating());
     const int held = frames;
@@ -444,7 +444,7 @@ void TestBanners::heldWhileInactive()
     QTest::qWait(200); // ten frame times of the file
     QCOMPARE(frames, held);
     QCOMPARE(banner.movie()->currentFrameNumber(), at);
-    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    banner.setHeld(false);
     QVERIFY(!banner.held());
     QTRY_VERIFY(frames > held);
 }
@@ -557,13 +557,13 @@ void TestBanners::heldKeepsTheFramesTime()
     banner.load(m_disc->path() + QStringLiteral("/b.gif"));
     QCOMPARE(clock.clock.nextDue(), clock.t + 100);
     clock.t += 60;
-    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    banner.setHeld(true);
     QVERIFY(!banner.animating());
     QCOMPARE(clock.clock.nextDue(), -1);
     clock.t += 5000;
     clock.wake();
     QCOMPARE(banner.movie()->currentFrameNumber(), 0);
-    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    banner.setHeld(false);
     QCOMPARE(clock.clock.nextDue(), clock.t + 40);
     clock.runUntil(clock.t + 40);
     QCOMPARE(banner.movie()->currentFrameNumber(), 1);

@@ -4,7 +4,6 @@
 #include "platform/draw/frameplayer.h"
 #include "platform/present/surfacescale.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
@@ -15,10 +14,6 @@
 GifBanner::GifBanner(AnimationClock *clock, FramePlayer *player, QWidget *parent)
     : QWidget(parent), m_presenters(this), m_clock(clock), m_player(player)
 {
-    // While another program is in front the banners hold their frame and
-    // cost nothing; they go on where they were when the program is back.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) { setHeld(state != Qt::ApplicationActive); });
 }
 
 GifBanner::~GifBanner()
