@@ -23,20 +23,20 @@ inline long statusKb(const char *field)
     return 0;
 }
 
-// Runs frames and the page timers until the chosen page stands open with its
+// Runs frames and the page change's timers until the chosen page stands open with its
 // text loaded; false when it never does.
 inline bool openPage(MainWindow &window, int n)
 {
     window.strip.SelectRow("P" + EntryNumber(n) + "Feature");
     for (int i = 0; i < 3000; ++i) {
         window.frameLoop.onFrame();
-        if (window.pageTimers.openEntryPageTimer.isActive())
-            window.pageTimers.openEntryPageOnceGone();
-        if (window.pageTimers.openSpritePageTimer.isActive())
-            window.pageTimers.openSpritePageOnceGone();
+        if (window.pageChange.openEntryPageTimer().isActive())
+            window.pageChange.openEntryPageOnceGone();
+        if (window.pageChange.openSpritePageTimer().isActive())
+            window.pageChange.openSpritePageOnceGone();
         QCoreApplication::processEvents();
-        if (!window.pageTimers.openEntryPageTimer.isActive() && window.frame.PageOpen &&
-            window.frame.PageTextLoaded && window.scene.PagePanel.X >= 30)
+        if (!window.pageChange.openEntryPageTimer().isActive() && window.pageChange.pageOpen &&
+            window.page.textLoaded && window.scene.PagePanel.X >= 30)
             return true;
     }
     return false;

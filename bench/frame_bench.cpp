@@ -13,6 +13,7 @@
 #include "measure.h"
 #include "platform/desktop/errorreporter.h"
 #include "platform/disc/discpath.h"
+#include "scene/pagelayout.h"
 
 #include <QApplication>
 #include <QDir>
@@ -99,7 +100,8 @@ int main(int argc, char **argv)
     window.show();
 
     Scene &s = window.scene;
-    FrameFlags &f = window.frame;
+    PageChange &change = window.pageChange;
+    const PointerTrack &track = window.frameLoop.track;
 
     // Items the frame draws in the present state, clipped to the view.
     const auto drawnItems = [&] {
@@ -111,13 +113,13 @@ int main(int argc, char **argv)
         };
         for (const SceneItem &b : s.BgSprites)
             add(b, b.X, b.Y);
-        if (s.PageBanner.X > 0 && !f.SpriteHovered) {
+        if (s.PageBanner.X > 0 && !track.spriteHovered) {
             for (int i = 0; i < 8; ++i)
                 add(s.ActionButtons[i], s.ActionButtons[i].X, s.ActionButtons[i].Y);
-            if (f.HoverTarget >= 0 && f.HoverTarget < 8) {
-                const SceneItem &c = s.ActionCaptions[f.HoverTarget];
-                const SceneItem &b = s.ActionButtons[f.HoverTarget];
-                add(c, c.X - 8 - c.width(), b.Y - 5 + b.height() / 2);
+            if (track.target >= 0 && track.target < 8) {
+                const SceneItem &c = s.ActionCaptions[track.target];
+                const SceneItem &b = s.ActionButtons[track.target];
+                add(c, c.X - kCaptionGap - c.width(), b.Y - kCaptionAboveMiddle + b.height() / 2);
             }
             add(s.ListTopMarker, s.ListTopMarker.X, s.ListTopMarker.Y);
             add(s.ListBottomMarker, s.ListBottomMarker.X, s.ListBottomMarker.Y);
@@ -125,10 +127,11 @@ int main(int argc, char **argv)
         for (int n = 0; n < 27; ++n)
             add(s.Sprites[n], s.Sprites[n].X, s.Sprites[n].Y);
         add(s.PagePanel, s.PagePanel.X, s.PagePanel.Y);
-        add(s.FeaturePicture, s.FeaturePicture.X + 8, s.FeaturePicture.Y + 7);
+        add(s.FeaturePicture, s.FeaturePicture.X + kFeaturePictureDX,
+            s.FeaturePicture.Y + kFeaturePictureDY);
         if (s.PagePanel.X > -s.PagePanel.width()) add(s.PageBanner, s.PageBanner.X, s.PageBanner.Y);
         add(s.ControlBar, s.ControlBar.X, s.ControlBar.Y);
-        if (f.VideoControlsOn)
+        if (window.page.videoControlsOn)
             for (const SceneItem *c :
                  {&s.PauseControl, &s.PlayControl, &s.RewControl, &s.FfwControl})
                 add(*c, c->X, c->Y);
@@ -161,31 +164,31 @@ int main(int argc, char **argv)
     // 1. The open page: the sprites have flown away, the page is at rest with
     // all buttons offered and the video controls shown, and the pointer is on
     // action button 3 so that its caption is drawn.
-    f.SpritesAway = true;
+    change.spritesAway = true;
     for (SceneItem &sprite : s.Sprites)
         sprite.Y = 900;
-    f.PageOpen = true;
-    f.PageTextLoaded = true;
-    f.VideoControlsOn = true;
+    change.pageOpen = true;
+    window.page.textLoaded = true;
+    window.page.videoControlsOn = true;
     window.page.ActionFlags = "111111111";
     s.PagePanel.X = s.FeaturePicture.X = 33;
     s.PageBanner.X = 38;
-    window.frameLoop.PlaceVideoControls();
+    window.frameLoop.slide.placeVideoControls();
     window.frameLoop.pointerMoved(kViewWidth - 20, 45);
     window.frameLoop.onFrame();
     window.frameLoop.pointerMoved(kViewWidth - 20, s.ActionButtons[3].Y + 3);
     window.frameLoop.onFrame();
-    if (f.HoverTarget != 3) {
-        std::fprintf(stderr, "frame_bench: the hovered button is %d, not 3\n", f.HoverTarget);
+    if (track.target != 3) {
+        std::fprintf(stderr, "frame_bench: the hovered button is %d, not 3\n", track.target);
         return 2;
     }
     measure("open page");
     if (!dump.isEmpty()) window.mainView->frontBuffer().save(dump + QStringLiteral("-page.png"));
 
     // 2. The drifting row: page closed, every sprite back in the view.
-    f.PageOpen = false;
-    f.PageClosing = true;
-    f.SpritesAway = false;
+    change.pageOpen = false;
+    change.pageClosing = true;
+    change.spritesAway = false;
     window.frameLoop.pointerMoved(120, 400);
     for (int i = 0; i < 200; ++i)
         window.frameLoop.onFrame();

@@ -43,11 +43,9 @@ void MainWindow::loadDisc(BitmapPrefetch *scenePictures)
         }
         catalogue.BuildCatalogue(settings.FeatureCount);
         strip.ResetRowMap();
-        frame.TabStripDirty = true;
-        scene.LoadScene(scenePictures);
         // Views are RGB32: the 256-colour table of the feature pictures has
         // nothing to do here.
-        frame.LeaderHomeY = scene.Sprites[0].Y;
+        scene.LoadScene(scenePictures);
     });
 }
 

@@ -11,11 +11,14 @@
 // uses by reference in its constructor (declared below in an order where
 // each comes after those it calls, so it is also destroyed before them), and
 // the window's controls, once made, through its connectControls. Calls go
-// one way: pointer input -> page timers -> launcher -> video -> page text
-// -> scene, and the frame loop and the tab strip call the page timers.
-// What goes back the other way is a signal: the video announces its start,
-// stop, failure and the click on its panel (VideoEvents), which the page
-// timers, the frame loop and the music follow. The windows made after this
+// one way: pointer input -> page change -> launcher -> video -> page text
+// -> scene, and the frame loop and the tab strip call the page change. Each
+// piece of state has one writer, the subsystem it belongs to; the others
+// read it. What goes back the other way is a signal: the video announces
+// its start, stop, failure and the click on its panel (VideoEvents), which
+// the page change, the frame loop and the music follow, and the launcher
+// the action it ran and its window's showing (LauncherEvents), which the
+// frame loop's pointer track follows. The windows made after this
 // one (the launcher window, the sound host) are handed to the launcher and
 // the music by WindowSet.
 //
@@ -29,14 +32,13 @@
 #include "loop/frameloop.h"
 #include "loop/pointerinput.h"
 #include "page/launcher.h"
+#include "page/pagechange.h"
 #include "page/pagetext.h"
-#include "page/pagetimers.h"
 #include "page/video.h"
 #include "platform/draw/clicks.h"
 #include "platform/draw/drawsurface.h"
 #include "platform/draw/frametimer.h"
 #include "platform/draw/gifbanner.h"
-#include "scene/frameflags.h"
 #include "scene/scene.h"
 #include "sound/music.h"
 #include "strip/tabstrip.h"
@@ -102,14 +104,13 @@ public:
     Catalogue catalogue;
     Banners banners;
     Scene scene{settings, banners};
-    FrameFlags frame;
-    PageText page{scene, frame};
+    PageText page{scene};
     Video video{scene, page};
-    Launcher launcher{scene, frame, page, video};
-    PageTimers pageTimers{scene, frame, catalogue, page, video, launcher};
-    TabStrip strip{scene, catalogue, page, pageTimers};
-    FrameLoop frameLoop{scene, frame, settings, page, pageTimers, video, strip};
-    PointerInput pointer{scene, frame, page, pageTimers, video, launcher};
+    Launcher launcher{scene, page, video};
+    PageChange pageChange{scene, catalogue, page, video, launcher};
+    TabStrip strip{scene, catalogue, pageChange};
+    FrameLoop frameLoop{scene, settings, page, pageChange, video, strip, launcher};
+    PointerInput pointer{scene, frameLoop.track, pageChange, video, launcher};
     Music music{video.events};
 
 signals:

@@ -1,21 +1,26 @@
 #pragma once
-// The frame loop of the main view: steering, hover, sprite and page motion,
-// drawing back to front, and the pointer handlers that feed it.
-#include <QByteArray>
-#include <QObject>
-#include <memory>
+// The frame loop of the main view: each tick of the frame timer makes one
+// frame, in a fixed order: steering, what the pointer is on, each sprite's
+// motion and highlight with one step of the page's slide, the drawing back
+// to front with the page's text loaded on its arrival, the page settling,
+// the tab strip. The pointer moves over the window feed it.
+#include "loop/framerest.h"
+#include "loop/pageslide.h"
+#include "loop/pointertrack.h"
+#include "loop/spritemotion.h"
+#include "loop/viewpainter.h"
 
 class DrawSurface;
 class FrameTimer;
+class Launcher;
+class PageChange;
 class PageText;
-class PageTimers;
 class QLabel;
 class QWidget;
 class Scene;
 class Settings;
 class TabStrip;
 class Video;
-struct FrameFlags;
 
 class FrameLoop {
 public:
@@ -32,62 +37,31 @@ public:
         FrameTimer *frameTimer = nullptr;
     };
 
-    FrameLoop(Scene &scene, FrameFlags &frame, const Settings &settings, PageText &page,
-              PageTimers &timers, Video &video, TabStrip &strip);
-    ~FrameLoop();
-    // Wires the views' pointer moves, the frame timer, the page timers' ticks
-    // and the video's events to the handlers.
+    // The launcher's events reach the pointer's track.
+    FrameLoop(Scene &scene, const Settings &settings, PageText &page, PageChange &change,
+              Video &video, TabStrip &strip, Launcher &launcher);
+    // Wires the views' pointer moves, the frame timer, the timers' ticks and
+    // the video's events to the handlers.
     void connectControls(const Controls &controls);
 
     void onFrame();
-    void pointerMoved(int X, int Y);
-    // The pointer moved off the main view: over the form, a bar or the tab
+    void pointerMoved(int x, int y);
+    // The pointer moved off the main view: over the window, a bar or the tab
     // strip (their own move handlers all come here).
     void pointerLeftView();
-    // Puts play, rew and ffw under the page window and parks pause.
-    void PlaceVideoControls();
 
-    // A frame that draws what the last one drew, with nothing in motion, puts
-    // the frame timer to sleep: the next frame would be the same again. What
-    // can change that wakes it: pointer moves and any other input anywhere in
-    // the program, the page timers' ticks that change what a frame is drawn
-    // from, a video starting or stopping, activation and enabling.
-    void wake();
-    void wakeIfChanged();
+    // The parts of a frame.
+    PointerTrack track;
+    SpriteMotion motion;
+    PageSlide slide;
 
 private:
-    // Everything a frame is drawn from, written into key (its memory kept
-    // from frame to frame): two equal keys give equal frames.
-    void stateKey(QByteArray &key) const;
-    // A page timer that will change what the frames show.
-    bool timersMove() const;
-    // The steps of a frame, in their order.
-    void steer();
-    void findHover();
-    void moveSprite(int n);
-    void highlightSprite(int n);
-    void slidePage();
-    void drawView();
-    void drawActionButtons();
-    void loadArrivedPageText();
-    void drawPage();
-    void settlePage();
-    void drawStrip();
-
     Scene &m_scene;
-    FrameFlags &m_frame;
     const Settings &m_settings;
-    PageText &m_page;
-    PageTimers &m_timers;
-    Video &m_video;
-    Controls m_controls;
     TabStrip &m_strip;
-    QByteArray m_sleptOn;
-    QByteArray m_after;
-    // The last frame changed nothing on the screen: only after such a frame
-    // can the next be a fixed point worth comparing keys for.
-    bool m_lastFrameStill = false;
-    // The application-wide input filter; it goes with the frame loop, before
-    // the frame timer it wakes (a window closing still sends events).
-    std::unique_ptr<QObject> m_inputWatch;
+    Controls m_controls;
+    ViewPainter m_painter;
+    FrameRest m_rest;
+    // The context of the launcher's connections.
+    QObject m_connections;
 };

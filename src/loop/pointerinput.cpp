@@ -1,21 +1,17 @@
 #include "loop/pointerinput.h"
 
-#include "data/discfiles.h"
+#include "loop/pointertrack.h"
 #include "page/launcher.h"
-#include "page/pagetext.h"
-#include "page/pagetimers.h"
+#include "page/pagechange.h"
 #include "page/video.h"
 #include "platform/desktop/errorreporter.h"
-#include "platform/disc/discpath.h"
 #include "platform/draw/drawsurface.h"
-#include "scene/frameflags.h"
 #include "scene/pagelayout.h"
 #include "scene/scene.h"
 
-PointerInput::PointerInput(Scene &scene, FrameFlags &frame, PageText &page, PageTimers &timers,
+PointerInput::PointerInput(const Scene &scene, const PointerTrack &pointer, PageChange &change,
                            Video &video, Launcher &launcher)
-    : m_scene(scene), m_frame(frame), m_page(page), m_timers(timers), m_video(video),
-      m_launcher(launcher)
+    : m_scene(scene), m_pointer(pointer), m_change(change), m_video(video), m_launcher(launcher)
 {
 }
 
@@ -29,30 +25,11 @@ void PointerInput::connectControls(DrawSurface *mainView)
 
 void PointerInput::viewPressed(Qt::MouseButton, int, int)
 {
-    // The button and the position play no part: the hover state of the
-    // last frame says what was pressed.
-    const FrameFlags &frame = m_frame;
-    if (frame.HoverSprite != -1) spritePress(frame.HoverSprite);
-    targetPress(frame.HoverTarget);
+    // The button and the position play no part: what the last frame found
+    // under the pointer says what was pressed.
+    if (m_pointer.sprite != -1) m_change.openSpritePage(m_pointer.sprite);
+    targetPress(m_pointer.target);
     if (m_launcher.windowVisible()) m_launcher.closeWindow();
-}
-
-void PointerInput::spritePress(int n)
-{
-    Scene &scene = m_scene;
-    scene.PageBanner.Picture = scene.titleBannerPictures.at(n);
-    m_frame.OpenedFromSprite = true;
-    const QString file = FeatureFile(n);
-    // A sprite without a feature file keeps only its banner and the flag.
-    if (!DiscPath::fileExists(file)) return;
-    PageText &page = m_page;
-    page.featureFile.LoadLines(file);
-    page.LoadFeaturePicture();
-    m_frame.SpritesAway = true;
-    // Slides an open page out, or starts the sprite page's timer to slide
-    // this one in once no page is on screen.
-    m_timers.BeginPageChange();
-    page.LoadPageData();
 }
 
 void PointerInput::targetPress(int target)
@@ -69,7 +46,7 @@ void PointerInput::targetPress(int target)
     case kHoverFfw: video.ffwPressed(); return;
     default: break;
     }
-    if (dismisses(target)) m_timers.dismissPage();
+    if (dismisses(target)) m_change.dismissPage();
 }
 
 bool PointerInput::dismisses(int target) const

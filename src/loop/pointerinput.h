@@ -7,15 +7,14 @@
 
 class DrawSurface;
 class Launcher;
-class PageText;
-class PageTimers;
+class PageChange;
+class PointerTrack;
 class Scene;
 class Video;
-struct FrameFlags;
 
 class PointerInput {
 public:
-    PointerInput(Scene &scene, FrameFlags &frame, PageText &page, PageTimers &timers, Video &video,
+    PointerInput(const Scene &scene, const PointerTrack &pointer, PageChange &change, Video &video,
                  Launcher &launcher);
     // Wires the main view's presses to viewPressed.
     void connectControls(DrawSurface *mainView);
@@ -28,15 +27,13 @@ public:
     void viewPressed(Qt::MouseButton button, int x, int y);
 
 private:
-    void spritePress(int n);
     void targetPress(int target);
-    // True when a press with this hover target dismisses the page.
+    // True when a press with this target dismisses the page.
     bool dismisses(int target) const;
 
-    Scene &m_scene;
-    FrameFlags &m_frame;
-    PageText &m_page;
-    PageTimers &m_timers;
+    const Scene &m_scene;
+    const PointerTrack &m_pointer;
+    PageChange &m_change;
     Video &m_video;
     Launcher &m_launcher;
 };

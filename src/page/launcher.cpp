@@ -16,7 +16,6 @@
 #include "platform/draw/screenpicture.h"
 #include "platform/draw/windowplace.h"
 #include "platform/formats/bitmaps.h"
-#include "scene/frameflags.h"
 #include "scene/pagelayout.h"
 #include "scene/scene.h"
 
@@ -85,8 +84,8 @@ QFont launchFirstCaptionFont()
 // ---------------------------------------------------------------------------
 // Launcher
 
-Launcher::Launcher(Scene &scene, FrameFlags &frame, PageText &page, Video &video)
-    : m_scene(scene), m_frame(frame), m_page(page), m_video(video)
+Launcher::Launcher(Scene &scene, PageText &page, Video &video)
+    : m_scene(scene), m_page(page), m_video(video)
 {
     const auto setUp = [this](QTimer &timer, int interval, void (Launcher::*handler)()) {
         timer.setInterval(interval);
@@ -111,7 +110,7 @@ void Launcher::setWindow(LauncherWindow *window)
 void Launcher::RunAction(int n)
 {
     const PageText &page = m_page;
-    m_frame.HoverTarget = n;
+    emit events.actionRun(n);
     switch (n) {
     case 0: requestLauncher("demos", page.DemoPath); break;
     case 1: requestLauncher("patches", page.PatchesPath); break;
@@ -194,8 +193,7 @@ void Launcher::runPendingAction()
 void Launcher::windowShown()
 {
     launcherEverShown = true;
-    m_frame.HoverTarget = -1;
-    m_frame.HoverSprite = -1;
+    emit events.windowShown();
 }
 
 void Launcher::windowClosed()

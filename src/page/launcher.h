@@ -19,7 +19,17 @@ class PageText;
 class Scene;
 class LauncherWindow;
 class Video;
-struct FrameFlags;
+
+// What the launcher tells those who follow the pointer: an action ran (it
+// counts as what the pointer is on until the next frame looks again), and
+// the launcher window was shown (nothing counts as under the pointer then:
+// the frame loop stops while it is shown).
+class LauncherEvents : public QObject {
+    Q_OBJECT
+signals:
+    void actionRun(int n);
+    void windowShown();
+};
 
 // The page actions and the launcher's state: the action a tab strip entry
 // asked for (run once its page has opened), the timer that shows the
@@ -27,7 +37,7 @@ struct FrameFlags;
 // it. The launcher window reports to it; nothing else writes its state.
 class Launcher {
 public:
-    Launcher(Scene &scene, FrameFlags &frame, PageText &page, Video &video);
+    Launcher(Scene &scene, PageText &page, Video &video);
     // The main view the window is laid over and the frame timer it stops
     // while shown; the window itself (made after the main window).
     void connectControls(DrawSurface *mainView, FrameTimer *frameTimer);
@@ -36,7 +46,7 @@ public:
     // Action n of the page: 0 demo, 1 patches, 2 utilities, 3 maps and
     // 5 strategy show their text and request the launcher for their launch
     // list; 4 interview and 6 AV movie show their text; 7 opens the feature's
-    // web address. Any other n only sets HoverTarget.
+    // web address. Any other n does nothing but tell that it ran.
     void RunAction(int n);
     // Every 100 ms while requested: once the page stands open, stops the
     // frame timer and shows the launcher over the feature picture.
@@ -57,6 +67,7 @@ public:
     bool windowVisible() const;
     void closeWindow();
 
+    LauncherEvents events;
     // The action's launch list split into words: names and targets in turn.
     ControlList launchWords{ControlList::Strict};
     // Set once the launcher window has been shown; never cleared.
@@ -76,7 +87,6 @@ private:
     void requestLauncher(const QByteArray &mode, const QByteArray &launchList);
 
     Scene &m_scene;
-    FrameFlags &m_frame;
     PageText &m_page;
     Video &m_video;
     DrawSurface *m_view = nullptr;

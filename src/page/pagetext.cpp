@@ -7,7 +7,6 @@
 #include "platform/disc/discpath.h"
 #include "platform/draw/pictures.h"
 #include "platform/formats/bitmaps.h"
-#include "scene/frameflags.h"
 #include "scene/scene.h"
 
 #include <QPainter>
@@ -78,7 +77,7 @@ int TextBoxLineCount(const QPlainTextEdit *box)
     return count;
 }
 
-PageText::PageText(Scene &scene, FrameFlags &frame) : m_scene(scene), m_frame(frame) {}
+PageText::PageText(Scene &scene) : m_scene(scene) {}
 
 const QImage &PageText::defaultPicture()
 {
@@ -147,11 +146,11 @@ void PageText::LoadFeaturePicture()
     item.prepare();
 }
 
-void PageText::LoadPageData()
+void PageText::LoadPageData(bool withDescription)
 {
     QByteArray &flags = ActionFlags;
     flags = "111111111";
-    if (m_frame.OpenedFromSprite) {
+    if (withDescription) {
         textLines.ClearLines();
         CopyTextBlock(kFeatureText.beginKey, kFeatureText.endKey);
         if (textLines.LineAt(0) == kNone) textLines.ClearLines();
@@ -168,11 +167,11 @@ void PageText::LoadPageData()
 
     AVMoviePath = featureFile.ValueOf(kAVMoviePath);
     if (AVMoviePath != kNone) {
-        m_frame.VideoControlsOn = true;
+        videoControlsOn = true;
         m_scene.PagePanel.Picture = m_scene.pagePictures.at(0);
     } else {
         flags[6] = '0';
-        m_frame.VideoControlsOn = false;
+        videoControlsOn = false;
         m_scene.PagePanel.Picture = m_scene.pagePictures.at(11);
     }
 
@@ -182,6 +181,17 @@ void PageText::LoadPageData()
     if (FeatureURL == kNone) flags[7] = '0';
 }
 
+void PageText::loadArrivedText(bool fromSprite)
+{
+    textLoaded = true;
+    LoadPageText(fromSprite ? QByteArrayLiteral("init") : QByteArrayLiteral("fimage"));
+}
+
+void PageText::forgetLoadedText()
+{
+    textLoaded = false;
+}
+
 void PageText::LoadPageText(const QByteArray &mode)
 {
     if (mode == "fimage") {
@@ -189,7 +199,7 @@ void PageText::LoadPageText(const QByteArray &mode)
         return;
     }
     if (mode == "init") {
-        m_frame.PageTextLoaded = true;
+        textLoaded = true;
         if (featureFile.ValueOf(kFeatureImage) == kNone) {
             if (!pageTextBox->isHidden()) HidePageText();
             return;

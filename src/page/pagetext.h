@@ -9,7 +9,6 @@
 class QPlainTextEdit;
 class QWidget;
 class Scene;
-struct FrameFlags;
 
 // The built-in 105x105 feature picture used when a feature has none.
 QImage DefaultFeaturePicture();
@@ -18,14 +17,23 @@ int TextBoxLineCount(const QPlainTextEdit *box);
 
 class PageText {
 public:
-    // The page's pictures are the scene's; its flags are on the shared board.
-    PageText(Scene &scene, FrameFlags &frame);
+    // The page's pictures are the scene's.
+    explicit PageText(Scene &scene);
 
     // Makes pageTextBox on the window, hidden above the view.
     void createTextBox(QWidget *window);
 
-    void LoadPageData();
+    // Reads the page's values and offered actions from its feature file;
+    // with its description for a sprite's page.
+    void LoadPageData(bool withDescription);
+    // "init" counts the text as loaded.
     void LoadPageText(const QByteArray &mode);
+    // The page has arrived: its text counts as loaded (first, so that a load
+    // that fails is reported once) and loads, "init" for a sprite's page,
+    // only the picture ("fimage") for a tab strip entry's.
+    void loadArrivedText(bool fromSprite);
+    // The page goes: the next to arrive loads its text.
+    void forgetLoadedText();
     void LoadFeaturePicture();
     // Shows the text box below the page, with a scroll bar from five lines on.
     void ShowPageText();
@@ -49,8 +57,12 @@ public:
     // The built-in feature picture, drawn when first wanted.
     const QImage &defaultPicture();
 
+    // Written here only. The page's text has been loaded since the page last
+    // went; the page offers its video controls (its feature has an AV movie).
+    bool textLoaded = false;
+    bool videoControlsOn = false;
+
 private:
     QImage m_defaultPicture;
     Scene &m_scene;
-    FrameFlags &m_frame;
 };

@@ -30,7 +30,7 @@ signals:
 };
 
 // Its controls are the scene's, and rew reloads the page's text; the panel's
-// click is announced through `events` (the page timers dismiss the page).
+// click is announced through `events` (the page change dismisses the page).
 class Video {
 public:
     Video(Scene &scene, PageText &page);

@@ -1,7 +1,7 @@
 #pragma once
-// Where the feature page and its controls stand in the main view: the values
-// that the frame loop, the presses on the view, the video controls and the
-// launcher share.
+// Where the feature page and its controls stand in the main view, and what
+// the pointer can be on there: the values that the frame loop, the presses
+// on the view, the video controls and the launcher share.
 #include "scene/sceneitem.h"
 
 // The page counts as standing open once its window's X is at least this; the
@@ -19,6 +19,8 @@ inline constexpr int kFeaturePictureDX = 8;
 inline constexpr int kFeaturePictureDY = 7;
 // An item parked out of sight.
 inline constexpr int kHiddenX = -100;
+// Once the page has closed, its banner is parked with its right edge here.
+inline constexpr int kBannerParkedRight = -50;
 // Where the video panel is parked while no video is shown, and where it stands
 // while one is.
 inline constexpr int kVideoPanelParkedX = -700;
@@ -31,6 +33,18 @@ inline constexpr int kPauseOffset = 218;
 inline constexpr int kRewOffset = 176;
 inline constexpr int kFfwOffset = 259;
 inline constexpr int kControlsOffsetY = 257;
+
+// The offered action buttons stack down from this Y at the right edge. The
+// hovered one's caption stands this far left of the caption's own X, its top
+// this far above the button's middle; the list's markers stand this far
+// right of the first and the last button, the top one above the first, the
+// bottom one reaching into the last.
+inline constexpr int kActionListTop = 40;
+inline constexpr int kCaptionGap = 8;
+inline constexpr int kCaptionAboveMiddle = 5;
+inline constexpr int kListMarkerDX = 16;
+inline constexpr int kTopMarkerAbove = 15;
+inline constexpr int kBottomMarkerInto = 2;
 
 // What the pointer hovers besides a sprite: the action buttons 0-7, or one of
 // these.

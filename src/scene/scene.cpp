@@ -161,6 +161,7 @@ void Scene::LoadScene(BitmapPrefetch *started)
     placeBackgroundSprites(layout.bgSprites);
     placeActionButtons();
     placePage();
+    leaderHomeY = Sprites[0].Y;
 }
 
 void Scene::loadBars()

@@ -57,6 +57,9 @@ public:
 
     QImage GridSurface;
     QImage TabBackSurface;
+    // Written here only: the leader's Y at start-up, where the sprites fly
+    // back to; -1 until the whole scene has loaded.
+    int leaderHomeY = -1;
 
 private:
     // The steps of LoadScene, in its order (the start layout's draws come

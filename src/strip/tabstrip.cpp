@@ -1,16 +1,11 @@
 #include "strip/tabstrip.h"
 
 #include "data/catalogue.h"
-#include "data/discfiles.h"
 #include "data/uifont.h"
-#include "page/pagetext.h"
-#include "page/pagetimers.h"
+#include "page/pagechange.h"
 #include "platform/base/text.h"
-#include "platform/base/timers.h"
-#include "platform/disc/discpath.h"
 #include "platform/draw/drawsurface.h"
 #include "platform/draw/surfacetext.h"
-#include "scene/pagelayout.h"
 #include "scene/scene.h"
 
 #include <QLoggingCategory>
@@ -23,8 +18,8 @@ constexpr int kTextX = 15;
 constexpr int kTextPixels = 7;
 } // namespace
 
-TabStrip::TabStrip(Scene &scene, const Catalogue &catalogue, PageText &page, PageTimers &timers)
-    : m_scene(scene), m_catalogue(catalogue), m_page(page), m_timers(timers)
+TabStrip::TabStrip(Scene &scene, const Catalogue &catalogue, PageChange &change)
+    : m_scene(scene), m_catalogue(catalogue), m_change(change)
 {
 }
 
@@ -39,6 +34,14 @@ void TabStrip::connectControls(DrawSurface *stripView)
 void TabStrip::ResetRowMap()
 {
     ::ResetRowMap(rowMap);
+    redrawDue = true;
+}
+
+void TabStrip::drawIfDue()
+{
+    if (!redrawDue) return;
+    redrawDue = false;
+    RedrawTabStrip();
 }
 
 void TabStrip::drawSectionText(int section, const QList<int> &tops)
@@ -82,8 +85,7 @@ void TabStrip::SelectRow(const QByteArray &name)
     const int k = SectionOfCaption(name);
     qCDebug(lcStrip) << "row" << pressY / kStripRowHeight << "chosen:" << name;
 
-    SelectedEntry = name;
-    m_timers.tabSelectionChanged(SelectedEntry, SelectedFeature);
+    m_change.entryChosen(name);
 
     if (k != 0) {
         QByteArray &open = SectionOpen;
@@ -93,15 +95,5 @@ void TabStrip::SelectRow(const QByteArray &name)
     }
     if (name == "*") return;
 
-    const std::optional<int> n = EntryFeatureNumber(name);
-    if (!n) return;
-    const QString file = FeatureFile(*n);
-    if (!DiscPath::fileExists(file)) return;
-
-    // A page still in sight goes first.
-    if (m_scene.PagePanel.X > kPageGoneX) m_timers.closePage();
-    SelectedFeature = *n;
-    m_timers.tabSelectionChanged(SelectedEntry, SelectedFeature);
-    m_page.featureFile.LoadLines(file);
-    startIfStopped(m_timers.openEntryPageTimer);
+    if (const std::optional<int> n = EntryFeatureNumber(name)) m_change.openEntryPageSoon(*n);
 }

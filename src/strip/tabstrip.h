@@ -12,20 +12,22 @@
 
 class Catalogue;
 class DrawSurface;
-class PageText;
-class PageTimers;
+class PageChange;
 class Scene;
 
-// Choosing an entry loads its feature file into the page and hands the page
-// change to the page timers, telling them of every change of the selection.
+// Every choice is told to the page change; an entry of a feature opens the
+// feature's page through it.
 class TabStrip {
 public:
-    TabStrip(Scene &scene, const Catalogue &catalogue, PageText &page, PageTimers &timers);
+    TabStrip(Scene &scene, const Catalogue &catalogue, PageChange &change);
     // Draws on the strip's view and wires its presses and clicks.
     void connectControls(DrawSurface *stripView);
 
     void RedrawTabStrip();
+    // Fills the row map with "*" rows; the strip is then due to be drawn.
     void ResetRowMap();
+    // Once a frame: draws the strip when it is due.
+    void drawIfDue();
     // A press on the strip's view notes its row; the click that ends it
     // chooses the entry the row map holds there.
     void stripPressed(Qt::MouseButton button, int x, int y);
@@ -37,8 +39,8 @@ public:
     ControlList rowMap{ControlList::Strict};
     QByteArray SectionOpen = "00000";
     int pressY = 0;
-    QByteArray SelectedEntry;
-    int SelectedFeature = 0;
+    // Written here only: the frame loop draws the strip at its next frame.
+    bool redrawDue = false;
 
 private:
     // Writes the section's entries at their line tops.
@@ -48,8 +50,7 @@ private:
     const Catalogue &m_catalogue;
     // The strip's view (connectControls).
     DrawSurface *m_view = nullptr;
-    PageText &m_page;
-    PageTimers &m_timers;
+    PageChange &m_change;
     // The context of the view's connections.
     QObject m_connections;
 };

@@ -147,10 +147,10 @@ void TestStartup::startValues()
     QVERIFY(!m.music.isOff()); // "*CDMUSIC" is "yes"
     QVERIFY(!m.video.VideoPlaying());
     QVERIFY(!m.launcher.launcherEverShown);
-    QVERIFY(!m.frame.PageOpen && !m.frame.SpritesAway && !m.frame.PageTextLoaded);
-    QVERIFY(m.frame.OpenedFromSprite);
+    QVERIFY(!m.pageChange.pageOpen && !m.pageChange.spritesAway && !m.page.textLoaded);
+    QVERIFY(m.pageChange.openedFromSprite);
     QCOMPARE(m.strip.SectionOpen, QByteArray("00000"));
-    QVERIFY(m.frame.TabStripDirty);
+    QVERIFY(m.strip.redrawDue);
 }
 
 void TestStartup::loadingErrorReportedOnceAndRestSkipped_data()
@@ -175,7 +175,7 @@ void TestStartup::loadingErrorReportedOnceAndRestSkipped()
     // The settings before the error were applied; nothing after it ran.
     QCOMPARE(windows.main->music.isOff(), music != "yes");
     QCOMPARE(windows.main->settings.FeatureCount, 0);
-    QVERIFY(!windows.main->frame.TabStripDirty);
+    QVERIFY(!windows.main->strip.redrawDue);
     QCOMPARE(made.names.size(), 7);
 }
 

@@ -22,7 +22,6 @@ struct FrameRig {
         if (show) form->show();
     }
     ::Scene &s() { return form->scene; }
-    FrameFlags &f() { return form->frame; }
     void pointer(int x, int y) { form->frameLoop.pointerMoved(x, y); }
     void frames(int n)
     {
@@ -48,7 +47,7 @@ struct FrameRig {
     // Sprites far below the view: the page may slide, nothing covers it.
     void spritesGone()
     {
-        f().SpritesAway = true;
+        form->pageChange.spritesAway = true;
         for (SceneItem &sprite : s().Sprites)
             sprite.Y = 900;
     }
@@ -66,6 +65,10 @@ private slots:
     void guard();
     void driftSpeed_data();
     void driftSpeed();
+    void driftSlowdown_data();
+    void driftSlowdown();
+    void driftSlowdownStopsWhenPointerReturns();
+    void framesKeepTheDecayCounting();
     void wrapLeft();
     void wrapRight();
     void loneSprite_data();
@@ -103,13 +106,13 @@ void TestFrameLoop::guard()
         QCOMPARE(scene.spriteX(), before);
         QCOMPARE(scene.form->mainView->presentCount(), 0u);
         QCOMPARE(scene.form->stripView->presentCount(), 0u);
-        QVERIFY(scene.f().TabStripDirty);
+        QVERIFY(scene.form->strip.redrawDue);
     }
     {
         SceneDiscOptions o;
         o.featureCount = 0;
         FrameRig scene(o);
-        scene.f().PageOpen = true;
+        scene.form->pageChange.pageOpen = true;
         scene.spritesGone();
         scene.frames(5);
         QCOMPARE(scene.s().PagePanel.X, -311);
@@ -141,19 +144,76 @@ void TestFrameLoop::driftSpeed()
     scene.pointer(x, 5);
     if (offView) {
         scene.form->frameLoop.pointerLeftView();
-        scene.f().DriftSpeed = 9;
+        scene.form->frameLoop.motion.driftSpeed = 9;
     }
     // Sprites at 0, 60, 120; background sprites placed in the view.
     scene.s().BgSprites[0].X = 100;
     scene.s().BgSprites[1].X = 200;
     scene.s().BgSprites[2].X = 300;
     scene.frames(1);
-    QCOMPARE(scene.f().DriftSpeed, speed);
+    QCOMPARE(scene.form->frameLoop.motion.driftSpeed, speed);
     QCOMPARE(scene.spriteX(), (Ints{speed, 60 + speed, 120 + speed}));
     // The background drifts at a third, truncated toward zero.
     QCOMPARE(scene.bgX(), (Ints{100 + speed / 3, 200 + speed / 3, 300 + speed / 3}));
     // Off the view the speed decays by the drift slowdown; on it, it is set.
-    QCOMPARE(scene.form->pageTimers.driftSlowdownTimer.isActive(), offView);
+    QCOMPARE(scene.form->frameLoop.motion.driftSlowdownTimer().isActive(), offView);
+}
+
+void TestFrameLoop::driftSlowdown_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::newRow("drifting right") << 17;
+    QTest::newRow("drifting left") << -17;
+    QTest::newRow("standing") << 0;
+}
+
+// Off the view the drift slows by one a tick, down to 0, where the timer
+// stops.
+void TestFrameLoop::driftSlowdown()
+{
+    QFETCH(int, speed);
+    FrameRig scene;
+    SpriteMotion &motion = scene.form->frameLoop.motion;
+    scene.form->frameLoop.track.offView = true;
+    motion.driftSpeed = speed;
+    motion.steer();
+    for (int tick = 1; tick <= std::abs(speed); ++tick) {
+        motion.slowDriftDown();
+        QCOMPARE(std::abs(motion.driftSpeed), std::abs(speed) - tick);
+        QVERIFY(motion.driftSlowdownTimer().isActive());
+    }
+    QCOMPARE(motion.driftSpeed, 0);
+    motion.slowDriftDown();
+    QVERIFY(!motion.driftSlowdownTimer().isActive());
+    QCOMPARE(motion.driftSpeed, 0);
+}
+
+void TestFrameLoop::driftSlowdownStopsWhenPointerReturns()
+{
+    FrameRig scene;
+    SpriteMotion &motion = scene.form->frameLoop.motion;
+    scene.form->frameLoop.track.offView = true;
+    motion.driftSpeed = -10;
+    motion.steer();
+    motion.slowDriftDown();
+    motion.slowDriftDown();
+    QCOMPARE(motion.driftSpeed, -8);
+    scene.form->frameLoop.track.offView = false;
+    motion.slowDriftDown();
+    QVERIFY(!motion.driftSlowdownTimer().isActive());
+    QCOMPARE(motion.driftSpeed, -8);
+}
+
+void TestFrameLoop::framesKeepTheDecayCounting()
+{
+    // Every frame with the pointer away switches the decay timer on; a timer
+    // that already runs must go on counting, or it would never fire while
+    // frames come faster than its interval.
+    FrameRig scene;
+    scene.form->frameLoop.track.offView = true;
+    scene.form->frameLoop.motion.driftSpeed = 17;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (scene.form->frameLoop.onFrame(), scene.form->frameLoop.motion.driftSpeed < 17), 1000);
 }
 
 // The row has left on the left: it comes round, the leader skips its drift
@@ -258,13 +318,13 @@ void TestFrameLoop::arrivalErrorReportedOnce()
     scene.form->page.featureFile.setLines(feature);
     scene.pointer(259, 5);
     s.PagePanel.X = s.FeaturePicture.X = -311;
-    scene.f().PageOpen = true;
+    scene.form->pageChange.pageOpen = true;
     scene.spritesGone();
     scene.reporter.messages.clear();
     for (int i = 0; i < 60; ++i)
         RunGuarded([&] { scene.form->frameLoop.onFrame(); });
     QCOMPARE(scene.reporter.messages, QStringList{error});
-    QVERIFY(scene.f().PageTextLoaded);
+    QVERIFY(scene.form->page.textLoaded);
     QCOMPARE(s.PagePanel.X, 33);
     QCOMPARE(scene.form->mainView->presentCount(), 59u);
 }
@@ -295,8 +355,8 @@ void TestFrameLoop::highlight()
     s.Sprites[2].X = 70;    // overlaps sprite 1 (60..100)
     scene.pointer(80, 110); // speed -11
     scene.frames(1);
-    QCOMPARE(scene.f().HoverSprite, 2);
-    QVERIFY(scene.f().SpriteHovered);
+    QCOMPARE(scene.form->frameLoop.track.sprite, 2);
+    QVERIFY(scene.form->frameLoop.track.spriteHovered);
     QCOMPARE(s.Sprites[0].Picture, s.spritePictures.at(0));
     QCOMPARE(s.Sprites[1].Picture, s.hoverPictures.at(1));
     QCOMPARE(s.Sprites[2].Picture, s.hoverPictures.at(2));
@@ -304,8 +364,8 @@ void TestFrameLoop::highlight()
     // Off the sprites: all normal again; SpriteHovered stays.
     scene.pointer(300, 110);
     scene.frames(1);
-    QCOMPARE(scene.f().HoverSprite, -1);
-    QVERIFY(scene.f().SpriteHovered);
+    QCOMPARE(scene.form->frameLoop.track.sprite, -1);
+    QVERIFY(scene.form->frameLoop.track.spriteHovered);
     for (int n = 0; n < 3; ++n)
         QCOMPARE(s.Sprites[n].Picture, s.spritePictures.at(n));
 
@@ -313,14 +373,14 @@ void TestFrameLoop::highlight()
     scene.pointer(259, 90); // speed 0, on sprite 0's top edge
     s.Sprites[0].X = 240;
     scene.frames(1);
-    QCOMPARE(scene.f().HoverSprite, -1);
+    QCOMPARE(scene.form->frameLoop.track.sprite, -1);
 
     // After the pointer has left the view its last place still counts.
     scene.pointer(259, 101);
     scene.form->frameLoop.pointerLeftView();
-    scene.f().DriftSpeed = 0;
+    scene.form->frameLoop.motion.driftSpeed = 0;
     scene.frames(1);
-    QCOMPARE(scene.f().HoverSprite, 0);
+    QCOMPARE(scene.form->frameLoop.track.sprite, 0);
 }
 
 void TestFrameLoop::hoverTarget_data()
@@ -372,7 +432,7 @@ void TestFrameLoop::hoverTarget()
     }
     scene.pointer(pointer.x(), pointer.y());
     scene.frames(1);
-    QCOMPARE(scene.f().HoverTarget, target);
+    QCOMPARE(scene.form->frameLoop.track.target, target);
 }
 
 // After a complete fly-out the return brings every sprite back exactly.
@@ -382,14 +442,14 @@ void TestFrameLoop::flyOutAndBack()
     scene.pointer(259, 5); // no drift
     const Ints startY = scene.spriteY(), startBg = scene.bgY();
     QCOMPARE(startY, (Ints{90, 100, 100}));
-    scene.f().SpritesAway = true;
+    scene.form->pageChange.spritesAway = true;
     scene.frames(20);
     // The leader reached 890 in frame 20; the others stood still then.
     QCOMPARE(scene.spriteY(), (Ints{890, 100 + 19 * 40, 100 + 19 * 40}));
     QCOMPARE(scene.bgY(), (Ints{100 + 20 * 40, 100 + 19 * 40, 100 + 19 * 40}));
     scene.frames(5);
     QCOMPARE(scene.s().Sprites[0].Y, 890);
-    scene.f().SpritesAway = false;
+    scene.form->pageChange.spritesAway = false;
     scene.frames(30);
     QCOMPARE(scene.spriteY(), startY);
     QCOMPARE(scene.bgY(), startBg);
@@ -400,10 +460,10 @@ void TestFrameLoop::flyOutCutShort()
 {
     FrameRig scene;
     scene.pointer(259, 5);
-    scene.f().SpritesAway = true;
+    scene.form->pageChange.spritesAway = true;
     scene.frames(3);
     QCOMPARE(scene.spriteY(), (Ints{210, 220, 220}));
-    scene.f().SpritesAway = false;
+    scene.form->pageChange.spritesAway = false;
     scene.frames(10);
     QCOMPARE(scene.spriteY(), (Ints{90, 140, 140}));
     QCOMPARE(scene.bgY(), (Ints{100, 140, 140}));
@@ -437,17 +497,17 @@ void TestFrameLoop::pageSlidesIn()
         {"*FeatureImage", "gone.bmp", "*FeatureTextBegin", "Arrived", "*FeatureTextEnd"});
     scene.pointer(259, 5);
     s.PagePanel.X = s.FeaturePicture.X = start;
-    scene.f().OpenedFromSprite = fromSprite;
-    scene.f().PageOpen = true;
-    scene.f().SpriteHovered = true;
+    scene.form->pageChange.openedFromSprite = fromSprite;
+    scene.form->pageChange.pageOpen = true;
+    scene.form->frameLoop.track.spriteHovered = true;
     // Not while the sprites are still in the view.
-    scene.f().SpritesAway = true;
+    scene.form->pageChange.spritesAway = true;
     scene.frames(1);
     QCOMPARE(s.PagePanel.X, start);
     scene.spritesGone();
     scene.frames(1);
     QCOMPARE(s.PagePanel.X, start + 12); // 4 px per sprite
-    QVERIFY(!scene.f().SpriteHovered);
+    QVERIFY(!scene.form->frameLoop.track.spriteHovered);
     scene.frames(40);
     QCOMPARE(s.PagePanel.X, rest);
     QCOMPARE(s.FeaturePicture.X, rest);
@@ -456,7 +516,7 @@ void TestFrameLoop::pageSlidesIn()
     QCOMPARE(s.pagePictures.item(9).picture == scene.form->page.defaultPicture(), loaded);
     QCOMPARE(scene.form->page.pageTextBox->toPlainText(),
              mode == "init" ? QStringLiteral("Arrived") : QString());
-    QCOMPARE(scene.f().PageTextLoaded, loaded);
+    QCOMPARE(scene.form->page.textLoaded, loaded);
     // The video controls stand under the page window either way.
     QCOMPARE(s.PlayControl.X, rest + 219);
     QCOMPARE(s.RewControl.X, rest + 176);
@@ -464,11 +524,10 @@ void TestFrameLoop::pageSlidesIn()
     QCOMPARE(s.PauseControl.X, -100);
     QCOMPARE(s.PlayControl.Y, 312);
     // The text box is due; once it shows, no frame asks for it again.
-    QVERIFY(scene.form->pageTimers.showTextTimer.isActive());
-    scene.form->page.pageTextBox->show();
-    scene.form->pageTimers.showTextTimer.stop();
+    QVERIFY(scene.form->pageChange.showTextTimer().isActive());
+    scene.form->pageChange.showText();
     scene.frames(1);
-    QVERIFY(!scene.form->pageTimers.showTextTimer.isActive());
+    QVERIFY(!scene.form->pageChange.showTextTimer().isActive());
 }
 
 void TestFrameLoop::pageSlidesOut_data()
@@ -498,16 +557,16 @@ void TestFrameLoop::pageSlidesOut()
     scene.pointer(259, 5);
     s.PagePanel.X = s.FeaturePicture.X = 33;
     s.PageBanner.X = bannerStart;
-    scene.form->frameLoop.PlaceVideoControls();
+    scene.form->frameLoop.slide.placeVideoControls();
     s.StopControl.X = 0;
-    scene.f().PageClosing = closing;
-    scene.f().PageOpen = false;
+    scene.form->pageChange.pageClosing = closing;
+    scene.form->pageChange.pageOpen = false;
     scene.form->video.panel->move(164, 62);
     scene.frames(60);
     QCOMPARE(s.PagePanel.X, panelEnd);
     QCOMPARE(s.FeaturePicture.X, panelEnd);
     QCOMPARE(s.PageBanner.X, bannerEnd);
-    QCOMPARE(scene.f().PageClosing, closingEnd);
+    QCOMPARE(scene.form->pageChange.pageClosing, closingEnd);
     for (const SceneItem *c :
          {&s.PauseControl, &s.RewControl, &s.StopControl, &s.FfwControl, &s.PlayControl})
         QCOMPARE(c->X, -100);
@@ -532,13 +591,13 @@ void TestFrameLoop::actionList()
 
     // A hovered sprite hides the list: nothing is placed.
     scene.form->page.ActionFlags = "010000000";
-    scene.f().SpriteHovered = true;
+    scene.form->frameLoop.track.spriteHovered = true;
     scene.frames(1);
     QCOMPARE(s.ActionButtons[0].Y, 40);
     QCOMPARE(s.ActionButtons[1].Y, -100);
 
     // With no button offered the markers stay where they were.
-    scene.f().SpriteHovered = false;
+    scene.form->frameLoop.track.spriteHovered = false;
     scene.form->page.ActionFlags = "000000001";
     scene.frames(1);
     QCOMPARE(s.ActionButtons[0].Y, -100);
@@ -548,16 +607,16 @@ void TestFrameLoop::actionList()
 void TestFrameLoop::tabStrip()
 {
     FrameRig scene;
-    QVERIFY(scene.f().TabStripDirty);
+    QVERIFY(scene.form->strip.redrawDue);
     scene.frames(1);
-    QVERIFY(!scene.f().TabStripDirty);
+    QVERIFY(!scene.form->strip.redrawDue);
     // The frame presents the strip once.
     QCOMPARE(scene.form->stripView->presentCount(), 1u);
     // The strip's background went in keyed.
     QCOMPARE(scene.form->stripView->frontBuffer().pixel(0, 0) & 0xFFFFFF, 0x5A5A8Cu);
     scene.frames(2);
     QCOMPARE(scene.form->stripView->presentCount(), 1u);
-    scene.f().TabStripDirty = true;
+    scene.form->strip.redrawDue = true;
     scene.frames(1);
     QCOMPARE(scene.form->stripView->presentCount(), 2u);
     QCOMPARE(scene.form->mainView->presentCount(), 4u);
@@ -577,11 +636,12 @@ void TestFrameLoop::pointerLeavesView()
     QWidget *others[] = {form.bottomBar, form.leftBar, form.stripView, &form};
     for (QWidget *w : others) {
         move(form.mainView, QPoint(300, 200));
-        QVERIFY(!scene.f().PointerOffView);
-        QCOMPARE(QPoint(scene.f().PointerX, scene.f().PointerY), QPoint(300, 200));
+        QVERIFY(!scene.form->frameLoop.track.offView);
+        QCOMPARE(QPoint(scene.form->frameLoop.track.x, scene.form->frameLoop.track.y),
+                 QPoint(300, 200));
         move(w, QPoint(3, 3));
-        QVERIFY2(scene.f().PointerOffView, w->metaObject()->className());
-        QCOMPARE(scene.f().PointerX, 300);
+        QVERIFY2(scene.form->frameLoop.track.offView, w->metaObject()->className());
+        QCOMPARE(scene.form->frameLoop.track.x, 300);
     }
 }
 
@@ -621,24 +681,24 @@ void TestFrameLoop::goldenPage()
     FrameRig scene;
     ::Scene &s = scene.s();
     scene.spritesGone();
-    scene.f().PageOpen = true;
-    scene.f().PageTextLoaded = true;
-    scene.f().VideoControlsOn = true;
+    scene.form->pageChange.pageOpen = true;
+    scene.form->page.textLoaded = true;
+    scene.form->page.videoControlsOn = true;
     scene.form->page.ActionFlags = "111111111";
     s.PagePanel.X = s.FeaturePicture.X = 33;
     s.PageBanner.X = 38;
-    scene.form->frameLoop.PlaceVideoControls();
+    scene.form->frameLoop.slide.placeVideoControls();
     // Buttons stack from y 40, 24 px each: the pointer rests on button 3.
     scene.pointer(500, 40 + 3 * 24 + 5);
     scene.frames(2);
-    QCOMPARE(scene.f().HoverTarget, 3);
+    QCOMPARE(scene.form->frameLoop.track.target, 3);
     compareGolden(scene.form->mainView->frontBuffer(), QStringLiteral("loop"),
                   QStringLiteral("scene-page"));
 }
 
 namespace {
 // One run of a scripted session, one slot per frame-timer interval: the
-// input of the slot, the page timers that are due, then a frame when the
+// input of the slot, the timers that are due, then a frame when the
 // timer ticks (always, or only while the frame loop keeps it awake). Returns
 // what the screen shows after each slot, as a hash of its pixels.
 struct ScriptedRun {
@@ -679,17 +739,19 @@ ScriptedRun runScript(bool sleeping, bool grid)
         }
         return QPoint(-1, -1);
     };
-    PageTimers &t = form.pageTimers;
+    const PageChange &c = form.pageChange;
     // The slots stand for the frame timer's ticks; it is never started, so
     // only the frame loop's sleep decides which slots compute a frame.
     const int tick = form.frameTimer.interval();
     int slot = 0;
     const auto advance = [&](int count) {
         for (int end = slot + count; slot < end; ++slot) {
-            for (QTimer *timer : {&t.openEntryPageTimer, &t.openSpritePageTimer,
-                                  &t.driftSlowdownTimer, &t.showTextTimer})
+            // The slot fires the timers that are due itself.
+            for (const QTimer *timer :
+                 {&c.openEntryPageTimer(), &c.openSpritePageTimer(),
+                  &form.frameLoop.motion.driftSlowdownTimer(), &c.showTextTimer()})
                 if (timer->isActive() && slot % std::max(1, timer->interval() / tick) == 0)
-                    QMetaObject::invokeMethod(timer, "timeout");
+                    QMetaObject::invokeMethod(const_cast<QTimer *>(timer), "timeout");
             if (!sleeping || !form.frameTimer.isAsleep()) {
                 form.frameLoop.onFrame();
                 ++run.frames;
@@ -720,11 +782,11 @@ ScriptedRun runScript(bool sleeping, bool grid)
     moveTo(kViewWidth / 2, 300); // the page at rest
     advance(60);
     run.pageCame =
-        form.frame.PageOpen && form.scene.PagePanel.X >= kPageOpenX && form.page.textShown();
+        form.pageChange.pageOpen && form.scene.PagePanel.X >= kPageOpenX && form.page.textShown();
     press(kViewWidth - 5, kViewHeight - 5); // beside the page: it goes
     advance(200);
-    run.pageWent = !form.frame.PageOpen && form.scene.PagePanel.X < 0 &&
-                   form.scene.Sprites[0].Y == form.frame.LeaderHomeY;
+    run.pageWent = !form.pageChange.pageOpen && form.scene.PagePanel.X < 0 &&
+                   form.scene.Sprites[0].Y == form.scene.leaderHomeY;
     return run;
 }
 } // namespace

@@ -52,13 +52,12 @@ struct PressRig {
         // Gone since the disc was read.
         disc.remove("Database/Control/featur3.txt");
 
-        form->frame.OpenedFromSprite = true;
         form->page.featureFile.LoadLines("Database\\Control\\featur0.txt");
-        form->page.LoadPageData();
+        form->page.LoadPageData(true);
         standOpenAt(33);
-        form->frameLoop.PlaceVideoControls();
+        form->frameLoop.slide.placeVideoControls();
         form->page.LoadPageText("init");
-        form->pageTimers.showText();
+        form->pageChange.showText();
         reporter.messages.clear();
         media.take();
     }
@@ -69,21 +68,22 @@ struct PressRig {
         Scene &s = form->scene;
         s.PagePanel.X = s.FeaturePicture.X = x;
         s.PageBanner.X = 35;
-        form->frame.SpritesAway = true;
-        form->frame.PageOpen = !closing;
-        form->frame.PageClosing = closing;
+        form->pageChange.spritesAway = true;
+        form->pageChange.pageOpen = !closing;
+        form->pageChange.pageClosing = closing;
     }
     // No page on screen: it lies wholly left of the view.
     void closePage() const
     {
         Scene &s = form->scene;
         s.PagePanel.X = s.FeaturePicture.X = -351;
-        form->frame.PageOpen = form->frame.PageClosing = form->frame.SpritesAway = false;
+        form->pageChange.pageOpen = form->pageChange.pageClosing = form->pageChange.spritesAway =
+            false;
     }
     void press(int sprite, int target) const
     {
-        form->frame.HoverSprite = sprite;
-        form->frame.HoverTarget = target;
+        form->frameLoop.track.sprite = sprite;
+        form->frameLoop.track.target = target;
         form->pointer.viewPressed(Qt::LeftButton, 200, 200);
     }
     // Play, pause and rew as X offsets from the page (or -100, hidden).
@@ -164,27 +164,27 @@ void TestPointerInput::spriteAndTarget()
     rig.closePage();
     MainWindow &form = *rig.form;
     Scene &s = form.scene;
-    form.frame.OpenedFromSprite = false;
+    form.pageChange.openedFromSprite = false;
     const PictureItem *banner = s.PageBanner.Picture;
 
     rig.press(sprite, target);
 
     QCOMPARE(rig.title(), title);
-    QCOMPARE(form.frame.SpritesAway, away);
+    QCOMPARE(form.pageChange.spritesAway, away);
     QCOMPARE(rig.shell.calls, calls);
     // A sprite press takes its banner and marks the page as a sprite's, with
     // or without a feature file.
     QCOMPARE(s.PageBanner.Picture, sprite == -1 ? banner : s.titleBannerPictures.at(sprite));
-    QCOMPARE(form.frame.OpenedFromSprite, sprite != -1);
+    QCOMPARE(form.pageChange.openedFromSprite, sprite != -1);
     // With no page on screen the new page is waited for by openSpritePageTimer; its
     // data and description are loaded at once.
-    QCOMPARE(form.pageTimers.openSpritePageTimer.isActive(), away);
-    QCOMPARE(form.frame.PageClosing, false);
+    QCOMPARE(form.pageChange.openSpritePageTimer().isActive(), away);
+    QCOMPARE(form.pageChange.pageClosing, false);
     if (away) {
         QCOMPARE(rig.text(), QStringLiteral("Feature one"));
         QCOMPARE(form.page.FeatureURL, QByteArray("http://one.example/"));
-        form.pageTimers.openSpritePageOnceGone();
-        QVERIFY(form.frame.PageOpen);
+        form.pageChange.openSpritePageOnceGone();
+        QVERIFY(form.pageChange.pageOpen);
     }
     QVERIFY(rig.reporter.messages.isEmpty());
 }
@@ -206,12 +206,12 @@ void TestPointerInput::anyButtonAnyPosition()
     PressRig rig;
     rig.closePage();
     MainWindow &form = *rig.form;
-    form.frame.HoverSprite = 1;
-    form.frame.HoverTarget = 7;
+    form.frameLoop.track.sprite = 1;
+    form.frameLoop.track.target = 7;
     // A real press on the view, wherever it lands: the hover state decides.
     QTest::mousePress(form.mainView, button, {}, at);
     QCOMPARE(rig.title(), QByteArray("One"));
-    QVERIFY(form.frame.SpritesAway);
+    QVERIFY(form.pageChange.spritesAway);
     QCOMPARE(rig.shell.calls, QStringList{"open http://one.example/"});
 }
 
@@ -221,15 +221,15 @@ void TestPointerInput::errorEndsThePress()
     rig.closePage();
     MainWindow &form = *rig.form;
     rig.disc.writeLines("Database/Control/featur2.txt", {"*FeatureTitle", "Cut", "*FeatureURL"});
-    form.frame.HoverSprite = 2;
-    form.frame.HoverTarget = 7;
+    form.frameLoop.track.sprite = 2;
+    form.frameLoop.track.target = 7;
     QTest::mousePress(form.mainView, Qt::LeftButton, {}, QPoint(50, 50));
     // The feature file's last line is a key: reading its value stops the
     // press there. What came before stays done; the action never runs.
     QCOMPARE(rig.reporter.messages, QStringList{"List index out of bounds (3)"});
     QCOMPARE(rig.title(), QByteArray("Cut"));
-    QVERIFY(form.frame.SpritesAway);
-    QVERIFY(form.pageTimers.openSpritePageTimer.isActive());
+    QVERIFY(form.pageChange.spritesAway);
+    QVERIFY(form.pageChange.openSpritePageTimer().isActive());
     QCOMPARE(rig.shell.calls, QStringList());
 }
 
@@ -284,7 +284,7 @@ void TestPointerInput::pageControls()
     PressRig rig;
     MainWindow &form = *rig.form;
     rig.standOpenAt(pageX);
-    form.frameLoop.PlaceVideoControls();
+    form.frameLoop.slide.placeVideoControls();
     form.page.FeatureMovie = movie;
     if (video) {
         // The AV action plays; for play the video is paused first (the
@@ -308,8 +308,8 @@ void TestPointerInput::pageControls()
     if (video && !playing) QCOMPARE(form.video.panel->x(), -700);
     QCOMPARE(rig.text(), text);
     // A page control never dismisses the page.
-    QVERIFY(form.frame.SpritesAway);
-    QVERIFY(!form.frame.PageClosing);
+    QVERIFY(form.pageChange.spritesAway);
+    QVERIFY(!form.pageChange.pageClosing);
     QVERIFY(rig.reporter.messages.isEmpty());
 }
 
@@ -361,23 +361,23 @@ void TestPointerInput::dismissal()
     QFETCH(bool, openSpritePageTimer);
     PressRig rig;
     MainWindow &form = *rig.form;
-    FrameFlags &frame = form.frame;
+    PageChange &change = form.pageChange;
     if (video) {
         rig.press(-1, 6);
         rig.media.take();
         QVERIFY(!form.video.panel->isHidden());
     }
     rig.standOpenAt(pageX, closing);
-    frame.PageTextLoaded = true;
+    form.page.textLoaded = true;
     const QString text = rig.text();
 
     rig.press(-1, target);
 
-    QCOMPARE(frame.PageClosing, closingAfter);
-    QCOMPARE(form.pageTimers.openSpritePageTimer.isActive(), openSpritePageTimer);
+    QCOMPARE(change.pageClosing, closingAfter);
+    QCOMPARE(form.pageChange.openSpritePageTimer().isActive(), openSpritePageTimer);
     if (!dismissed) {
-        QVERIFY(frame.SpritesAway);
-        QVERIFY(frame.PageTextLoaded);
+        QVERIFY(change.spritesAway);
+        QVERIFY(form.page.textLoaded);
         QCOMPARE(rig.text(), text);
         QVERIFY(!form.page.pageTextBox->isHidden());
         QCOMPARE(rig.media.take(), QStringList());
@@ -385,8 +385,8 @@ void TestPointerInput::dismissal()
     }
     // The sprites fly back; the text boxes are emptied and hidden, and a
     // video is stopped and closed with its panel hidden.
-    QVERIFY(!frame.SpritesAway);
-    QVERIFY(!frame.PageTextLoaded);
+    QVERIFY(!change.spritesAway);
+    QVERIFY(!form.page.textLoaded);
     QVERIFY(!form.video.VideoPlaying());
     QCOMPARE(rig.text(), QString());
     QCOMPARE(form.page.textLines.LineCount(), 0);
@@ -394,7 +394,7 @@ void TestPointerInput::dismissal()
     QCOMPARE(form.page.pageTextBox->y(), -200);
     QVERIFY(form.video.panel->isHidden());
     QCOMPARE(rig.media.take(), video ? QStringList({"stop", "close"}) : QStringList());
-    QCOMPARE(frame.PageOpen, !closingAfter && !closing);
+    QCOMPARE(change.pageOpen, !closingAfter && !closing);
     QVERIFY(rig.reporter.messages.isEmpty());
 }
 
@@ -423,15 +423,15 @@ void TestPointerInput::pressWhileTheLauncherIsShown()
     PressRig rig;
     MainWindow &form = *rig.form;
     rig.showLauncher();
-    QCOMPARE(form.frame.HoverTarget, -1);
+    QCOMPARE(form.frameLoop.track.target, -1);
 
     if (activated) form.windowActivated();
     rig.press(-1, target);
 
     QVERIFY(!rig.maps().isVisible());
     QVERIFY(form.frameTimer.isEnabled());
-    QCOMPARE(!form.frame.SpritesAway, dismissed);
-    QCOMPARE(form.frame.PageClosing, dismissed);
+    QCOMPARE(!form.pageChange.spritesAway, dismissed);
+    QCOMPARE(form.pageChange.pageClosing, dismissed);
     QCOMPARE(rig.shell.calls, calls);
     QVERIFY(rig.reporter.messages.isEmpty());
 }
@@ -440,8 +440,8 @@ void TestPointerInput::keysAndBackgroundDoNothing()
 {
     PressRig rig;
     MainWindow &form = *rig.form;
-    form.frame.HoverSprite = 1;
-    form.frame.HoverTarget = 7;
+    form.frameLoop.track.sprite = 1;
+    form.frameLoop.track.target = 7;
     const QString text = rig.text();
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space, Qt::Key_Left,
                               Qt::Key_Delete, Qt::Key_F1, Qt::Key_A})
@@ -450,9 +450,9 @@ void TestPointerInput::keysAndBackgroundDoNothing()
     QTest::mouseClick(form.leftBar, Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseClick(&form, Qt::RightButton, {}, QPoint(630, 475));
     QCOMPARE(rig.title(), QByteArray("Zero"));
-    QVERIFY(form.frame.SpritesAway);
-    QVERIFY(form.frame.PageOpen);
-    QVERIFY(!form.frame.PageClosing);
+    QVERIFY(form.pageChange.spritesAway);
+    QVERIFY(form.pageChange.pageOpen);
+    QVERIFY(!form.pageChange.pageClosing);
     QCOMPARE(rig.text(), text);
     QCOMPARE(rig.shell.calls, QStringList());
     QCOMPARE(rig.media.take(), QStringList());

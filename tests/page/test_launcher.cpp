@@ -42,8 +42,7 @@ public:
         Values all = values;
         all.insert("*FeatureImage", "pic.bmp");
         form().page.featureFile.setLines(featureFile("Feature", all, extra));
-        form().frame.OpenedFromSprite = false;
-        form().page.LoadPageData();
+        form().page.LoadPageData(false);
     }
     // The page stands open: the launcher appears at the next showLauncherTimer tick.
     void pageStandsOpen() const
@@ -175,7 +174,7 @@ void TestLauncher::launcherActions()
     f.window().launchTargets.setLines({"old"});
 
     f.form().launcher.RunAction(n);
-    QCOMPARE(f.form().frame.HoverTarget, n);
+    QCOMPARE(f.form().frameLoop.track.target, n);
     QCOMPARE(f.form().page.pageTextBox->toPlainText(), text);
     Lines items;
     for (int i = 0; i < names.size(); ++i) {
@@ -228,7 +227,7 @@ void TestLauncher::otherActions()
     f.window().launchNames.setLines({"kept"});
 
     f.form().launcher.RunAction(n);
-    QCOMPARE(f.form().frame.HoverTarget, n);
+    QCOMPARE(f.form().frameLoop.track.target, n);
     QCOMPARE(f.form().page.pageTextBox->toPlainText(), text);
     QCOMPARE(f.shell.calls, calls);
     // No launcher is requested.
@@ -277,8 +276,8 @@ void TestLauncher::windowOverTheFeaturePicture()
     f.form().scene.PagePanel.X = 34;
     f.form().scene.FeaturePicture.X = 34;
     f.form().scene.FeaturePicture.Y = 55;
-    f.form().frame.HoverTarget = 0;
-    f.form().frame.HoverSprite = 3;
+    f.form().frameLoop.track.target = 0;
+    f.form().frameLoop.track.sprite = 3;
     f.form().launcher.showWhenPageOpen();
 
     // The main view stands at 121,0 in the window; the picture is drawn 8 px
@@ -294,8 +293,8 @@ void TestLauncher::windowOverTheFeaturePicture()
         QCOMPARE(shown.pixel(p), picture.pixel(p));
 
     // Showing it left nothing under the pointer and started the buttons.
-    QCOMPARE(f.form().frame.HoverTarget, -1);
-    QCOMPARE(f.form().frame.HoverSprite, -1);
+    QCOMPARE(f.form().frameLoop.track.target, -1);
+    QCOMPARE(f.form().frameLoop.track.sprite, -1);
     QVERIFY(f.window().showButtonsTimer.isActive());
     QCOMPARE(f.window().showButtonsTimer.interval(), 1);
 }

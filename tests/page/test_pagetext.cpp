@@ -103,14 +103,14 @@ void TestPageText::loadPageText()
     MainFormFixture form;
     form->page.featureFile.setLines(file);
     form->page.pageTextBox->setPlainText(QStringLiteral("previous"));
-    form->pageTimers.showText();
-    form->frame.PageTextLoaded = false;
+    form->pageChange.showText();
+    form->page.textLoaded = false;
 
     form->page.LoadPageText(mode);
     QCOMPARE(form->page.pageTextBox->toPlainText(), text);
     QCOMPARE(form->page.pageTextBox->isHidden(), hidden);
     QCOMPARE(form->page.pageTextBox->y(), hidden ? -200 : 359);
-    QCOMPARE(form->frame.PageTextLoaded, mode == "init");
+    QCOMPARE(form->page.textLoaded, mode == "init");
     QVERIFY(form.reporter.messages.isEmpty());
 }
 
@@ -144,15 +144,14 @@ void TestPageText::actionFlags()
     QFETCH(QByteArray, flags);
     QFETCH(bool, videoControls);
     MainFormFixture form;
-    form->frame.OpenedFromSprite = false;
     form->page.featureFile.setLines(featureFile("F", values));
     // Flags and controls of a previous feature must not carry over.
     for (const QByteArray &previous : {QByteArray("000000000"), QByteArray("111111111")}) {
         form->page.ActionFlags = previous;
-        form->frame.VideoControlsOn = !videoControls;
-        form->page.LoadPageData();
+        form->page.videoControlsOn = !videoControls;
+        form->page.LoadPageData(false);
         QCOMPARE(form->page.ActionFlags, flags);
-        QCOMPARE(form->frame.VideoControlsOn, videoControls);
+        QCOMPARE(form->page.videoControlsOn, videoControls);
         QCOMPARE(form->scene.PagePanel.Picture,
                  form->scene.pagePictures.at(videoControls ? 0 : 11));
     }
@@ -170,16 +169,14 @@ void TestPageText::descriptionFromASprite()
     const Lines none = featureFile("F", {}, {"*FeatureTextBegin", "*NONE", "*FeatureTextEnd"});
     form->page.pageTextBox->setPlainText(QStringLiteral("previous"));
 
-    form->frame.OpenedFromSprite = false;
     form->page.featureFile.setLines(described);
-    form->page.LoadPageData();
+    form->page.LoadPageData(false);
     QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("previous"));
 
-    form->frame.OpenedFromSprite = true;
-    form->page.LoadPageData();
+    form->page.LoadPageData(true);
     QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("desc"));
     form->page.featureFile.setLines(none);
-    form->page.LoadPageData();
+    form->page.LoadPageData(true);
     QCOMPARE(form->page.pageTextBox->toPlainText(), QString());
 }
 
@@ -214,7 +211,7 @@ void TestPageText::featurePicture()
 
     // LoadPageData loads the picture as well, replacing the previous one.
     item.setPicture(QImage(10, 10, QImage::Format_RGB32));
-    form->page.LoadPageData();
+    form->page.LoadPageData(true);
     QCOMPARE(item.picture.size(), size);
     QVERIFY(form.reporter.messages.isEmpty());
 }
@@ -231,7 +228,7 @@ void TestPageText::valueOnTheLastLine()
 {
     MainFormFixture form;
     form->page.featureFile.setLines({"*FeatureTitle", "T", "*FeatureMovie"});
-    QVERIFY_THROWS_EXCEPTION(QraxError, form->page.LoadPageData());
+    QVERIFY_THROWS_EXCEPTION(QraxError, form->page.LoadPageData(true));
 }
 
 // Every feature of the sample disc opens with all its texts without an error.
@@ -257,8 +254,7 @@ void TestPageText::sampleDiscFeatures()
                              featureFile.ValueOf(key) == "*NONE",
                          key);
             }
-            form->frame.OpenedFromSprite = true;
-            form->page.LoadPageData();
+            form->page.LoadPageData(true);
             QVERIFY(!form->page.pageTextBox->toPlainText().isEmpty());
             // Every offered action has its own text.
             const char *const modes[] = {"demos",      "patches",  "tools", "maps",
@@ -266,7 +262,7 @@ void TestPageText::sampleDiscFeatures()
             for (int i = 0; i < 7; ++i) {
                 if (form->page.ActionFlags[i] != '1') continue;
                 form->page.pageTextBox->clear();
-                form->pageTimers.showText();
+                form->pageChange.showText();
                 form->page.LoadPageText(modes[i]);
                 QVERIFY2(!form->page.pageTextBox->isHidden(), modes[i]);
                 QVERIFY2(!form->page.pageTextBox->toPlainText().isEmpty(), modes[i]);

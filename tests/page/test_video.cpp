@@ -45,13 +45,13 @@ struct Rig {
         form = windows.main;
 
         form->page.featureFile.LoadLines("Database\\Control\\featur0.txt");
-        form->page.LoadPageData();
+        form->page.LoadPageData(true);
         Scene &scene = form->scene;
         scene.PagePanel.X = scene.FeaturePicture.X = kPageX;
-        form->frame.PageOpen = form->frame.SpritesAway = true;
-        form->frameLoop.PlaceVideoControls();
+        form->pageChange.pageOpen = form->pageChange.spritesAway = true;
+        form->frameLoop.slide.placeVideoControls();
         form->page.LoadPageText("init");
-        form->pageTimers.showText();
+        form->pageChange.showText();
 
         form->resume();
         form->music.startDelayEnded();
@@ -380,11 +380,11 @@ void TestVideo::panelClickDismissesThePage()
     QCOMPARE(rig.text(), QString());
     QCOMPARE(rig.form->page.textLines.LineCount(), 0);
     // The page slides out and the sprites come back.
-    const FrameFlags &frame = rig.form->frame;
-    QVERIFY(frame.PageClosing);
-    QVERIFY(!frame.PageOpen);
-    QVERIFY(!frame.SpritesAway);
-    QVERIFY(!frame.PageTextLoaded);
+    const PageChange &change = rig.form->pageChange;
+    QVERIFY(change.pageClosing);
+    QVERIFY(!change.pageOpen);
+    QVERIFY(!change.spritesAway);
+    QVERIFY(!rig.form->page.textLoaded);
     rig.form->music.resumePollTick();
     QVERIFY(rig.musicPlaying());
 }
@@ -529,7 +529,7 @@ void TestVideo::tabEntryClosesTheVideo()
     QCOMPARE(rig.media.take(), (closes ? QStringList{"stop", "close"} : QStringList()));
     QCOMPARE(rig.form->video.VideoPlaying(), !closes);
     QCOMPARE(rig.panel()->isHidden(), closes);
-    QVERIFY(rig.form->pageTimers.openEntryPageTimer.isActive());
+    QVERIFY(rig.form->pageChange.openEntryPageTimer().isActive());
 }
 
 void TestVideo::closingStopsTheVideo_data()
@@ -615,7 +615,7 @@ void TestVideo::realPlayerShowsFramesAndStopKeepsThePosition()
     MainFormFixture form({featureFile("Cinema", {{"*AVMoviePath", "red.avi"}})});
     makeVideo("Database/Video/red.avi", "red", "160x120", 3);
     form->page.featureFile.LoadLines("Database\\Control\\featur0.txt");
-    form->page.LoadPageData();
+    form->page.LoadPageData(true);
     Video &video = form->video;
 
     form->launcher.RunAction(6);
@@ -664,7 +664,7 @@ void TestVideo::realPlayerRefusesBrokenFiles()
     }
     form.disc.write("Database/Video/broken.avi", content);
     form->page.featureFile.LoadLines("Database\\Control\\featur0.txt");
-    form->page.LoadPageData();
+    form->page.LoadPageData(true);
     Video &video = form->video;
 
     // Refused at once or found later: one error box either way.

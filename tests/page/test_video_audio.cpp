@@ -96,7 +96,7 @@ void TestVideoAudio::musicMakesWayForTheVideo()
     windows.create(false);
     MainWindow &form = *windows.main;
     form.page.featureFile.LoadLines("Database\\Control\\featur3.txt");
-    form.page.LoadPageData();
+    form.page.LoadPageData(true);
     QCOMPARE(form.page.AVMoviePath, QByteArray("chateau.avi"));
     QVERIFY(reporter.messages.isEmpty());
 

@@ -1,4 +1,4 @@
-qrax_test(test_pagetimers ${CMAKE_CURRENT_LIST_DIR}/test_pagetimers.cpp)
+qrax_test(test_pagechange ${CMAKE_CURRENT_LIST_DIR}/test_pagechange.cpp)
 qrax_test(test_pagetext ${CMAKE_CURRENT_LIST_DIR}/test_pagetext.cpp)
 qrax_test(test_launcher ${CMAKE_CURRENT_LIST_DIR}/test_launcher.cpp)
 qrax_test(test_video ${CMAKE_CURRENT_LIST_DIR}/test_video.cpp)

@@ -99,7 +99,7 @@ void TestScene::spriteLayout()
 
     QCOMPARE(xs(form, 4), x);
     QCOMPARE(form.scene.Sprites[0].Y, 90);
-    QCOMPARE(form.frame.LeaderHomeY, 90);
+    QCOMPARE(form.scene.leaderHomeY, 90);
     for (int n = 1; n < 4; ++n) {
         const int y = form.scene.Sprites[n].Y;
         QVERIFY2(y >= yLow && y <= yHigh, qPrintable(QString::number(y)));
@@ -338,7 +338,7 @@ void TestScene::missingPictureStops()
     QVERIFY(!s.pagePictures.item(5).hasPicture());
     QVERIFY(!s.bgSpritePictures.item(0).hasPicture());
     QCOMPARE(s.Sprites[1].X, 60);
-    QCOMPARE(form.frame.LeaderHomeY, -1);
+    QCOMPARE(form.scene.leaderHomeY, -1);
 }
 
 // The start-up loads the pictures the disc checker checks: each listed

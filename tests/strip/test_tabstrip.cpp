@@ -189,7 +189,7 @@ void TestTabStrip::headerTwiceRestoresLayout()
 
     form->strip.SelectRow("Utilities");
     QCOMPARE(form->strip.SectionOpen, QByteArray("11000"));
-    QCOMPARE(form->strip.SelectedEntry, QByteArray("Utilities"));
+    QCOMPARE(form->pageChange.chosenEntry, QByteArray("Utilities"));
     QVERIFY(form->strip.rowMap.lines() != rows);
     QCOMPARE(form->scene.SectionHeaders[2].Y, 70 + 14 * 2 + 14);
 
@@ -197,7 +197,7 @@ void TestTabStrip::headerTwiceRestoresLayout()
     QCOMPARE(form->strip.SectionOpen, QByteArray("10000"));
     QCOMPARE(form->strip.rowMap.lines(), rows);
     QCOMPARE(form->stripView->backBuffer(), strip);
-    QVERIFY(!form->pageTimers.openEntryPageTimer.isActive());
+    QVERIFY(!form->pageChange.openEntryPageTimer().isActive());
 }
 
 void TestTabStrip::captionsAreCaseSensitive()
@@ -206,9 +206,9 @@ void TestTabStrip::captionsAreCaseSensitive()
     fillCatalogue(*form);
     for (const QByteArray &name : {QByteArray("demos"), QByteArray("Demos "), QByteArray("*")}) {
         form->strip.SelectRow(name);
-        QCOMPARE(form->strip.SelectedEntry, name);
+        QCOMPARE(form->pageChange.chosenEntry, name);
         QCOMPARE(form->strip.SectionOpen, QByteArray("00000"));
-        QVERIFY(!form->pageTimers.openEntryPageTimer.isActive());
+        QVERIFY(!form->pageChange.openEntryPageTimer().isActive());
     }
 }
 
@@ -216,20 +216,20 @@ void TestTabStrip::entryWithoutFeatureFile()
 {
     MainFormFixture form({featureFile("Alpha", {{"*Demo Path", "a/setup.sh"}})});
     form->page.featureFile.setLines({"kept"});
-    form->strip.SelectedFeature = 0;
+    form->pageChange.chosenFeature = 0;
     form->scene.PagePanel.X = 30;
     form->strip.SelectRow("D05Ghost");
-    QCOMPARE(form->strip.SelectedEntry, QByteArray("D05Ghost"));
-    QCOMPARE(form->strip.SelectedFeature, 0);
+    QCOMPARE(form->pageChange.chosenEntry, QByteArray("D05Ghost"));
+    QCOMPARE(form->pageChange.chosenFeature, 0);
     QCOMPARE(form->page.featureFile.lines(), Lines{"kept"});
-    QVERIFY(!form->pageTimers.openEntryPageTimer.isActive());
-    QVERIFY(!form->frame.PageClosing);
+    QVERIFY(!form->pageChange.openEntryPageTimer().isActive());
+    QVERIFY(!form->pageChange.pageClosing);
 
     // The same click on an entry whose file exists chooses it.
     form->strip.SelectRow("D00Alpha");
-    QCOMPARE(form->strip.SelectedFeature, 0);
+    QCOMPARE(form->pageChange.chosenFeature, 0);
     QCOMPARE(form->page.featureFile.LineAt(1), QByteArray("Alpha"));
-    QVERIFY(form->pageTimers.openEntryPageTimer.isActive());
+    QVERIFY(form->pageChange.openEntryPageTimer().isActive());
     QVERIFY(form.reporter.messages.isEmpty());
 }
 
@@ -246,9 +246,9 @@ void TestTabStrip::clickOnTheStrip()
     QCOMPARE(form->strip.SectionOpen, QByteArray("10000"));
     // y 49 lies on the lower pixels of the first entry: the second is chosen.
     QTest::mouseClick(form->stripView, Qt::LeftButton, {}, QPoint(40, 49));
-    QCOMPARE(form->strip.SelectedEntry, QByteArray("D01Bravo"));
+    QCOMPARE(form->pageChange.chosenEntry, QByteArray("D01Bravo"));
     QTest::mouseClick(form->stripView, Qt::LeftButton, {}, QPoint(40, 2));
-    QCOMPARE(form->strip.SelectedEntry, QByteArray("*"));
+    QCOMPARE(form->pageChange.chosenEntry, QByteArray("*"));
 }
 
 QTEST_MAIN(TestTabStrip)

@@ -42,7 +42,7 @@ QList<Lines> fixtureFeatures()
 }
 } // namespace
 
-class TestPageTimers : public QObject {
+class TestPageChange : public QObject {
     Q_OBJECT
 private slots:
     void timersStartStopped();
@@ -52,22 +52,18 @@ private slots:
     void pageChangeFromASprite();
     void kindLetters_data();
     void kindLetters();
-    void driftSlowdown_data();
-    void driftSlowdown();
-    void driftSlowdownStopsWhenPointerReturns();
-    void framesKeepTheDecayCounting();
     void showText_data();
     void showText();
 };
 
-void TestPageTimers::timersStartStopped()
+void TestPageChange::timersStartStopped()
 {
     MainFormFixture form;
-    const std::pair<QTimer *, int> timers[] = {{&form->pageTimers.openEntryPageTimer, 500},
-                                               {&form->pageTimers.openSpritePageTimer, 200},
+    const std::pair<const QTimer *, int> timers[] = {{&form->pageChange.openEntryPageTimer(), 500},
+                                               {&form->pageChange.openSpritePageTimer(), 200},
                                                {&form->launcher.pendingActionTimer, 400},
-                                               {&form->pageTimers.driftSlowdownTimer, 100},
-                                               {&form->pageTimers.showTextTimer, 1}};
+                                               {&form->frameLoop.motion.driftSlowdownTimer(), 100},
+                                               {&form->pageChange.showTextTimer(), 1}};
     for (const auto &[timer, interval] : timers) {
         QVERIFY(!timer->isActive());
         QCOMPARE(timer->interval(), interval);
@@ -75,24 +71,24 @@ void TestPageTimers::timersStartStopped()
     }
 }
 
-void TestPageTimers::pageChangeFromTheStrip()
+void TestPageChange::pageChangeFromTheStrip()
 {
     MainFormFixture form(fixtureFeatures());
-    form->frame.OpenedFromSprite = true;
+    form->pageChange.openedFromSprite = true;
     form->strip.SelectRow("D00Full");
-    QVERIFY(form->pageTimers.openEntryPageTimer.isActive());
-    QCOMPARE(form->strip.SelectedFeature, 0);
+    QVERIFY(form->pageChange.openEntryPageTimer().isActive());
+    QCOMPARE(form->pageChange.chosenFeature, 0);
     QCOMPARE(form->page.featureFile.LineAt(1), QByteArray("Full"));
-    QVERIFY(!form->frame.PageOpen);
+    QVERIFY(!form->pageChange.pageOpen);
 
-    form->pageTimers.openEntryPageOnceGone();
-    QVERIFY(!form->pageTimers.openEntryPageTimer.isActive());
-    QVERIFY(form->frame.SpritesAway);
-    QVERIFY(form->frame.PageOpen);
-    QVERIFY(!form->frame.PageClosing);
+    form->pageChange.openEntryPageOnceGone();
+    QVERIFY(!form->pageChange.openEntryPageTimer().isActive());
+    QVERIFY(form->pageChange.spritesAway);
+    QVERIFY(form->pageChange.pageOpen);
+    QVERIFY(!form->pageChange.pageClosing);
     QCOMPARE(form->scene.PageBanner.Picture, form->scene.titleBannerPictures.at(0));
     QCOMPARE(form->page.ActionFlags, QByteArray("111111111"));
-    QVERIFY(!form->frame.OpenedFromSprite);
+    QVERIFY(!form->pageChange.openedFromSprite);
     QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("demo text"));
     QCOMPARE(form->launcher.pendingAction, 0);
     QVERIFY(form->launcher.pendingActionTimer.isActive());
@@ -100,12 +96,12 @@ void TestPageTimers::pageChangeFromTheStrip()
     form->page.pageTextBox->setPlainText(QStringLiteral("other"));
     form->launcher.runPendingAction();
     QVERIFY(!form->launcher.pendingActionTimer.isActive());
-    QCOMPARE(form->frame.HoverTarget, 0);
+    QCOMPARE(form->frameLoop.track.target, 0);
     QCOMPARE(form->launcher.pendingAction, -1);
     QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("demo text"));
 }
 
-void TestPageTimers::entryChosenWhilePageOnScreen_data()
+void TestPageChange::entryChosenWhilePageOnScreen_data()
 {
     QTest::addColumn<int>("panelX");
     QTest::addColumn<bool>("pageChange");
@@ -117,7 +113,7 @@ void TestPageTimers::entryChosenWhilePageOnScreen_data()
     QTest::newRow("page standing open") << 30 << true << true << false;
 }
 
-void TestPageTimers::entryChosenWhilePageOnScreen()
+void TestPageChange::entryChosenWhilePageOnScreen()
 {
     QFETCH(int, panelX);
     QFETCH(bool, pageChange);
@@ -127,69 +123,69 @@ void TestPageTimers::entryChosenWhilePageOnScreen()
     MainFormFixture form(fixtureFeatures());
     form.disc.write("Database/Video/movie.avi", "a video");
     form->scene.PagePanel.X = panelX;
-    form->frame.PageOpen = true;
-    form->frame.PageTextLoaded = true;
+    form->pageChange.pageOpen = true;
+    form->page.textLoaded = true;
     form->video.StartVideo("movie.avi");
     QVERIFY(!form->video.panel->isHidden());
     media.take();
 
     form->strip.SelectRow("P03Maps");
-    QVERIFY(form->pageTimers.openEntryPageTimer.isActive());
-    QCOMPARE(form->frame.PageClosing, closing);
-    QCOMPARE(form->frame.PageOpen, !closing);
-    QCOMPARE(form->pageTimers.openSpritePageTimer.isActive(), openSpritePageTimer);
-    QCOMPARE(form->frame.PageTextLoaded, !pageChange);
+    QVERIFY(form->pageChange.openEntryPageTimer().isActive());
+    QCOMPARE(form->pageChange.pageClosing, closing);
+    QCOMPARE(form->pageChange.pageOpen, !closing);
+    QCOMPARE(form->pageChange.openSpritePageTimer().isActive(), openSpritePageTimer);
+    QCOMPARE(form->page.textLoaded, !pageChange);
     QCOMPARE(form->video.VideoPlaying(), !pageChange);
     QCOMPARE(form->video.panel->isHidden(), pageChange);
     QCOMPARE(media.take(), (pageChange ? QStringList{"stop", "close"} : QStringList()));
 
     // openEntryPageTimer waits until the page window lies wholly left of the view.
     form->scene.PagePanel.X = -300;
-    form->pageTimers.openEntryPageOnceGone();
-    QVERIFY(form->pageTimers.openEntryPageTimer.isActive());
-    QCOMPARE(form->strip.SelectedFeature, 3);
+    form->pageChange.openEntryPageOnceGone();
+    QVERIFY(form->pageChange.openEntryPageTimer().isActive());
+    QCOMPARE(form->pageChange.chosenFeature, 3);
     form->scene.PagePanel.X = -301;
-    form->pageTimers.openEntryPageOnceGone();
-    QVERIFY(!form->pageTimers.openEntryPageTimer.isActive());
-    QVERIFY(form->frame.PageOpen);
-    QVERIFY(!form->frame.PageClosing);
+    form->pageChange.openEntryPageOnceGone();
+    QVERIFY(!form->pageChange.openEntryPageTimer().isActive());
+    QVERIFY(form->pageChange.pageOpen);
+    QVERIFY(!form->pageChange.pageClosing);
     QCOMPARE(form->scene.PageBanner.Picture, form->scene.titleBannerPictures.at(3));
 }
 
-void TestPageTimers::pageChangeFromASprite()
+void TestPageChange::pageChangeFromASprite()
 {
     MainFormFixture form(fixtureFeatures());
-    form->frame.OpenedFromSprite = true;
+    form->pageChange.openedFromSprite = true;
     form->page.featureFile.LoadLines(QStringLiteral("Database/Control/featur1.txt"));
     form->scene.PagePanel.X = -300;
-    form->pageTimers.BeginPageChange();
-    QVERIFY(form->pageTimers.openSpritePageTimer.isActive());
-    QVERIFY(!form->frame.PageClosing);
+    form->pageChange.BeginPageChange();
+    QVERIFY(form->pageChange.openSpritePageTimer().isActive());
+    QVERIFY(!form->pageChange.pageClosing);
 
-    form->pageTimers.openSpritePageOnceGone();
-    QVERIFY(form->pageTimers.openSpritePageTimer.isActive());
-    QVERIFY(!form->frame.PageOpen);
+    form->pageChange.openSpritePageOnceGone();
+    QVERIFY(form->pageChange.openSpritePageTimer().isActive());
+    QVERIFY(!form->pageChange.pageOpen);
 
     form->scene.PagePanel.X = -348;
-    form->frame.PageClosing = true;
-    form->pageTimers.openSpritePageOnceGone();
-    QVERIFY(!form->pageTimers.openSpritePageTimer.isActive());
-    QVERIFY(form->frame.SpritesAway);
-    QVERIFY(form->frame.PageOpen);
-    QVERIFY(!form->frame.PageClosing);
+    form->pageChange.pageClosing = true;
+    form->pageChange.openSpritePageOnceGone();
+    QVERIFY(!form->pageChange.openSpritePageTimer().isActive());
+    QVERIFY(form->pageChange.spritesAway);
+    QVERIFY(form->pageChange.pageOpen);
+    QVERIFY(!form->pageChange.pageClosing);
     QCOMPARE(form->page.ActionFlags, QByteArray("001000001"));
     QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("description"));
     QVERIFY(!form->launcher.pendingActionTimer.isActive());
 
     // With the page standing open, the change slides it out first.
     form->scene.PagePanel.X = 30;
-    form->pageTimers.BeginPageChange();
-    QVERIFY(form->frame.PageClosing);
-    QVERIFY(!form->frame.PageOpen);
-    QVERIFY(!form->pageTimers.openSpritePageTimer.isActive());
+    form->pageChange.BeginPageChange();
+    QVERIFY(form->pageChange.pageClosing);
+    QVERIFY(!form->pageChange.pageOpen);
+    QVERIFY(!form->pageChange.openSpritePageTimer().isActive());
 }
 
-void TestPageTimers::kindLetters_data()
+void TestPageChange::kindLetters_data()
 {
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<int>("feature");
@@ -224,7 +220,7 @@ void TestPageTimers::kindLetters_data()
     QTest::newRow("blank row") << QByteArray("*") << 0 << true << "description" << -1 << true;
 }
 
-void TestPageTimers::kindLetters()
+void TestPageChange::kindLetters()
 {
     QFETCH(QByteArray, entry);
     QFETCH(int, feature);
@@ -233,76 +229,24 @@ void TestPageTimers::kindLetters()
     QFETCH(int, pending);
     QFETCH(bool, spriteAfter);
     MainFormFixture form(fixtureFeatures());
-    form->page.featureFile.LoadLines(QStringLiteral("Database/Control/featur%1.txt").arg(feature));
-    form->pageTimers.tabSelectionChanged(entry, feature);
-    form->frame.OpenedFromSprite = fromSprite;
+    form->pageChange.openEntryPageSoon(feature);
+    // The entry itself, or a caption clicked after it.
+    form->pageChange.entryChosen(entry);
+    form->pageChange.openedFromSprite = fromSprite;
     form->page.pageTextBox->setPlainText(QStringLiteral("before"));
-    form->pageTimers.openEntryPageTimer.start();
+    QVERIFY(form->pageChange.openEntryPageTimer().isActive());
 
-    form->pageTimers.openEntryPageOnceGone();
-    QVERIFY(!form->pageTimers.openEntryPageTimer.isActive());
-    QVERIFY(form->frame.PageOpen);
+    form->pageChange.openEntryPageOnceGone();
+    QVERIFY(!form->pageChange.openEntryPageTimer().isActive());
+    QVERIFY(form->pageChange.pageOpen);
     QCOMPARE(form->page.pageTextBox->toPlainText(), text);
     QCOMPARE(form->launcher.pendingAction, pending);
     QCOMPARE(form->launcher.pendingActionTimer.isActive(), pending != -1);
-    QCOMPARE(form->frame.OpenedFromSprite, spriteAfter);
+    QCOMPARE(form->pageChange.openedFromSprite, spriteAfter);
     QVERIFY(form.reporter.messages.isEmpty());
 }
 
-void TestPageTimers::driftSlowdown_data()
-{
-    QTest::addColumn<int>("speed");
-    QTest::newRow("drifting right") << 17;
-    QTest::newRow("drifting left") << -17;
-    QTest::newRow("standing") << 0;
-}
-
-void TestPageTimers::driftSlowdown()
-{
-    QFETCH(int, speed);
-    MainFormFixture form;
-    form->frame.PointerOffView = true;
-    form->frame.DriftSpeed = speed;
-    form->pageTimers.driftSlowdownTimer.start();
-    for (int tick = 1; tick <= std::abs(speed); ++tick) {
-        form->pageTimers.slowDriftDown();
-        QCOMPARE(std::abs(form->frame.DriftSpeed), std::abs(speed) - tick);
-        QVERIFY(form->pageTimers.driftSlowdownTimer.isActive());
-    }
-    QCOMPARE(form->frame.DriftSpeed, 0);
-    form->pageTimers.slowDriftDown();
-    QVERIFY(!form->pageTimers.driftSlowdownTimer.isActive());
-    QCOMPARE(form->frame.DriftSpeed, 0);
-}
-
-void TestPageTimers::framesKeepTheDecayCounting()
-{
-    // Every frame with the pointer away switches the decay timer on; a timer
-    // that already runs must go on counting, or it would never fire while
-    // frames come faster than its interval.
-    MainFormFixture form;
-    form->show();
-    form->frame.PointerOffView = true;
-    form->frame.DriftSpeed = 17;
-    QTRY_VERIFY_WITH_TIMEOUT((form->frameLoop.onFrame(), form->frame.DriftSpeed < 17), 1000);
-}
-
-void TestPageTimers::driftSlowdownStopsWhenPointerReturns()
-{
-    MainFormFixture form;
-    form->frame.PointerOffView = true;
-    form->frame.DriftSpeed = -10;
-    form->pageTimers.driftSlowdownTimer.start();
-    form->pageTimers.slowDriftDown();
-    form->pageTimers.slowDriftDown();
-    QCOMPARE(form->frame.DriftSpeed, -8);
-    form->frame.PointerOffView = false;
-    form->pageTimers.slowDriftDown();
-    QVERIFY(!form->pageTimers.driftSlowdownTimer.isActive());
-    QCOMPARE(form->frame.DriftSpeed, -8);
-}
-
-void TestPageTimers::showText_data()
+void TestPageChange::showText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("scrollBar");
@@ -315,7 +259,7 @@ void TestPageTimers::showText_data()
         << QStringLiteral("A hovercraft racer on flooded canals. ").repeated(12) << true;
 }
 
-void TestPageTimers::showText()
+void TestPageChange::showText()
 {
     QFETCH(QString, text);
     QFETCH(bool, scrollBar);
@@ -323,9 +267,10 @@ void TestPageTimers::showText()
     QVERIFY(form->page.pageTextBox->isHidden());
     QCOMPARE(form->page.pageTextBox->geometry(), QRect(121, -200, 519, 81));
     form->page.pageTextBox->setPlainText(text);
-    form->pageTimers.showTextTimer.start();
-    form->pageTimers.showText();
-    QVERIFY(!form->pageTimers.showTextTimer.isActive());
+    form->pageChange.showTextSoon();
+    QVERIFY(form->pageChange.showTextTimer().isActive());
+    form->pageChange.showText();
+    QVERIFY(!form->pageChange.showTextTimer().isActive());
     QVERIFY(!form->page.pageTextBox->isHidden());
     QCOMPARE(form->page.pageTextBox->geometry(), QRect(121, 359, 519, 81));
     QCOMPARE(form->page.pageTextBox->verticalScrollBarPolicy(),
@@ -336,5 +281,5 @@ void TestPageTimers::showText()
     QCOMPARE(form->page.pageTextBox->geometry(), QRect(121, -200, 519, 81));
 }
 
-QTEST_MAIN(TestPageTimers)
-#include "test_pagetimers.moc"
+QTEST_MAIN(TestPageChange)
+#include "test_pagechange.moc"
