@@ -91,10 +91,10 @@ Scene::Scene(const Settings &settings, Banners &banners) : m_settings(settings),
     pagePictures.item(11).keyColour = qRgb(0, 0, 0);
 }
 
-void Scene::connectControls(QLabel *leftbar, QLabel *botbar)
+void Scene::connectControls(QLabel *leftBar, QLabel *bottomBar)
 {
-    m_leftbar = leftbar;
-    m_botbar = botbar;
+    m_leftBar = leftBar;
+    m_bottomBar = bottomBar;
 }
 
 QImage Scene::gridPicture()
@@ -167,7 +167,7 @@ void Scene::LoadScene(BitmapPrefetch *started)
 void Scene::loadBars()
 {
     // The bars are drawn on the screen's pixels as the views draw theirs.
-    QLabel *bars[] = {m_botbar, m_leftbar};
+    QLabel *bars[] = {m_bottomBar, m_leftBar};
     const char *files[] = {kBottomBarFile, kLeftBarFile};
     for (int i = 0; i < 2; ++i)
         ShowScreenPicture(bars[i], loadBitmap(QLatin1String(files[i])));

@@ -21,7 +21,7 @@ public:
     // the scene's loading (they draw from the same random sequence).
     Scene(const Settings &settings, Banners &banners);
     // The window's two bars, whose pictures the scene loads.
-    void connectControls(QLabel *leftbar, QLabel *botbar);
+    void connectControls(QLabel *leftBar, QLabel *bottomBar);
 
     // Loads every picture of the views, keys and prepares them, sets up the
     // banners and places every item. Raises the first error. The pictures
@@ -82,7 +82,7 @@ private:
 
     const Settings &m_settings;
     Banners &m_banners;
-    QLabel *m_leftbar = nullptr;
-    QLabel *m_botbar = nullptr;
+    QLabel *m_leftBar = nullptr;
+    QLabel *m_bottomBar = nullptr;
     BitmapPrefetch *m_prefetch = nullptr;
 };
