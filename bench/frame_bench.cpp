@@ -93,7 +93,7 @@ int main(int argc, char **argv)
     SetErrorReporter(&reporter);
     ResetRandomSeed();
     MainWindow window(nullptr);
-    if (reporter.failed || window.settings.FeatureCount != 27 || !window.settings.UseGrid) {
+    if (reporter.failed || window.settings.FeatureCount != 27 || !window.settings.useGrid()) {
         std::fprintf(stderr, "frame_bench: the disc did not load as a 27-feature grid disc\n");
         return 2;
     }

@@ -39,7 +39,7 @@ void MainWindow::loadDisc(BitmapPrefetch *scenePictures)
             // file fails after it.
             bool musicOff = false;
             const auto choose = qScopeGuard([&] { music.setOffAtStart(musicOff); });
-            settings.LoadSettings(musicOff);
+            settings.load(musicOff);
         }
         catalogue.BuildCatalogue(settings.FeatureCount);
         strip.ResetRowMap();

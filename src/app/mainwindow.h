@@ -107,7 +107,7 @@ public:
     PageText page{scene};
     Video video{scene, page};
     Launcher launcher{scene, page, video};
-    PageChange pageChange{scene, catalogue, page, video, launcher};
+    PageChange pageChange{scene, page, video, launcher};
     TabStrip strip{scene, catalogue, pageChange};
     FrameLoop frameLoop{scene, settings, page, pageChange, video, strip, launcher};
     PointerInput pointer{scene, frameLoop.track, pageChange, video, launcher};

@@ -12,13 +12,8 @@ QByteArray EntryNumber(int n)
 
 ControlList &Catalogue::section(int k)
 {
-    switch (k) {
-    case 1: return l1;
-    case 2: return l2;
-    case 3: return l3;
-    case 4: return l4;
-    default: return l5;
-    }
+    // Any other number is the last section.
+    return m_sections[static_cast<size_t>(k >= 1 && k <= 4 ? k - 1 : 4)];
 }
 
 const ControlList &Catalogue::section(int k) const
@@ -30,7 +25,6 @@ void Catalogue::clear()
 {
     for (int k = 1; k <= 5; ++k)
         section(k).ClearLines();
-    vahe.ClearLines();
 }
 
 void Catalogue::BuildCatalogue(int featureCount)
@@ -42,21 +36,23 @@ void Catalogue::BuildCatalogue(int featureCount)
 
 void Catalogue::AddFeature(int n)
 {
-    vahe.ClearLines();
-    vahe.LoadLines(CatalogueFeatureFile(n));
+    ControlList featureFile{ControlList::Lenient};
+    featureFile.LoadLines(CatalogueFeatureFile(n));
     const QByteArray nn = EntryNumber(n);
     const auto entry = [&](char kind) {
-        return QByteArray(1, kind) + nn + vahe.ValueOf(kFeatureTitle);
+        return QByteArray(1, kind) + nn + featureFile.ValueOf(kFeatureTitle);
     };
 
-    const auto offers = [this](const char *key) { return vahe.ValueOf(key) != kNone; };
+    const auto offers = [&featureFile](const char *key) {
+        return featureFile.ValueOf(key) != kNone;
+    };
 
-    if (offers(kDemoPath)) l1.AddLine(entry('D'));
-    if (offers(kPatchesPath) || offers(kToolsPath)) l2.AddLine(entry('U'));
+    if (offers(kDemoPath)) section(1).AddLine(entry('D'));
+    if (offers(kPatchesPath) || offers(kToolsPath)) section(2).AddLine(entry('U'));
     const bool preview =
-        (!vahe.HasLine(kNotPreview) && offers(kFeatureImage) && !offers(kDemoPath)) ||
-        vahe.HasLine(kPreviewMe);
-    if (preview) l3.AddLine(entry('P'));
-    if (offers(kStrategyGif)) l4.AddLine(entry('S'));
-    if (offers(kAVMoviePath) || offers(kMapsGif)) l5.AddLine(entry('X'));
+        (!featureFile.HasLine(kNotPreview) && offers(kFeatureImage) && !offers(kDemoPath)) ||
+        featureFile.HasLine(kPreviewMe);
+    if (preview) section(3).AddLine(entry('P'));
+    if (offers(kStrategyGif)) section(4).AddLine(entry('S'));
+    if (offers(kAVMoviePath) || offers(kMapsGif)) section(5).AddLine(entry('X'));
 }

@@ -4,6 +4,7 @@
 #include "data/controllist.h"
 
 #include <QByteArray>
+#include <array>
 #include <optional>
 
 // An entry: kind letter, feature number in two digits, then the title.
@@ -16,8 +17,8 @@ public:
     // each into its sections. Raises "Cannot open file %s" for a missing
     // feature file; the sections keep the entries made before it.
     void BuildCatalogue(int featureCount);
-    // Reads feature n's file into vahe and appends its entries to the
-    // sections; raises "Cannot open file %s" when it is missing.
+    // Reads feature n's file and appends its entries to the sections;
+    // raises "Cannot open file %s" when it is missing.
     void AddFeature(int n);
     // Empties every list.
     void clear();
@@ -26,10 +27,12 @@ public:
     ControlList &section(int k);
     const ControlList &section(int k) const;
 
-    ControlList l1{ControlList::Lenient}, l2{ControlList::Lenient}, l3{ControlList::Lenient},
-        l4{ControlList::Lenient}, l5{ControlList::Lenient};
-    // The feature file being looked at.
-    ControlList vahe{ControlList::Lenient};
+private:
+    // The five sections' entries, in the tab strip's order.
+    std::array<ControlList, 5> m_sections{
+        ControlList{ControlList::Lenient}, ControlList{ControlList::Lenient},
+        ControlList{ControlList::Lenient}, ControlList{ControlList::Lenient},
+        ControlList{ControlList::Lenient}};
 };
 
 // The feature number of an entry, from its 2nd and 3rd characters when both

@@ -22,21 +22,21 @@ QString SettingsFile()
     return QLatin1String(kDefaultSettingsFile);
 }
 
-void Settings::LoadSettings(bool &MusicOff)
+void Settings::load(bool &musicOff)
 {
-    LoadSettingsFrom(SettingsFile(), MusicOff);
+    loadFrom(SettingsFile(), musicOff);
 }
 
-void Settings::LoadSettingsFrom(const QString &file, bool &MusicOff)
+void Settings::loadFrom(const QString &file, bool &musicOff)
 {
-    cfig.ClearLines();
-    cfig.LoadLines(file);
-    MusicOff = !SwitchedOn(cfig.ValueOf(kCdMusic));
-    UseGrid = SwitchedOn(cfig.ValueOf(kUseGrid));
+    settingsFile.ClearLines();
+    settingsFile.LoadLines(file);
+    musicOff = !SwitchedOn(settingsFile.ValueOf(kCdMusic));
+    m_useGrid = SwitchedOn(settingsFile.ValueOf(kUseGrid));
 
-    controlbox.ClearLines();
-    controlbox.LoadLines(QLatin1String(kControlFile));
-    FeatureCount = FeatureCountOf(controlbox);
+    controlFile.ClearLines();
+    controlFile.LoadLines(QLatin1String(kControlFile));
+    FeatureCount = FeatureCountOf(controlFile);
 }
 
 bool SwitchedOn(const QByteArray &value)
@@ -44,7 +44,13 @@ bool SwitchedOn(const QByteArray &value)
     return value == "yes";
 }
 
-int FeatureCountOf(const ControlList &controlbox)
+void Settings::switchGrid(bool on)
 {
-    return std::clamp(StrToInt(controlbox.ValueOf(kSpriteCount)), 0, kMaxFeatures);
+    m_useGrid = on;
+    settingsFile.SetValue(kUseGrid, on ? "yes" : "no");
+}
+
+int FeatureCountOf(const ControlList &controlFile)
+{
+    return std::clamp(StrToInt(controlFile.ValueOf(kSpriteCount)), 0, kMaxFeatures);
 }

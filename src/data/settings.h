@@ -19,19 +19,25 @@ bool SwitchedOn(const QByteArray &value);
 
 // FeatureCount from the disc control file's "*spritecount": a number, clamped
 // to 0 .. kMaxFeatures. Raises what reading or parsing the value raises.
-int FeatureCountOf(const ControlList &controlbox);
+int FeatureCountOf(const ControlList &controlFile);
 
 class Settings {
 public:
     // Reads the settings file and "Engine\Control\Ctr.txt" and sets
-    // MusicOff, UseGrid and FeatureCount. Raises the first error; what was
+    // musicOff, the grid and FeatureCount. Raises the first error; what was
     // set before it stays set.
-    void LoadSettings(bool &MusicOff);
+    void load(bool &musicOff);
     // The same with a given settings file.
-    void LoadSettingsFrom(const QString &file, bool &MusicOff);
+    void loadFrom(const QString &file, bool &musicOff);
 
-    ControlList cfig{ControlList::Strict};
-    ControlList controlbox{ControlList::Strict};
+    ControlList settingsFile{ControlList::Strict};
+    ControlList controlFile{ControlList::Strict};
     int FeatureCount = 0;
-    bool UseGrid = false;
+    // Whether the main view shows the grid: as the settings file says, until
+    // switched (which the settings file's lines then say too).
+    bool useGrid() const { return m_useGrid; }
+    void switchGrid(bool on);
+
+private:
+    bool m_useGrid = false;
 };

@@ -115,7 +115,7 @@ void SettingsWindow::showCurrentValues()
 {
     // A changed value raises writeWaveOutVolume, which writes it back.
     volumeSlider->setValue(m_mixer->volume(VolumeControl::WaveOut));
-    noGridBox->setChecked(m_settings.cfig.ValueOf("*USEGRID") != "yes");
+    noGridBox->setChecked(m_settings.settingsFile.ValueOf("*USEGRID") != "yes");
 }
 
 void SettingsWindow::chooseMusicOff()
@@ -145,14 +145,7 @@ void SettingsWindow::writeCdVolume()
 
 void SettingsWindow::switchGrid()
 {
-    Settings &settings = m_settings;
-    if (noGridBox->isChecked()) {
-        settings.UseGrid = false;
-        settings.cfig.SetValue("*USEGRID", "no");
-    } else {
-        settings.UseGrid = true;
-        // A run that started without the grid has no grid picture yet.
-        m_scene.loadGridIfPresent();
-        settings.cfig.SetValue("*USEGRID", "yes");
-    }
+    m_settings.switchGrid(!noGridBox->isChecked());
+    // A run that started without the grid has no grid picture yet.
+    if (m_settings.useGrid()) m_scene.loadGridIfPresent();
 }

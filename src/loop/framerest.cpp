@@ -121,7 +121,7 @@ void FrameRest::stateKey(QByteArray &key) const
         put(value);
     const int count = m_from.settings.FeatureCount;
     put(count);
-    put(m_from.settings.UseGrid);
+    put(m_from.settings.useGrid());
     put(s.GridSurface.cacheKey());
     put(page.textShown());
     put(m_from.video.panelShown());

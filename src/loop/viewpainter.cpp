@@ -17,7 +17,7 @@ void ViewPainter::drawBelowPage()
 {
     const Scene &s = m_scene;
     DrawSurface &view = *m_view;
-    const bool grid = m_settings.UseGrid;
+    const bool grid = m_settings.useGrid();
     // Without a grid picture (none on the disc, or the grid switched on
     // later) the plain fill keeps the view from smearing.
     if (grid && !s.GridSurface.isNull())

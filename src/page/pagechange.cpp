@@ -15,9 +15,8 @@
 
 Q_LOGGING_CATEGORY(lcPage, "qrax.page", QtWarningMsg)
 
-PageChange::PageChange(Scene &scene, Catalogue &catalogue, PageText &page, Video &video,
-                       Launcher &launcher)
-    : m_scene(scene), m_catalogue(catalogue), m_page(page), m_video(video), m_launcher(launcher)
+PageChange::PageChange(Scene &scene, PageText &page, Video &video, Launcher &launcher)
+    : m_scene(scene), m_page(page), m_video(video), m_launcher(launcher)
 {
     setUpIntervalTimer(m_openEntryPageTimer, 500, [this] { openEntryPageOnceGone(); });
     setUpIntervalTimer(m_openSpritePageTimer, 200, [this] { openSpritePageOnceGone(); });
@@ -140,16 +139,15 @@ void PageChange::loadEntryPage(const QByteArray &entry)
         break;
     case 'U': {
         openedFromSprite = false;
-        ControlList &vahe = m_catalogue.vahe;
-        vahe.ClearLines();
+        ControlList featureFile{ControlList::Lenient};
         // The "Utilities" caption carries no feature number: no launcher.
         const std::optional<int> n = EntryFeatureNumber(entry);
         if (!n) break;
-        vahe.LoadLines(CatalogueFeatureFile(*n));
-        if (vahe.ValueOf(kPatchesPath) != kNone) {
+        featureFile.LoadLines(CatalogueFeatureFile(*n));
+        if (featureFile.ValueOf(kPatchesPath) != kNone) {
             page.LoadPageText("patches");
             m_launcher.runActionSoon(1);
-        } else if (vahe.ValueOf(kToolsPath) != kNone) {
+        } else if (featureFile.ValueOf(kToolsPath) != kNone) {
             page.LoadPageText("tools");
             m_launcher.runActionSoon(2);
         }

@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QTimer>
 
-class Catalogue;
 class Launcher;
 class PageText;
 class Scene;
@@ -16,8 +15,7 @@ class Video;
 class PageChange {
 public:
     // A click on the video panel (Video's events) dismisses the page.
-    PageChange(Scene &scene, Catalogue &catalogue, PageText &page, Video &video,
-               Launcher &launcher);
+    PageChange(Scene &scene, PageText &page, Video &video, Launcher &launcher);
 
     // A press on sprite n: its banner goes on the page and the page counts as
     // a sprite's; when the disc has its feature file, the file, its picture
@@ -79,7 +77,6 @@ private:
     void loadEntryPage(const QByteArray &entry);
 
     Scene &m_scene;
-    Catalogue &m_catalogue;
     PageText &m_page;
     Video &m_video;
     Launcher &m_launcher;

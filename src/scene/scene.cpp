@@ -73,12 +73,12 @@ std::unique_ptr<BitmapPrefetch> Scene::StartPrefetch()
     Settings settings;
     bool musicOff = false;
     try {
-        settings.LoadSettings(musicOff);
+        settings.load(musicOff);
     } catch (const QraxError &) {
         return nullptr;
     }
     return std::make_unique<BitmapPrefetch>(
-        ScenePictureFiles(settings.FeatureCount, settings.UseGrid));
+        ScenePictureFiles(settings.FeatureCount, settings.useGrid()));
 }
 
 Scene::Scene(const Settings &settings, Banners &banners) : m_settings(settings), m_banners(banners)
@@ -118,9 +118,9 @@ void Scene::LoadScene(BitmapPrefetch *started)
     const int count = settings.FeatureCount;
     // The placement methods are read as texts; a bad number is raised where
     // it is used.
-    const QByteArray xmethod = settings.controlbox.ValueOf(kXMethod);
-    const QByteArray ymethod = settings.controlbox.ValueOf(kYMethod);
-    const QByteArray bgymethod = settings.controlbox.ValueOf(kBgYMethod);
+    const QByteArray xmethod = settings.controlFile.ValueOf(kXMethod);
+    const QByteArray ymethod = settings.controlFile.ValueOf(kYMethod);
+    const QByteArray bgymethod = settings.controlFile.ValueOf(kBgYMethod);
 
     // The pictures are decoded on a worker, in the order the steps below
     // take them (started with the window set when there is one); each step
@@ -128,13 +128,13 @@ void Scene::LoadScene(BitmapPrefetch *started)
     std::unique_ptr<BitmapPrefetch> own;
     m_prefetch = started;
     if (!m_prefetch) {
-        own = std::make_unique<BitmapPrefetch>(ScenePictureFiles(count, settings.UseGrid));
+        own = std::make_unique<BitmapPrefetch>(ScenePictureFiles(count, settings.useGrid()));
         m_prefetch = own.get();
     }
     const auto done = qScopeGuard([this] { m_prefetch = nullptr; });
 
     loadBars();
-    loadBackgrounds(settings.UseGrid);
+    loadBackgrounds(settings.useGrid());
     loadSpritePictures(count);
     // The leader is placed first, so that it stands at 0,90 even when a bad
     // method stops the row.
@@ -183,7 +183,7 @@ void Scene::loadBackgrounds(bool useGrid)
 
 void Scene::loadSpritePictures(int count)
 {
-    const ControlList &keys = m_settings.controlbox;
+    const ControlList &keys = m_settings.controlFile;
     for (int n = 0; n < count; ++n) {
         PictureItem &entry = loadEntry(spritePictures, n, SpritePictureFile(n));
         applyNormalKey(entry, keys.ValueOf(XprKey(n)));
@@ -251,7 +251,7 @@ void Scene::loadBackgroundSprites()
 {
     for (int n = 0; n < 3; ++n) {
         PictureItem &entry = loadEntry(bgSpritePictures, n, BackgroundSpriteFile(n));
-        applyKey(entry, m_settings.controlbox.ValueOf(BgXprKey(n)));
+        applyKey(entry, m_settings.controlFile.ValueOf(BgXprKey(n)));
         entry.systemMemory = true;
         entry.prepare();
         BgSprites[n].Picture = bgSpritePictures.at(n);

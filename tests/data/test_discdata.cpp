@@ -17,7 +17,7 @@ struct Loaded {
     int featureCount = 0;
     bool musicOff = false;
     bool useGrid = false;
-    QList<Lines> sections; // l1..l5
+    QList<Lines> sections; // sections 1..5
 };
 
 // Runs the two loading steps of the disc in the working directory the way
@@ -29,12 +29,12 @@ Loaded load()
     Catalogue catalogue;
     Loaded result;
     RunGuarded([&] {
-        settings.LoadSettings(result.musicOff);
+        settings.load(result.musicOff);
         catalogue.BuildCatalogue(settings.FeatureCount);
     });
     result.errors = reporter.messages;
     result.featureCount = settings.FeatureCount;
-    result.useGrid = settings.UseGrid;
+    result.useGrid = settings.useGrid();
     for (int k = 1; k <= 5; ++k)
         result.sections << catalogue.section(k).lines();
     return result;

@@ -186,8 +186,8 @@ void TestSettingsWindow::showingSetsGridBox()
         rig.main->showSettings();
         QVERIFY(rig.settingsWindow->isVisible());
         QCOMPARE(rig.settingsWindow->noGridBox->isChecked(), checked);
-        QCOMPARE(rig.main->settings.UseGrid, useGrid);
-        QCOMPARE(rig.main->settings.cfig.lines(), linesAfter);
+        QCOMPARE(rig.main->settings.useGrid(), useGrid);
+        QCOMPARE(rig.main->settings.settingsFile.lines(), linesAfter);
         QCOMPARE(rig.reporter.messages.size(), startErrors.size() + showing * errorsPerShowing);
         if (errorsPerShowing)
             QCOMPARE(rig.reporter.messages.last(), QStringLiteral("List index out of bounds (3)"));
@@ -206,18 +206,18 @@ void TestSettingsWindow::gridBoxKeepsItsStateAndSwitchesTheGrid()
 
     clickOn(rig.settingsWindow, rig.settingsWindow->noGridBox);
     QVERIFY(rig.settingsWindow->noGridBox->isChecked());
-    QVERIFY(!rig.main->settings.UseGrid);
-    QCOMPARE(rig.main->settings.cfig.ValueOf("*USEGRID"), QByteArray("no"));
+    QVERIFY(!rig.main->settings.useGrid());
+    QCOMPARE(rig.main->settings.settingsFile.ValueOf("*USEGRID"), QByteArray("no"));
 
     // Closed and opened again: still checked, the background stays off.
     rig.settingsWindow->close();
     rig.main->showSettings();
     QVERIFY(rig.settingsWindow->noGridBox->isChecked());
-    QVERIFY(!rig.main->settings.UseGrid);
+    QVERIFY(!rig.main->settings.useGrid());
 
     clickOn(rig.settingsWindow, rig.settingsWindow->noGridBox);
-    QVERIFY(rig.main->settings.UseGrid);
-    QCOMPARE(rig.main->settings.cfig.ValueOf("*USEGRID"), QByteArray("yes"));
+    QVERIFY(rig.main->settings.useGrid());
+    QCOMPARE(rig.main->settings.settingsFile.ValueOf("*USEGRID"), QByteArray("yes"));
     QCOMPARE(rig.main->scene.GridSurface, grid);
     QCOMPARE(rig.reporter.messages, QStringList{});
 }
@@ -249,8 +249,8 @@ void TestSettingsWindow::gridSwitchedOnInARunStartedWithout()
     QVERIFY(rig.settingsWindow->noGridBox->isChecked());
     rig.settingsWindow->noGridBox->setChecked(false);
 
-    QVERIFY(rig.main->settings.UseGrid);
-    QCOMPARE(rig.main->settings.cfig.ValueOf("*USEGRID"), QByteArray("yes"));
+    QVERIFY(rig.main->settings.useGrid());
+    QCOMPARE(rig.main->settings.settingsFile.ValueOf("*USEGRID"), QByteArray("yes"));
     QCOMPARE(!rig.main->scene.GridSurface.isNull(), loaded);
     if (loaded) {
         QCOMPARE(rig.main->scene.GridSurface.size(), QSize(518, 440));
@@ -447,13 +447,13 @@ void TestSettingsWindow::accelerationBoxHasNoEffect()
     DialogRig rig({"*CDMUSIC", "yes", "*USEGRID", "yes"});
     DialogRig::showWindow(rig.settingsWindow);
     rig.volume.take();
-    const Lines lines = rig.main->settings.cfig.lines();
+    const Lines lines = rig.main->settings.settingsFile.lines();
     for (bool checked : {true, false}) {
         clickOn(rig.settingsWindow, rig.settingsWindow->accelerationBox);
         QCOMPARE(rig.settingsWindow->accelerationBox->isChecked(), checked);
-        QVERIFY(rig.main->settings.UseGrid);
+        QVERIFY(rig.main->settings.useGrid());
         QVERIFY(!rig.settingsWindow->noGridBox->isChecked());
-        QCOMPARE(rig.main->settings.cfig.lines(), lines);
+        QCOMPARE(rig.main->settings.settingsFile.lines(), lines);
     }
     QCOMPARE(rig.sound.take(), QStringList{});
     QCOMPARE(rig.volume.take(), QStringList{});
@@ -487,7 +487,7 @@ void TestSettingsWindow::nothingWrittenToDisc()
     clickOn(rig.settingsWindow, rig.settingsWindow->musicOffButton);
     rig.settingsWindow->volumeSlider->setValue(200);
     rig.settingsWindow->close();
-    QCOMPARE(rig.main->settings.cfig.lines(), (Lines{"*CDMUSIC", "no", "*USEGRID", "yes"}));
+    QCOMPARE(rig.main->settings.settingsFile.lines(), (Lines{"*CDMUSIC", "no", "*USEGRID", "yes"}));
 
     QCOMPARE(filesUnder(rig.disc.path()), before);
 }

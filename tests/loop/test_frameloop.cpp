@@ -336,7 +336,7 @@ void TestFrameLoop::gridWithoutPicture()
     FrameRig scene;
     ::Scene &s = scene.s();
     s.GridSurface = QImage();
-    QVERIFY(scene.form->settings.UseGrid);
+    QVERIFY(scene.form->settings.useGrid());
     scene.pointer(0, 5); // drift left by 17
     s.Sprites[0].X = 200;
     for (SceneItem &b : s.BgSprites)

@@ -8,11 +8,11 @@ namespace {
 // one each.
 void fillCatalogue(MainWindow &form)
 {
-    form.catalogue.l1.setLines({"D00Alpha", "D01Bravo"});
-    form.catalogue.l2.setLines({"U01Bravo"});
-    form.catalogue.l3.ClearLines();
-    form.catalogue.l4.setLines({"S02Charlie"});
-    form.catalogue.l5.setLines({"X03Delta"});
+    form.catalogue.section(1).setLines({"D00Alpha", "D01Bravo"});
+    form.catalogue.section(2).setLines({"U01Bravo"});
+    form.catalogue.section(3).ClearLines();
+    form.catalogue.section(4).setLines({"S02Charlie"});
+    form.catalogue.section(5).setLines({"X03Delta"});
 }
 
 // The rows first..last (inclusive) hold name, every other row "*".
@@ -135,7 +135,7 @@ void TestTabStrip::linesBelowTheStripAreNotMapped()
     Lines many;
     for (int j = 0; j < 30; ++j)
         many << "D" + QByteArray::number(10 + j) + "Game " + QByteArray::number(j);
-    form->catalogue.l1.setLines(many);
+    form->catalogue.section(1).setLines(many);
     form->strip.SectionOpen = "11111";
     form->strip.RedrawTabStrip();
     const Lines &rows = form->strip.rowMap.lines();
@@ -163,12 +163,12 @@ void TestTabStrip::pixels()
     QFETCH(QByteArray, open);
     MainFormFixture form;
     // Titles with digits, spaces and Windows-1252 letters.
-    form->catalogue.l1.setLines({"D00Thunderkeel", "D01Grid Runner '99",
-                                 "D02\xDC"
-                                 "ber Kart 64"});
-    form->catalogue.l2.setLines({"U01Grid Runner '99", "U05Caf\xE9 Tools \x96 3.02"});
-    form->catalogue.l4.setLines({"S02Citadel of Ash"});
-    form->catalogue.l5.setLines({"X03Ch\xE2teau Noir"});
+    form->catalogue.section(1).setLines({"D00Thunderkeel", "D01Grid Runner '99",
+                                         "D02\xDC"
+                                         "ber Kart 64"});
+    form->catalogue.section(2).setLines({"U01Grid Runner '99", "U05Caf\xE9 Tools \x96 3.02"});
+    form->catalogue.section(4).setLines({"S02Citadel of Ash"});
+    form->catalogue.section(5).setLines({"X03Ch\xE2teau Noir"});
     form->strip.SectionOpen = open;
     form->strip.RedrawTabStrip();
     compareGolden(

@@ -96,22 +96,22 @@ void checkSettings(CheckContext &c)
                                        "instead of the disc's %1; the checker checks the disc's "
                                        "file")
                             .arg(shown(name)));
-    ControlList cfig{ControlList::Strict};
-    if (!load(c.findings, cfig, name)) return;
+    ControlList settingsFile{ControlList::Strict};
+    if (!load(c.findings, settingsFile, name)) return;
     const QList<QByteArray> keys = {kCdMusic, kUseGrid};
-    checkKeyForms(c.findings, cfig, name, keys);
+    checkKeyForms(c.findings, settingsFile, name, keys);
     for (const QByteArray &key : keys) {
-        const std::optional<QByteArray> text = value(c.findings, cfig, name, key);
+        const std::optional<QByteArray> text = value(c.findings, settingsFile, name, key);
         if (text && !SwitchedOn(*text) && equalsIgnoreCase(text->trimmed(), "yes"))
             c.findings.warning(
-                shown(name), valueLine(cfig, key),
+                shown(name), valueLine(settingsFile, key),
                 QStringLiteral("%1 is %2, which is not \"yes\": the %3 is off")
                     .arg(q(key), q(*text),
                          key == kCdMusic ? QStringLiteral("music") : QStringLiteral("grid")));
     }
     bool musicOff = false;
     try {
-        c.settings.LoadSettingsFrom(name, musicOff);
+        c.settings.loadFrom(name, musicOff);
     } catch (const QraxError &) {
         // Reported with its line by the checks of the two files.
     }

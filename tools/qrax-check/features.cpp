@@ -26,13 +26,13 @@ QList<Block> textBlocks()
     return blocks;
 }
 
-void checkTextBlocks(Findings &findings, const ControlList &fbox, const QString &name)
+void checkTextBlocks(Findings &findings, const ControlList &featureFile, const QString &name)
 {
     const QString file = shown(name);
     for (const Block &block : textBlocks()) {
         const QByteArray begin = block.keys.beginKey, end = block.keys.endKey;
-        const int b = fbox.FindLine(begin);
-        const int e = fbox.FindLine(end);
+        const int b = featureFile.FindLine(begin);
+        const int e = featureFile.FindLine(end);
         if (b >= 0 && e >= 0 && e < b)
             findings.warning(file, e + 1,
                              QStringLiteral("%1 stands before %2 (line %3): the text block is "
@@ -49,7 +49,7 @@ void checkTextBlocks(Findings &findings, const ControlList &fbox, const QString 
                              QStringLiteral("no %1 line: the text block is empty").arg(q(end)));
         if (block.action && b >= 0) {
             try {
-                fbox.ValueOf(begin);
+                featureFile.ValueOf(begin);
             } catch (const QraxError &x) {
                 findings.error(file, b + 1,
                                QStringLiteral("%1 is the last line: showing its text fails with "
@@ -92,15 +92,15 @@ void checkPageValue(Findings &findings, const QString &file, int line, const Pag
 
 // Every valued key the open page reads, and the launcher window of the
 // page's longest launch list.
-void checkPageKeys(Findings &findings, const ControlList &fbox, const QString &name)
+void checkPageKeys(Findings &findings, const ControlList &featureFile, const QString &name)
 {
     const QString file = shown(name);
     PagePicture shownPicture;
     LaunchListSeen longest;
     for (const PageKey &key : PageKeys()) {
-        const std::optional<QByteArray> text = value(findings, fbox, name, key.key);
+        const std::optional<QByteArray> text = value(findings, featureFile, name, key.key);
         if (!text) continue;
-        const int line = valueLine(fbox, key.key);
+        const int line = valueLine(featureFile, key.key);
         if (key.value == PageValue::Picture) {
             // The page looks for the file whatever the name, "*NONE" too.
             const QString path = FeaturePictureFile(*text);
@@ -116,7 +116,7 @@ void checkPageKeys(Findings &findings, const ControlList &fbox, const QString &n
         if (*text == kNone) continue;
         checkPageValue(findings, file, line, key, *text, longest);
     }
-    checkTextBlocks(findings, fbox, name);
+    checkTextBlocks(findings, featureFile, name);
     if (shownPicture.window)
         checkLauncherWindow(findings, file, shownPicture.line, shownPicture.name,
                             *shownPicture.window, longest);
@@ -145,25 +145,25 @@ void checkPages(CheckContext &c)
     c.findings.setInStartup(false);
     for (int n = 0; n < c.spriteCount; ++n) {
         const QString name = FeatureFile(n);
-        ControlList fbox{ControlList::Strict};
+        ControlList featureFile{ControlList::Strict};
         if (!DiscPath::fileExists(name)) continue; // reported with the catalogue
         try {
-            fbox.LoadLines(name);
+            featureFile.LoadLines(name);
         } catch (const QraxError &) {
             continue;
         }
-        checkKeyForms(c.findings, fbox, name, FeatureFileKeys());
+        checkKeyForms(c.findings, featureFile, name, FeatureFileKeys());
         ControlList vahe{ControlList::Lenient};
-        vahe.setLines(fbox.lines());
+        vahe.setLines(featureFile.lines());
         value(c.findings, vahe, name, kFeatureTitle);
-        checkPageKeys(c.findings, fbox, name);
+        checkPageKeys(c.findings, featureFile, name);
 
         bool listed = false;
         for (int k = 1; k <= 5; ++k)
             for (const QByteArray &entry : c.catalogue.section(k).lines())
                 listed = listed || EntryFeatureNumber(entry) == n;
         if (!listed)
-            c.findings.warning(shown(name), valueLine(fbox, kFeatureTitle) - 1,
+            c.findings.warning(shown(name), valueLine(featureFile, kFeatureTitle) - 1,
                                QStringLiteral("feature %1 is in no section of the tab strip: "
                                               "only its sprite leads to its page")
                                    .arg(n));

@@ -28,7 +28,7 @@ void checkScenePictures(CheckContext &c)
 {
     // Each file once, in the order the start-up loads them.
     QHash<QString, std::optional<QSize>> sizes;
-    for (const QString &name : ScenePictureFiles(c.spriteCount, c.settings.UseGrid))
+    for (const QString &name : ScenePictureFiles(c.spriteCount, c.settings.useGrid()))
         if (!sizes.contains(name)) sizes.insert(name, picture(c.findings, name, true));
     for (int n = 0; n < c.spriteCount; ++n)
         c.normalSizes[static_cast<size_t>(n)] = sizes.value(SpritePictureFile(n)).value_or(QSize());
