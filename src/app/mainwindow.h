@@ -11,8 +11,9 @@
 // uses by reference in its constructor (declared below in an order where
 // each comes after those it calls, so it is also destroyed before them), and
 // the window's controls, once made, through its connectControls. Calls go
-// one way: pointer input -> page timers -> launcher -> video -> page text
-// -> scene, and the frame loop and the tab strip call the page timers.
+// one way: pointer input -> page timers -> page actions -> video -> page
+// text -> scene, page actions -> launcher -> scene, and the frame loop and
+// the tab strip call the page timers.
 // What goes back the other way is a signal: the video announces its start,
 // stop, failure and the click on its panel (VideoEvents), which the page
 // timers, the frame loop and the music follow. The windows made after this
@@ -29,6 +30,7 @@
 #include "loop/frameloop.h"
 #include "loop/pointerinput.h"
 #include "page/launcher.h"
+#include "page/pageactions.h"
 #include "page/pagetext.h"
 #include "page/pagetimers.h"
 #include "page/video.h"
@@ -105,11 +107,12 @@ public:
     FrameFlags frame;
     PageText page{scene, frame};
     Video video{scene, page};
-    Launcher launcher{scene, frame, page, video};
-    PageTimers pageTimers{scene, frame, catalogue, page, video, launcher};
+    Launcher launcher{scene, frame};
+    PageActions pageActions{frame, page, video, launcher};
+    PageTimers pageTimers{scene, frame, catalogue, page, video, pageActions};
     TabStrip strip{scene, catalogue, page, pageTimers};
     FrameLoop frameLoop{scene, frame, settings, page, pageTimers, video, strip};
-    PointerInput pointer{scene, frame, page, pageTimers, video, launcher};
+    PointerInput pointer{scene, frame, page, pageTimers, video, pageActions, launcher};
     Music music{video.events};
 
 signals:

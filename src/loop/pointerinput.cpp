@@ -2,6 +2,7 @@
 
 #include "data/discfiles.h"
 #include "page/launcher.h"
+#include "page/pageactions.h"
 #include "page/pagetext.h"
 #include "page/pagetimers.h"
 #include "page/video.h"
@@ -13,9 +14,9 @@
 #include "scene/scene.h"
 
 PointerInput::PointerInput(Scene &scene, FrameFlags &frame, PageText &page, PageTimers &timers,
-                           Video &video, Launcher &launcher)
+                           Video &video, PageActions &actions, Launcher &launcher)
     : m_scene(scene), m_frame(frame), m_page(page), m_timers(timers), m_video(video),
-      m_launcher(launcher)
+      m_actions(actions), m_launcher(launcher)
 {
 }
 
@@ -59,7 +60,7 @@ void PointerInput::targetPress(int target)
 {
     Video &video = m_video;
     if (target >= 0 && target <= 7) {
-        m_launcher.RunAction(target);
+        m_actions.RunAction(target);
         return;
     }
     switch (target) {

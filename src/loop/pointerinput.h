@@ -7,6 +7,7 @@
 
 class DrawSurface;
 class Launcher;
+class PageActions;
 class PageText;
 class PageTimers;
 class Scene;
@@ -16,7 +17,7 @@ struct FrameFlags;
 class PointerInput {
 public:
     PointerInput(Scene &scene, FrameFlags &frame, PageText &page, PageTimers &timers, Video &video,
-                 Launcher &launcher);
+                 PageActions &actions, Launcher &launcher);
     // Wires the main view's presses to viewPressed.
     void connectControls(DrawSurface *mainView);
 
@@ -38,5 +39,6 @@ private:
     PageText &m_page;
     PageTimers &m_timers;
     Video &m_video;
+    PageActions &m_actions;
     Launcher &m_launcher;
 };

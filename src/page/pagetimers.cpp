@@ -3,7 +3,7 @@
 #include "data/catalogue.h"
 #include "data/discfiles.h"
 #include "data/featurekeys.h"
-#include "page/launcher.h"
+#include "page/pageactions.h"
 #include "page/pagetext.h"
 #include "page/video.h"
 #include "platform/base/timers.h"
@@ -16,9 +16,9 @@
 Q_LOGGING_CATEGORY(lcPage, "qrax.page", QtWarningMsg)
 
 PageTimers::PageTimers(Scene &scene, FrameFlags &frame, Catalogue &catalogue, PageText &page,
-                       Video &video, Launcher &launcher)
+                       Video &video, PageActions &actions)
     : m_scene(scene), m_frame(frame), m_catalogue(catalogue), m_page(page), m_video(video),
-      m_launcher(launcher)
+      m_actions(actions)
 {
     const auto setUp = [this](QTimer &timer, int interval, void (PageTimers::*handler)()) {
         timer.setInterval(interval);
@@ -99,7 +99,7 @@ void PageTimers::loadEntryPage(const QByteArray &entry)
     case 'D':
         frame.OpenedFromSprite = false;
         page.LoadPageText("demos");
-        m_launcher.runActionSoon(0);
+        m_actions.runActionSoon(0);
         break;
     case 'P':
         frame.OpenedFromSprite = false;
@@ -107,7 +107,7 @@ void PageTimers::loadEntryPage(const QByteArray &entry)
         break;
     case 'S':
         page.LoadPageText("strategy");
-        m_launcher.runActionSoon(5);
+        m_actions.runActionSoon(5);
         break;
     case 'U': {
         frame.OpenedFromSprite = false;
@@ -119,10 +119,10 @@ void PageTimers::loadEntryPage(const QByteArray &entry)
         vahe.LoadLines(CatalogueFeatureFile(*n));
         if (vahe.ValueOf(kPatchesPath) != kNone) {
             page.LoadPageText("patches");
-            m_launcher.runActionSoon(1);
+            m_actions.runActionSoon(1);
         } else if (vahe.ValueOf(kToolsPath) != kNone) {
             page.LoadPageText("tools");
-            m_launcher.runActionSoon(2);
+            m_actions.runActionSoon(2);
         }
         break;
     }

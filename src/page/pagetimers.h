@@ -5,7 +5,7 @@
 #include <QTimer>
 
 class Catalogue;
-class Launcher;
+class PageActions;
 class PageText;
 class Scene;
 class Video;
@@ -15,7 +15,7 @@ class PageTimers {
 public:
     // A click on the video panel (Video's events) dismisses the page.
     PageTimers(Scene &scene, FrameFlags &frame, Catalogue &catalogue, PageText &page, Video &video,
-               Launcher &launcher);
+               PageActions &actions);
 
     // Slides an open page out, or starts the sprite page's timer to slide the
     // next one in once no page is on screen.
@@ -53,7 +53,7 @@ private:
     Catalogue &m_catalogue;
     PageText &m_page;
     Video &m_video;
-    Launcher &m_launcher;
+    PageActions &m_actions;
     // The tab strip's selection, as it last told.
     QByteArray m_entry;
     int m_feature = 0;

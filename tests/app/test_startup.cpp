@@ -6,7 +6,7 @@
 #include "common/testutil.h"
 #include "dialogs/creditswindow.h"
 #include "dialogs/settingswindow.h"
-#include "page/launcher.h"
+#include "page/launcherwindow.h"
 #include "platform/desktop/application.h"
 #include "platform/draw/gifbanner.h"
 

@@ -5,7 +5,7 @@
 #include "data/launchergeometry.h"
 #include "data/launchlist.h"
 #include "dialogs/settingswindow.h"
-#include "page/launcher.h"
+#include "page/launcherwindow.h"
 #include "platform/base/errors.h"
 
 #include <QtTest>
@@ -60,7 +60,7 @@ public:
                                            "",           "*StrategyGif"};
         openPage({{keys[n], list}});
         pageStandsOpen();
-        form().launcher.RunAction(n);
+        form().pageActions.RunAction(n);
         form().launcher.showWhenPageOpen();
         window().showButtons();
     }
@@ -174,7 +174,7 @@ void TestLauncher::launcherActions()
     f.window().launchNames.setLines({"old"});
     f.window().launchTargets.setLines({"old"});
 
-    f.form().launcher.RunAction(n);
+    f.form().pageActions.RunAction(n);
     QCOMPARE(f.form().frame.HoverTarget, n);
     QCOMPARE(f.form().page.pageTextBox->toPlainText(), text);
     Lines items;
@@ -227,7 +227,7 @@ void TestLauncher::otherActions()
     f.form().page.pageTextBox->setPlainText(QStringLiteral("before"));
     f.window().launchNames.setLines({"kept"});
 
-    f.form().launcher.RunAction(n);
+    f.form().pageActions.RunAction(n);
     QCOMPARE(f.form().frame.HoverTarget, n);
     QCOMPARE(f.form().page.pageTextBox->toPlainText(), text);
     QCOMPARE(f.shell.calls, calls);
@@ -242,7 +242,7 @@ void TestLauncher::launcherWaitsForThePageToOpen()
     LauncherFixture f;
     f.openPage({{"*Demo Path", "Demo demo.sh"}});
     f.form().frameTimer.setEnabled(true);
-    f.form().launcher.RunAction(0);
+    f.form().pageActions.RunAction(0);
     Launcher &launcher = f.form().launcher;
 
     // Still sliding in (or not there at all): the timer goes on waiting.
@@ -273,7 +273,7 @@ void TestLauncher::windowOverTheFeaturePicture()
     LauncherFixture f;
     f.form().move(200, 100);
     f.openPage({{"*Demo Path", "Demo demo.sh"}});
-    f.form().launcher.RunAction(0);
+    f.form().pageActions.RunAction(0);
     f.form().scene.PagePanel.X = 34;
     f.form().scene.FeaturePicture.X = 34;
     f.form().scene.FeaturePicture.Y = 55;
@@ -393,7 +393,7 @@ void TestLauncher::buttons()
     LauncherFixture f;
     f.openPage({{"*Demo Path", list}});
     f.pageStandsOpen();
-    f.form().launcher.RunAction(0);
+    f.form().pageActions.RunAction(0);
     f.form().launcher.showWhenPageOpen();
     // The buttons come just after the window.
     QVERIFY(f.window().isVisible());
@@ -651,7 +651,7 @@ void TestLauncher::pressInTheMainWindowClosesAWindowNeverActive()
     // Once hidden, the window watches no more: shown again as an active
     // window, a press on the strip leaves it to the activation.
     if (!closes) return;
-    f.form().launcher.RunAction(0);
+    f.form().pageActions.RunAction(0);
     f.form().launcher.showWhenPageOpen();
     QVERIFY(f.window().isVisible());
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,

@@ -1,0 +1,65 @@
+#include "page/pageactions.h"
+
+#include "banners/opentarget.h"
+#include "page/launcher.h"
+#include "page/pagetext.h"
+#include "page/video.h"
+#include "platform/base/timers.h"
+#include "scene/frameflags.h"
+
+PageActions::PageActions(FrameFlags &frame, PageText &page, Video &video, Launcher &launcher)
+    : m_frame(frame), m_page(page), m_video(video), m_launcher(launcher)
+{
+    pendingActionTimer.setInterval(400);
+    pendingActionTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&pendingActionTimer, &QTimer::timeout, &pendingActionTimer,
+                     [this] { runPendingAction(); });
+}
+
+void PageActions::RunAction(int n)
+{
+    const PageText &page = m_page;
+    m_frame.HoverTarget = n;
+    switch (n) {
+    case 0: requestLauncher("demos", page.DemoPath); break;
+    case 1: requestLauncher("patches", page.PatchesPath); break;
+    case 2: requestLauncher("tools", page.ToolsPath); break;
+    case 3: requestLauncher("maps", page.MapsGif); break;
+    case 5: requestLauncher("strategy", page.StrategyGif); break;
+
+    // The two video actions play in the page's video panel; a video already
+    // playing is stopped by the start itself.
+    case 4:
+        m_page.LoadPageText("interviews");
+        m_video.StartVideo(page.InterviewMoviePath);
+        break;
+    case 6:
+        m_page.LoadPageText("av");
+        m_video.StartVideo(page.AVMoviePath);
+        break;
+
+    case 7: OpenTarget(page.FeatureURL); break;
+    default: break;
+    }
+}
+
+void PageActions::requestLauncher(const QByteArray &mode, const QByteArray &launchList)
+{
+    m_video.StopVideo();
+    m_page.LoadPageText(mode);
+    m_launcher.request(launchList);
+}
+
+void PageActions::runActionSoon(int n)
+{
+    pendingAction = n;
+    startIfStopped(pendingActionTimer);
+}
+
+void PageActions::runPendingAction()
+{
+    pendingActionTimer.stop();
+    qCDebug(lcLauncher) << "action" << pendingAction << "of the strip's entry";
+    RunAction(pendingAction);
+    pendingAction = -1;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What the page's action buttons do.
+#include <QTimer>
+
+class Launcher;
+class PageText;
+class Video;
+struct FrameFlags;
+
+// The page's eight actions, run by a press on their button, or at the next
+// tick of the pending action timer for the action a tab strip entry asked
+// for (once its page has opened).
+class PageActions {
+public:
+    PageActions(FrameFlags &frame, PageText &page, Video &video, Launcher &launcher);
+
+    // Action n of the page: 0 demo, 1 patches, 2 utilities, 3 maps and
+    // 5 strategy show their text and request the launcher for their launch
+    // list; 4 interview and 6 AV movie show their text; 7 opens the feature's
+    // web address. Any other n only sets HoverTarget.
+    void RunAction(int n);
+    // Action n runs at the pending action timer's next tick (a tab strip
+    // entry's page opening).
+    void runActionSoon(int n);
+    // Runs the pending action once.
+    void runPendingAction();
+
+    // The action runPendingAction runs, -1 for none.
+    int pendingAction = -1;
+    // Runs runPendingAction 400 ms after runActionSoon.
+    QTimer pendingActionTimer;
+
+private:
+    // Stops the video, shows the action's text and requests the launcher for
+    // its launch list.
+    void requestLauncher(const QByteArray &mode, const QByteArray &launchList);
+
+    FrameFlags &m_frame;
+    PageText &m_page;
+    Video &m_video;
+    Launcher &m_launcher;
+};
