@@ -225,8 +225,7 @@ void FrameLoop::pointerLeftView()
 void FrameLoop::PlaceVideoControls()
 {
     Scene &s = m_scene;
-    s.PauseControl.X = kHiddenX;
-    s.PlayControl.X = s.PagePanel.X + kPlayOffset;
+    showPlayControl(s);
     s.RewControl.X = s.PagePanel.X + kRewOffset;
     s.FfwControl.X = s.PagePanel.X + kFfwOffset;
     const int y = s.PagePanel.Y + kControlsOffsetY;

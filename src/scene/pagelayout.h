@@ -4,6 +4,8 @@
 // launcher share.
 #include "scene/sceneitem.h"
 
+class Scene;
+
 // The page counts as standing open once its window's X is at least this; the
 // feature picture counts as in place from the same X.
 inline constexpr int kPageOpenX = 30;
@@ -31,6 +33,13 @@ inline constexpr int kPauseOffset = 218;
 inline constexpr int kRewOffset = 176;
 inline constexpr int kFfwOffset = 259;
 inline constexpr int kControlsOffsetY = 257;
+
+// Play and pause take turns at their place on the control bar: one stands
+// there, the other is parked.
+// Pause shown (a video plays), play parked.
+void showPauseControl(Scene &scene);
+// Play shown, pause parked.
+void showPlayControl(Scene &scene);
 
 // What the pointer hovers besides a sprite: the action buttons 0-7, or one of
 // these.
