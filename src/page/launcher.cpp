@@ -14,9 +14,9 @@ Q_LOGGING_CATEGORY(lcLauncher, "qrax.launcher", QtWarningMsg)
 
 Launcher::Launcher(Scene &scene, FrameFlags &frame) : m_scene(scene), m_frame(frame)
 {
-    showLauncherTimer.setInterval(100);
-    showLauncherTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&showLauncherTimer, &QTimer::timeout, &showLauncherTimer,
+    m_showLauncherTimer.setInterval(100);
+    m_showLauncherTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_showLauncherTimer, &QTimer::timeout, &m_showLauncherTimer,
                      [this] { showWhenPageOpen(); });
 }
 
@@ -33,12 +33,12 @@ void Launcher::setWindow(LauncherWindow *window)
 
 void Launcher::request(const QByteArray &launchList)
 {
-    launchWords.ClearLines();
+    m_launchWords.ClearLines();
     for (const QByteArray &item : SplitLaunchList(launchList))
-        launchWords.AddLine(item);
+        m_launchWords.AddLine(item);
     if (m_window)
-        SplitNamesAndTargets(launchWords.lines(), m_window->launchNames, m_window->launchTargets);
-    startIfStopped(showLauncherTimer);
+        SplitNamesAndTargets(m_launchWords.lines(), m_window->launchNames, m_window->launchTargets);
+    startIfStopped(m_showLauncherTimer);
 }
 
 void Launcher::showWhenPageOpen()
@@ -46,7 +46,7 @@ void Launcher::showWhenPageOpen()
     Scene &s = m_scene;
     // The page does not stand open yet: ask again next time.
     if (s.PagePanel.X < kPageOpenX) return;
-    showLauncherTimer.stop();
+    m_showLauncherTimer.stop();
     if (!m_window) return;
     qCDebug(lcLauncher) << "shown over the page";
     m_frameTimer->setEnabled(false);
@@ -73,7 +73,7 @@ void Launcher::showWhenPageOpen()
 
 void Launcher::windowShown()
 {
-    launcherEverShown = true;
+    m_launcherEverShown = true;
     m_frame.HoverTarget = -1;
     m_frame.HoverSprite = -1;
 }
@@ -86,7 +86,7 @@ void Launcher::windowClosed()
 
 void Launcher::setLaunchScroll(int scroll)
 {
-    launchScroll = scroll;
+    m_launchScroll = scroll;
 }
 
 bool Launcher::windowVisible() const

@@ -43,15 +43,19 @@ public:
     void closeWindow();
 
     // The action's launch list split into words: names and targets in turn.
-    ControlList launchWords{ControlList::Strict};
-    // Set once the launcher window has been shown; never cleared.
-    bool launcherEverShown = false;
+    const ControlList &launchWords() const { return m_launchWords; }
+    // True once the launcher window has been shown; never cleared.
+    bool launcherEverShown() const { return m_launcherEverShown; }
     // Vertical shift of the scrolled buttons: -2 x the scroll bar position.
-    int launchScroll = 0;
+    int launchScroll() const { return m_launchScroll; }
     // Runs showWhenPageOpen every 100 ms while the launcher is requested.
-    QTimer showLauncherTimer;
+    const QTimer &showLauncherTimer() const { return m_showLauncherTimer; }
 
 private:
+    ControlList m_launchWords{ControlList::Strict};
+    bool m_launcherEverShown = false;
+    int m_launchScroll = 0;
+    QTimer m_showLauncherTimer;
     Scene &m_scene;
     FrameFlags &m_frame;
     DrawSurface *m_view = nullptr;

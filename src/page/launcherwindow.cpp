@@ -82,9 +82,9 @@ LauncherWindow::LauncherWindow(Launcher &launcher) : m_launcher(launcher)
     scrollBar->hide();
     connect(scrollBar, &QScrollBar::valueChanged, this, [this] { scrollButtons(); });
 
-    showButtonsTimer.setInterval(1);
-    showButtonsTimer.setTimerType(Qt::PreciseTimer);
-    connect(&showButtonsTimer, &QTimer::timeout, this, [this] { showButtons(); });
+    m_showButtonsTimer.setInterval(1);
+    m_showButtonsTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_showButtonsTimer, &QTimer::timeout, this, [this] { showButtons(); });
 
     loadBackground();
 }
@@ -102,7 +102,7 @@ void LauncherWindow::showEvent(QShowEvent *event)
     if (event->spontaneous()) return;
     m_launcher.windowShown();
     resetButtons();
-    startIfStopped(showButtonsTimer);
+    startIfStopped(m_showButtonsTimer);
 }
 
 void LauncherWindow::closeEvent(QCloseEvent *event)
@@ -143,7 +143,7 @@ void LauncherWindow::hideEvent(QHideEvent *event)
 
 void LauncherWindow::showButtons()
 {
-    showButtonsTimer.stop();
+    m_showButtonsTimer.stop();
     const int count = launchNames.LineCount();
     for (int k = kButtons; k >= 1; --k) {
         if (count < k) continue;
@@ -164,7 +164,7 @@ void LauncherWindow::resetButtons()
 void LauncherWindow::scrollButtons()
 {
     m_launcher.setLaunchScroll(-kScrollStep * scrollBar->value());
-    const int scroll = m_launcher.launchScroll;
+    const int scroll = m_launcher.launchScroll();
     for (int k = 1; k <= kButtons; ++k)
         launch(k)->move(kButtonLeft, ScrolledTop(k, scroll));
 }

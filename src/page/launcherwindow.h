@@ -24,7 +24,7 @@ public:
     explicit LauncherWindow(Launcher &launcher);
 
     // Shows one button for each launch name, at most ten (the scroll bar
-    // from the fifth on); run by showButtonsTimer just after the window shows.
+    // from the fifth on); run just after the window shows.
     void showButtons();
     // Until the window hides, a press in `window`, or its move, closes it
     // first, as that window's activation would close it (for a window that
@@ -42,7 +42,8 @@ public:
     ControlList launchNames{ControlList::Strict};   // the buttons' captions
     ControlList launchTargets{ControlList::Strict}; // target i for name i
     QScrollBar *scrollBar = nullptr;
-    QTimer showButtonsTimer;
+    // Runs showButtons once, 1 ms after the window shows.
+    const QTimer &showButtonsTimer() const { return m_showButtonsTimer; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -66,4 +67,5 @@ private:
     Launcher &m_launcher;
     std::array<FlatButton *, LauncherGeometry::kButtons> m_launch{};
     QPointer<QWidget> m_closesOnPress;
+    QTimer m_showButtonsTimer;
 };

@@ -10,9 +10,9 @@
 PageActions::PageActions(FrameFlags &frame, PageText &page, Video &video, Launcher &launcher)
     : m_frame(frame), m_page(page), m_video(video), m_launcher(launcher)
 {
-    pendingActionTimer.setInterval(400);
-    pendingActionTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&pendingActionTimer, &QTimer::timeout, &pendingActionTimer,
+    m_pendingActionTimer.setInterval(400);
+    m_pendingActionTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_pendingActionTimer, &QTimer::timeout, &m_pendingActionTimer,
                      [this] { runPendingAction(); });
 }
 
@@ -52,14 +52,14 @@ void PageActions::requestLauncher(const QByteArray &mode, const QByteArray &laun
 
 void PageActions::runActionSoon(int n)
 {
-    pendingAction = n;
-    startIfStopped(pendingActionTimer);
+    m_pendingAction = n;
+    startIfStopped(m_pendingActionTimer);
 }
 
 void PageActions::runPendingAction()
 {
-    pendingActionTimer.stop();
-    qCDebug(lcLauncher) << "action" << pendingAction << "of the strip's entry";
-    RunAction(pendingAction);
-    pendingAction = -1;
+    m_pendingActionTimer.stop();
+    qCDebug(lcLauncher) << "action" << m_pendingAction << "of the strip's entry";
+    RunAction(m_pendingAction);
+    m_pendingAction = -1;
 }

@@ -26,9 +26,9 @@ public:
     void runPendingAction();
 
     // The action runPendingAction runs, -1 for none.
-    int pendingAction = -1;
+    int pendingAction() const { return m_pendingAction; }
     // Runs runPendingAction 400 ms after runActionSoon.
-    QTimer pendingActionTimer;
+    const QTimer &pendingActionTimer() const { return m_pendingActionTimer; }
 
 private:
     // Stops the video, shows the action's text and requests the launcher for
@@ -39,4 +39,6 @@ private:
     PageText &m_page;
     Video &m_video;
     Launcher &m_launcher;
+    int m_pendingAction = -1;
+    QTimer m_pendingActionTimer;
 };

@@ -146,7 +146,7 @@ void TestStartup::startValues()
     QVERIFY(!m.music.isReady());
     QVERIFY(!m.music.isOff()); // "*CDMUSIC" is "yes"
     QVERIFY(!m.video.VideoPlaying());
-    QVERIFY(!m.launcher.launcherEverShown);
+    QVERIFY(!m.launcher.launcherEverShown());
     QVERIFY(!m.frame.PageOpen && !m.frame.SpritesAway && !m.frame.PageTextLoaded);
     QVERIFY(m.frame.OpenedFromSprite);
     QCOMPARE(m.strip.SectionOpen, QByteArray("00000"));

@@ -45,7 +45,7 @@ public:
         form().frame.OpenedFromSprite = false;
         form().page.LoadPageData();
     }
-    // The page stands open: the launcher appears at the next showLauncherTimer tick.
+    // The page stands open: the launcher appears at the next tick of its timer.
     void pageStandsOpen() const
     {
         form().scene.PagePanel.X = 30;
@@ -182,12 +182,12 @@ void TestLauncher::launcherActions()
         items << names[i];
         if (i < targets.size()) items << targets[i];
     }
-    QCOMPARE(f.form().launcher.launchWords.lines(), items);
+    QCOMPARE(f.form().launcher.launchWords().lines(), items);
     QCOMPARE(f.window().launchNames.lines(), names);
     QCOMPARE(f.window().launchTargets.lines(), targets);
     // The window waits for the timer.
-    QVERIFY(f.form().launcher.showLauncherTimer.isActive());
-    QCOMPARE(f.form().launcher.showLauncherTimer.interval(), 100);
+    QVERIFY(f.form().launcher.showLauncherTimer().isActive());
+    QCOMPARE(f.form().launcher.showLauncherTimer().interval(), 100);
     QVERIFY(!f.window().isVisible());
     QVERIFY(f.shell.calls.isEmpty());
     QVERIFY(f.reporter.messages.isEmpty());
@@ -232,9 +232,9 @@ void TestLauncher::otherActions()
     QCOMPARE(f.form().page.pageTextBox->toPlainText(), text);
     QCOMPARE(f.shell.calls, calls);
     // No launcher is requested.
-    QVERIFY(!f.form().launcher.showLauncherTimer.isActive());
+    QVERIFY(!f.form().launcher.showLauncherTimer().isActive());
     QCOMPARE(f.window().launchNames.lines(), Lines{"kept"});
-    QCOMPARE(f.form().launcher.launchWords.LineCount(), 0);
+    QCOMPARE(f.form().launcher.launchWords().LineCount(), 0);
 }
 
 void TestLauncher::launcherWaitsForThePageToOpen()
@@ -249,23 +249,23 @@ void TestLauncher::launcherWaitsForThePageToOpen()
     for (int x : {-351, 0, 29}) {
         f.form().scene.PagePanel.X = x;
         launcher.showWhenPageOpen();
-        QVERIFY(launcher.showLauncherTimer.isActive());
+        QVERIFY(launcher.showLauncherTimer().isActive());
         QVERIFY(!f.window().isVisible());
         QVERIFY(f.form().frameTimer.isEnabled());
     }
 
     f.form().scene.PagePanel.X = 30;
     launcher.showWhenPageOpen();
-    QVERIFY(!launcher.showLauncherTimer.isActive());
+    QVERIFY(!launcher.showLauncherTimer().isActive());
     QVERIFY(f.window().isVisible());
     QVERIFY(!f.form().frameTimer.isEnabled());
-    QVERIFY(launcher.launcherEverShown);
+    QVERIFY(launcher.launcherEverShown());
 
     // Closing starts the frame timer again.
     f.window().close();
     QVERIFY(!f.window().isVisible());
     QVERIFY(f.form().frameTimer.isEnabled());
-    QVERIFY(launcher.launcherEverShown);
+    QVERIFY(launcher.launcherEverShown());
 }
 
 void TestLauncher::windowOverTheFeaturePicture()
@@ -296,8 +296,8 @@ void TestLauncher::windowOverTheFeaturePicture()
     // Showing it left nothing under the pointer and started the buttons.
     QCOMPARE(f.form().frame.HoverTarget, -1);
     QCOMPARE(f.form().frame.HoverSprite, -1);
-    QVERIFY(f.window().showButtonsTimer.isActive());
-    QCOMPARE(f.window().showButtonsTimer.interval(), 1);
+    QVERIFY(f.window().showButtonsTimer().isActive());
+    QCOMPARE(f.window().showButtonsTimer().interval(), 1);
 }
 
 void TestLauncher::windowLooks()
@@ -399,7 +399,7 @@ void TestLauncher::buttons()
     QVERIFY(f.window().isVisible());
     QCOMPARE(f.captions(), QStringList{});
     f.window().showButtons();
-    QVERIFY(!f.window().showButtonsTimer.isActive());
+    QVERIFY(!f.window().showButtonsTimer().isActive());
     QCOMPARE(f.captions(), shown);
     // Shown buttons are the first ones, at their rest tops.
     for (int k = 1; k <= shown.size(); ++k)
@@ -427,7 +427,7 @@ void TestLauncher::scrollPositions()
     for (int from : {50, 150}) {
         f.window().scrollBar->setValue(from);
         f.window().scrollBar->setValue(position);
-        QCOMPARE(f.form().launcher.launchScroll, -2 * position);
+        QCOMPARE(f.form().launcher.launchScroll(), -2 * position);
         // The scrolled layout has a 57-px pitch.
         QCOMPARE(f.tops(), layout(-2 * position + 32, 57));
     }
@@ -448,7 +448,7 @@ void TestLauncher::shownAgainKeepsTheScrollBar()
     QCOMPARE(f.captions(), names(2));
     QVERIFY(f.window().scrollBar->isVisible());
     QCOMPARE(f.window().scrollBar->value(), 100);
-    QCOMPARE(f.form().launcher.launchScroll, -200);
+    QCOMPARE(f.form().launcher.launchScroll(), -200);
     QCOMPARE(f.tops(), layout(32, 56));
     // The next change places them from the remembered shift.
     f.window().scrollBar->setValue(101);

@@ -63,11 +63,11 @@ private slots:
 void TestPageTimers::timersStartStopped()
 {
     MainFormFixture form;
-    const std::pair<QTimer *, int> timers[] = {{&form->pageTimers.openEntryPageTimer, 500},
-                                               {&form->pageTimers.openSpritePageTimer, 200},
-                                               {&form->pageActions.pendingActionTimer, 400},
-                                               {&form->pageTimers.driftSlowdownTimer, 100},
-                                               {&form->pageTimers.showTextTimer, 1}};
+    const std::pair<const QTimer *, int> timers[] = {{&form->pageTimers.openEntryPageTimer, 500},
+                                                     {&form->pageTimers.openSpritePageTimer, 200},
+                                                     {&form->pageActions.pendingActionTimer(), 400},
+                                                     {&form->pageTimers.driftSlowdownTimer, 100},
+                                                     {&form->pageTimers.showTextTimer, 1}};
     for (const auto &[timer, interval] : timers) {
         QVERIFY(!timer->isActive());
         QCOMPARE(timer->interval(), interval);
@@ -94,14 +94,14 @@ void TestPageTimers::pageChangeFromTheStrip()
     QCOMPARE(form->page.ActionFlags, QByteArray("111111111"));
     QVERIFY(!form->frame.OpenedFromSprite);
     QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("demo text"));
-    QCOMPARE(form->pageActions.pendingAction, 0);
-    QVERIFY(form->pageActions.pendingActionTimer.isActive());
+    QCOMPARE(form->pageActions.pendingAction(), 0);
+    QVERIFY(form->pageActions.pendingActionTimer().isActive());
 
     form->page.pageTextBox->setPlainText(QStringLiteral("other"));
     form->pageActions.runPendingAction();
-    QVERIFY(!form->pageActions.pendingActionTimer.isActive());
+    QVERIFY(!form->pageActions.pendingActionTimer().isActive());
     QCOMPARE(form->frame.HoverTarget, 0);
-    QCOMPARE(form->pageActions.pendingAction, -1);
+    QCOMPARE(form->pageActions.pendingAction(), -1);
     QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("demo text"));
 }
 
@@ -179,7 +179,7 @@ void TestPageTimers::pageChangeFromASprite()
     QVERIFY(!form->frame.PageClosing);
     QCOMPARE(form->page.ActionFlags, QByteArray("001000001"));
     QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("description"));
-    QVERIFY(!form->pageActions.pendingActionTimer.isActive());
+    QVERIFY(!form->pageActions.pendingActionTimer().isActive());
 
     // With the page standing open, the change slides it out first.
     form->scene.PagePanel.X = 30;
@@ -243,8 +243,8 @@ void TestPageTimers::kindLetters()
     QVERIFY(!form->pageTimers.openEntryPageTimer.isActive());
     QVERIFY(form->frame.PageOpen);
     QCOMPARE(form->page.pageTextBox->toPlainText(), text);
-    QCOMPARE(form->pageActions.pendingAction, pending);
-    QCOMPARE(form->pageActions.pendingActionTimer.isActive(), pending != -1);
+    QCOMPARE(form->pageActions.pendingAction(), pending);
+    QCOMPARE(form->pageActions.pendingActionTimer().isActive(), pending != -1);
     QCOMPARE(form->frame.OpenedFromSprite, spriteAfter);
     QVERIFY(form.reporter.messages.isEmpty());
 }
