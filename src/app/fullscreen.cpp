@@ -27,7 +27,7 @@ void MainWindow::setFullScreen(bool on)
     m_fullScreen = on;
     // The launcher stands over the view where it was: it closes, as when
     // this window is activated.
-    if (launcher.launcherEverShown && launcher.windowVisible()) launcher.closeWindow();
+    if (launcher.launcherEverShown() && launcher.windowVisible()) launcher.closeWindow();
     if (on) {
         m_windowPlace = geometry().topLeft();
         setMinimumSize(0, 0);

@@ -83,7 +83,7 @@ void MainWindow::stopFrames()
 
 void MainWindow::windowActivated()
 {
-    if (launcher.launcherEverShown && launcher.windowVisible()) launcher.closeWindow();
+    if (launcher.launcherEverShown() && launcher.windowVisible()) launcher.closeWindow();
 }
 
 void MainWindow::closeForExit()

@@ -11,14 +11,16 @@
 // uses by reference in its constructor (declared below in an order where
 // each comes after those it calls, so it is also destroyed before them), and
 // the window's controls, once made, through its connectControls. Calls go
-// one way: pointer input -> page change -> launcher -> video -> page text
-// -> scene, and the frame loop and the tab strip call the page change. Each
-// piece of state has one writer, the subsystem it belongs to; the others
-// read it. What goes back the other way is a signal: the video announces
-// its start, stop, failure and the click on its panel (VideoEvents), which
-// the page change, the frame loop and the music follow, and the launcher
-// the action it ran and its window's showing (LauncherEvents), which the
-// frame loop's pointer track follows. The windows made after this
+// one way: pointer input -> page change -> page actions -> video -> page
+// text -> scene, page actions -> launcher -> scene, and the frame loop and
+// the tab strip call the page change. Each piece of state has one writer,
+// the subsystem it belongs to; the others read it. What goes back the other
+// way is a signal: the video announces its start, stop, failure and the
+// click on its panel (VideoEvents), which the page change, the frame loop
+// and the music follow; the page actions the action they ran
+// (PageActionEvents) and the launcher its window's showing
+// (LauncherEvents), which the frame loop's pointer track follows. The
+// windows made after this
 // one (the launcher window, the sound host) are handed to the launcher and
 // the music by WindowSet.
 //
@@ -32,6 +34,7 @@
 #include "loop/frameloop.h"
 #include "loop/pointerinput.h"
 #include "page/launcher.h"
+#include "page/pageactions.h"
 #include "page/pagechange.h"
 #include "page/pagetext.h"
 #include "page/video.h"
@@ -106,11 +109,12 @@ public:
     Scene scene{settings, banners};
     PageText page{scene};
     Video video{scene, page};
-    Launcher launcher{scene, page, video};
-    PageChange pageChange{scene, page, video, launcher};
+    Launcher launcher{scene};
+    PageActions pageActions{page, video, launcher};
+    PageChange pageChange{scene, page, video, pageActions};
     TabStrip strip{scene, catalogue, pageChange};
-    FrameLoop frameLoop{scene, settings, page, pageChange, video, strip, launcher};
-    PointerInput pointer{scene, frameLoop.track, pageChange, video, launcher};
+    FrameLoop frameLoop{scene, settings, page, pageChange, video, strip, pageActions, launcher};
+    PointerInput pointer{scene, frameLoop.track, pageChange, video, pageActions, launcher};
     Music music{video.events};
 
 signals:

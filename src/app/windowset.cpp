@@ -5,7 +5,7 @@
 #include "app/splashwindow.h"
 #include "dialogs/creditswindow.h"
 #include "dialogs/settingswindow.h"
-#include "page/launcher.h"
+#include "page/launcherwindow.h"
 #include "platform/draw/pictures.h"
 #include "sound/musicoutput.h"
 

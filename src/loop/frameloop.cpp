@@ -3,6 +3,7 @@
 
 #include "data/settings.h"
 #include "page/launcher.h"
+#include "page/pageactions.h"
 #include "platform/draw/drawsurface.h"
 #include "platform/draw/frametimer.h"
 #include "scene/scene.h"
@@ -33,15 +34,15 @@ private:
 } // namespace
 
 FrameLoop::FrameLoop(Scene &scene, const Settings &settings, PageText &page, PageChange &change,
-                     Video &video, TabStrip &strip, Launcher &launcher)
+                     Video &video, TabStrip &strip, const PageActions &actions,
+                     const Launcher &launcher)
     : motion(scene, settings, change, track), slide(scene, change, page, video, track),
       m_scene(scene), m_settings(settings), m_strip(strip), m_painter(scene, settings, page, track),
       m_rest({scene, settings, page, change, video, strip, track, motion})
 {
-    const LauncherEvents &events = launcher.events;
-    QObject::connect(&events, &LauncherEvents::actionRun, &m_connections,
+    QObject::connect(&actions.events, &PageActionEvents::actionRun, &m_connections,
                      [this](int n) { track.actionRun(n); });
-    QObject::connect(&events, &LauncherEvents::windowShown, &m_connections,
+    QObject::connect(&launcher.events, &LauncherEvents::windowShown, &m_connections,
                      [this] { track.forget(); });
 }
 

@@ -13,6 +13,7 @@
 class DrawSurface;
 class FrameTimer;
 class Launcher;
+class PageActions;
 class PageChange;
 class PageText;
 class QLabel;
@@ -37,9 +38,9 @@ public:
         FrameTimer *frameTimer = nullptr;
     };
 
-    // The launcher's events reach the pointer's track.
+    // The page actions' and the launcher's events reach the pointer's track.
     FrameLoop(Scene &scene, const Settings &settings, PageText &page, PageChange &change,
-              Video &video, TabStrip &strip, Launcher &launcher);
+              Video &video, TabStrip &strip, const PageActions &actions, const Launcher &launcher);
     // Wires the views' pointer moves, the frame timer, the timers' ticks and
     // the video's events to the handlers.
     void connectControls(const Controls &controls);
@@ -62,6 +63,6 @@ private:
     Controls m_controls;
     ViewPainter m_painter;
     FrameRest m_rest;
-    // The context of the launcher's connections.
+    // The context of the page actions' and the launcher's connections.
     QObject m_connections;
 };

@@ -70,8 +70,7 @@ void PageSlide::settle(bool viewShown)
 void PageSlide::placeVideoControls()
 {
     Scene &s = m_scene;
-    s.PauseControl.X = kHiddenX;
-    s.PlayControl.X = s.PagePanel.X + kPlayOffset;
+    showPlayControl(s);
     s.RewControl.X = s.PagePanel.X + kRewOffset;
     s.FfwControl.X = s.PagePanel.X + kFfwOffset;
     const int y = s.PagePanel.Y + kControlsOffsetY;

@@ -2,6 +2,7 @@
 
 #include "loop/pointertrack.h"
 #include "page/launcher.h"
+#include "page/pageactions.h"
 #include "page/pagechange.h"
 #include "page/video.h"
 #include "platform/desktop/errorreporter.h"
@@ -10,8 +11,9 @@
 #include "scene/scene.h"
 
 PointerInput::PointerInput(const Scene &scene, const PointerTrack &pointer, PageChange &change,
-                           Video &video, Launcher &launcher)
-    : m_scene(scene), m_pointer(pointer), m_change(change), m_video(video), m_launcher(launcher)
+                           Video &video, PageActions &actions, Launcher &launcher)
+    : m_scene(scene), m_pointer(pointer), m_change(change), m_video(video), m_actions(actions),
+      m_launcher(launcher)
 {
 }
 
@@ -36,7 +38,7 @@ void PointerInput::targetPress(int target)
 {
     Video &video = m_video;
     if (target >= 0 && target <= 7) {
-        m_launcher.RunAction(target);
+        m_actions.RunAction(target);
         return;
     }
     switch (target) {

@@ -7,6 +7,7 @@
 
 class DrawSurface;
 class Launcher;
+class PageActions;
 class PageChange;
 class PointerTrack;
 class Scene;
@@ -15,7 +16,7 @@ class Video;
 class PointerInput {
 public:
     PointerInput(const Scene &scene, const PointerTrack &pointer, PageChange &change, Video &video,
-                 Launcher &launcher);
+                 PageActions &actions, Launcher &launcher);
     // Wires the main view's presses to viewPressed.
     void connectControls(DrawSurface *mainView);
 
@@ -35,5 +36,6 @@ private:
     const PointerTrack &m_pointer;
     PageChange &m_change;
     Video &m_video;
+    PageActions &m_actions;
     Launcher &m_launcher;
 };

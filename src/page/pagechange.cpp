@@ -3,7 +3,7 @@
 #include "data/catalogue.h"
 #include "data/discfiles.h"
 #include "data/featurekeys.h"
-#include "page/launcher.h"
+#include "page/pageactions.h"
 #include "page/pagetext.h"
 #include "page/video.h"
 #include "platform/base/timers.h"
@@ -15,8 +15,8 @@
 
 Q_LOGGING_CATEGORY(lcPage, "qrax.page", QtWarningMsg)
 
-PageChange::PageChange(Scene &scene, PageText &page, Video &video, Launcher &launcher)
-    : m_scene(scene), m_page(page), m_video(video), m_launcher(launcher)
+PageChange::PageChange(Scene &scene, PageText &page, Video &video, PageActions &actions)
+    : m_scene(scene), m_page(page), m_video(video), m_actions(actions)
 {
     setUpIntervalTimer(m_openEntryPageTimer, 500, [this] { openEntryPageOnceGone(); });
     setUpIntervalTimer(m_openSpritePageTimer, 200, [this] { openSpritePageOnceGone(); });
@@ -127,7 +127,7 @@ void PageChange::loadEntryPage(const QByteArray &entry)
     case 'D':
         openedFromSprite = false;
         page.LoadPageText("demos");
-        m_launcher.runActionSoon(0);
+        m_actions.runActionSoon(0);
         break;
     case 'P':
         openedFromSprite = false;
@@ -135,7 +135,7 @@ void PageChange::loadEntryPage(const QByteArray &entry)
         break;
     case 'S':
         page.LoadPageText("strategy");
-        m_launcher.runActionSoon(5);
+        m_actions.runActionSoon(5);
         break;
     case 'U': {
         openedFromSprite = false;
@@ -146,10 +146,10 @@ void PageChange::loadEntryPage(const QByteArray &entry)
         featureFile.LoadLines(CatalogueFeatureFile(*n));
         if (featureFile.ValueOf(kPatchesPath) != kNone) {
             page.LoadPageText("patches");
-            m_launcher.runActionSoon(1);
+            m_actions.runActionSoon(1);
         } else if (featureFile.ValueOf(kToolsPath) != kNone) {
             page.LoadPageText("tools");
-            m_launcher.runActionSoon(2);
+            m_actions.runActionSoon(2);
         }
         break;
     }

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QTimer>
 
-class Launcher;
+class PageActions;
 class PageText;
 class Scene;
 class Video;
@@ -15,7 +15,7 @@ class Video;
 class PageChange {
 public:
     // A click on the video panel (Video's events) dismisses the page.
-    PageChange(Scene &scene, PageText &page, Video &video, Launcher &launcher);
+    PageChange(Scene &scene, PageText &page, Video &video, PageActions &actions);
 
     // A press on sprite n: its banner goes on the page and the page counts as
     // a sprite's; when the disc has its feature file, the file, its picture
@@ -79,6 +79,6 @@ private:
     Scene &m_scene;
     PageText &m_page;
     Video &m_video;
-    Launcher &m_launcher;
+    PageActions &m_actions;
     QTimer m_openEntryPageTimer, m_openSpritePageTimer, m_showTextTimer;
 };

@@ -72,8 +72,7 @@ void Video::StartVideo(const QByteArray &name)
     Scene &scene = m_scene;
     m_playXBefore = scene.PlayControl.X;
     m_pauseXBefore = scene.PauseControl.X;
-    scene.PlayControl.X = kHiddenX;
-    scene.PauseControl.X = scene.PagePanel.X + kPauseOffset;
+    showPauseControl(scene);
 }
 
 void Video::StopVideo()
@@ -81,9 +80,7 @@ void Video::StopVideo()
     if (!m_playing) return;
     stopAndParkPanel();
     markStopped();
-    Scene &scene = m_scene;
-    scene.PauseControl.X = kHiddenX;
-    scene.PlayControl.X = scene.PagePanel.X + kPlayOffset;
+    showPlayControl(m_scene);
     player->close();
     panel->update();
 }
@@ -144,18 +141,16 @@ void Video::playPressed()
     if (movie != kNone && scene.FeaturePicture.X >= kPageOpenX && !m_playing) {
         StartVideo(movie);
     } else if (m_playing) {
-        scene.PlayControl.X = kHiddenX;
         player->play();
-        scene.PauseControl.X = scene.PagePanel.X + kPauseOffset;
+        showPauseControl(scene);
     }
 }
 
 void Video::pausePressed()
 {
     Scene &scene = m_scene;
-    scene.PauseControl.X = kHiddenX;
+    showPlayControl(scene);
     scene.RewControl.X = scene.PagePanel.X + kRewOffset;
-    scene.PlayControl.X = scene.PagePanel.X + kPlayOffset;
     // A video that has ended is neither playing nor paused: nothing more.
     if (m_playing) player->pauseOrResume();
 }
@@ -166,9 +161,7 @@ void Video::rewPressed()
     stopAndParkPanel();
     StopVideo();
     // Pause stays shown although nothing plays; pressing it shows play.
-    Scene &scene = m_scene;
-    scene.PlayControl.X = kHiddenX;
-    scene.PauseControl.X = scene.PagePanel.X + kPauseOffset;
+    showPauseControl(m_scene);
     m_page.LoadPageText("init");
 }
 
@@ -176,9 +169,8 @@ void Video::ffwPressed()
 {
     if (!m_playing) return;
     Scene &scene = m_scene;
-    scene.PauseControl.X = scene.PagePanel.X + kPauseOffset;
+    showPauseControl(scene);
     scene.RewControl.X = scene.PagePanel.X + kRewOffset;
-    scene.PlayControl.X = kHiddenX;
     player->step();
     player->play();
 }

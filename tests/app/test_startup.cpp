@@ -6,7 +6,7 @@
 #include "common/testutil.h"
 #include "dialogs/creditswindow.h"
 #include "dialogs/settingswindow.h"
-#include "page/launcher.h"
+#include "page/launcherwindow.h"
 #include "platform/desktop/application.h"
 #include "platform/draw/gifbanner.h"
 
@@ -146,7 +146,7 @@ void TestStartup::startValues()
     QVERIFY(!m.music.isReady());
     QVERIFY(!m.music.isOff()); // "*CDMUSIC" is "yes"
     QVERIFY(!m.video.VideoPlaying());
-    QVERIFY(!m.launcher.launcherEverShown);
+    QVERIFY(!m.launcher.launcherEverShown());
     QVERIFY(!m.pageChange.pageOpen && !m.pageChange.spritesAway && !m.page.textLoaded);
     QVERIFY(m.pageChange.openedFromSprite);
     QCOMPARE(m.strip.SectionOpen, QByteArray("00000"));

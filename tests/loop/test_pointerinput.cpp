@@ -6,7 +6,7 @@
 #include "common/fakemediaplayer.h"
 #include "common/recordingshell.h"
 #include "common/stripfixture.h"
-#include "page/launcher.h"
+#include "page/launcherwindow.h"
 
 #include <QtTest>
 
@@ -99,7 +99,7 @@ struct PressRig {
     // Action 0 of the open page, its window shown over the picture.
     void showLauncher() const
     {
-        form->launcher.RunAction(0);
+        form->pageActions.RunAction(0);
         form->launcher.showWhenPageOpen();
         QVERIFY(maps().isVisible());
         QVERIFY(!form->frameTimer.isEnabled());

@@ -5,7 +5,7 @@
 #include "data/launchergeometry.h"
 #include "data/launchlist.h"
 #include "dialogs/settingswindow.h"
-#include "page/launcher.h"
+#include "page/launcherwindow.h"
 #include "platform/base/errors.h"
 
 #include <QtTest>
@@ -44,7 +44,7 @@ public:
         form().page.featureFile.setLines(featureFile("Feature", all, extra));
         form().page.LoadPageData(false);
     }
-    // The page stands open: the launcher appears at the next showLauncherTimer tick.
+    // The page stands open: the launcher appears at the next tick of its timer.
     void pageStandsOpen() const
     {
         form().scene.PagePanel.X = 30;
@@ -59,7 +59,7 @@ public:
                                            "",           "*StrategyGif"};
         openPage({{keys[n], list}});
         pageStandsOpen();
-        form().launcher.RunAction(n);
+        form().pageActions.RunAction(n);
         form().launcher.showWhenPageOpen();
         window().showButtons();
     }
@@ -173,7 +173,7 @@ void TestLauncher::launcherActions()
     f.window().launchNames.setLines({"old"});
     f.window().launchTargets.setLines({"old"});
 
-    f.form().launcher.RunAction(n);
+    f.form().pageActions.RunAction(n);
     QCOMPARE(f.form().frameLoop.track.target, n);
     QCOMPARE(f.form().page.pageTextBox->toPlainText(), text);
     Lines items;
@@ -181,12 +181,12 @@ void TestLauncher::launcherActions()
         items << names[i];
         if (i < targets.size()) items << targets[i];
     }
-    QCOMPARE(f.form().launcher.launchWords.lines(), items);
+    QCOMPARE(f.form().launcher.launchWords().lines(), items);
     QCOMPARE(f.window().launchNames.lines(), names);
     QCOMPARE(f.window().launchTargets.lines(), targets);
     // The window waits for the timer.
-    QVERIFY(f.form().launcher.showLauncherTimer.isActive());
-    QCOMPARE(f.form().launcher.showLauncherTimer.interval(), 100);
+    QVERIFY(f.form().launcher.showLauncherTimer().isActive());
+    QCOMPARE(f.form().launcher.showLauncherTimer().interval(), 100);
     QVERIFY(!f.window().isVisible());
     QVERIFY(f.shell.calls.isEmpty());
     QVERIFY(f.reporter.messages.isEmpty());
@@ -226,14 +226,14 @@ void TestLauncher::otherActions()
     f.form().page.pageTextBox->setPlainText(QStringLiteral("before"));
     f.window().launchNames.setLines({"kept"});
 
-    f.form().launcher.RunAction(n);
+    f.form().pageActions.RunAction(n);
     QCOMPARE(f.form().frameLoop.track.target, n);
     QCOMPARE(f.form().page.pageTextBox->toPlainText(), text);
     QCOMPARE(f.shell.calls, calls);
     // No launcher is requested.
-    QVERIFY(!f.form().launcher.showLauncherTimer.isActive());
+    QVERIFY(!f.form().launcher.showLauncherTimer().isActive());
     QCOMPARE(f.window().launchNames.lines(), Lines{"kept"});
-    QCOMPARE(f.form().launcher.launchWords.LineCount(), 0);
+    QCOMPARE(f.form().launcher.launchWords().LineCount(), 0);
 }
 
 void TestLauncher::launcherWaitsForThePageToOpen()
@@ -241,30 +241,30 @@ void TestLauncher::launcherWaitsForThePageToOpen()
     LauncherFixture f;
     f.openPage({{"*Demo Path", "Demo demo.sh"}});
     f.form().frameTimer.setEnabled(true);
-    f.form().launcher.RunAction(0);
+    f.form().pageActions.RunAction(0);
     Launcher &launcher = f.form().launcher;
 
     // Still sliding in (or not there at all): the timer goes on waiting.
     for (int x : {-351, 0, 29}) {
         f.form().scene.PagePanel.X = x;
         launcher.showWhenPageOpen();
-        QVERIFY(launcher.showLauncherTimer.isActive());
+        QVERIFY(launcher.showLauncherTimer().isActive());
         QVERIFY(!f.window().isVisible());
         QVERIFY(f.form().frameTimer.isEnabled());
     }
 
     f.form().scene.PagePanel.X = 30;
     launcher.showWhenPageOpen();
-    QVERIFY(!launcher.showLauncherTimer.isActive());
+    QVERIFY(!launcher.showLauncherTimer().isActive());
     QVERIFY(f.window().isVisible());
     QVERIFY(!f.form().frameTimer.isEnabled());
-    QVERIFY(launcher.launcherEverShown);
+    QVERIFY(launcher.launcherEverShown());
 
     // Closing starts the frame timer again.
     f.window().close();
     QVERIFY(!f.window().isVisible());
     QVERIFY(f.form().frameTimer.isEnabled());
-    QVERIFY(launcher.launcherEverShown);
+    QVERIFY(launcher.launcherEverShown());
 }
 
 void TestLauncher::windowOverTheFeaturePicture()
@@ -272,7 +272,7 @@ void TestLauncher::windowOverTheFeaturePicture()
     LauncherFixture f;
     f.form().move(200, 100);
     f.openPage({{"*Demo Path", "Demo demo.sh"}});
-    f.form().launcher.RunAction(0);
+    f.form().pageActions.RunAction(0);
     f.form().scene.PagePanel.X = 34;
     f.form().scene.FeaturePicture.X = 34;
     f.form().scene.FeaturePicture.Y = 55;
@@ -295,8 +295,8 @@ void TestLauncher::windowOverTheFeaturePicture()
     // Showing it left nothing under the pointer and started the buttons.
     QCOMPARE(f.form().frameLoop.track.target, -1);
     QCOMPARE(f.form().frameLoop.track.sprite, -1);
-    QVERIFY(f.window().showButtonsTimer.isActive());
-    QCOMPARE(f.window().showButtonsTimer.interval(), 1);
+    QVERIFY(f.window().showButtonsTimer().isActive());
+    QCOMPARE(f.window().showButtonsTimer().interval(), 1);
 }
 
 void TestLauncher::windowLooks()
@@ -392,13 +392,13 @@ void TestLauncher::buttons()
     LauncherFixture f;
     f.openPage({{"*Demo Path", list}});
     f.pageStandsOpen();
-    f.form().launcher.RunAction(0);
+    f.form().pageActions.RunAction(0);
     f.form().launcher.showWhenPageOpen();
     // The buttons come just after the window.
     QVERIFY(f.window().isVisible());
     QCOMPARE(f.captions(), QStringList{});
     f.window().showButtons();
-    QVERIFY(!f.window().showButtonsTimer.isActive());
+    QVERIFY(!f.window().showButtonsTimer().isActive());
     QCOMPARE(f.captions(), shown);
     // Shown buttons are the first ones, at their rest tops.
     for (int k = 1; k <= shown.size(); ++k)
@@ -426,7 +426,7 @@ void TestLauncher::scrollPositions()
     for (int from : {50, 150}) {
         f.window().scrollBar->setValue(from);
         f.window().scrollBar->setValue(position);
-        QCOMPARE(f.form().launcher.launchScroll, -2 * position);
+        QCOMPARE(f.form().launcher.launchScroll(), -2 * position);
         // The scrolled layout has a 57-px pitch.
         QCOMPARE(f.tops(), layout(-2 * position + 32, 57));
     }
@@ -447,7 +447,7 @@ void TestLauncher::shownAgainKeepsTheScrollBar()
     QCOMPARE(f.captions(), names(2));
     QVERIFY(f.window().scrollBar->isVisible());
     QCOMPARE(f.window().scrollBar->value(), 100);
-    QCOMPARE(f.form().launcher.launchScroll, -200);
+    QCOMPARE(f.form().launcher.launchScroll(), -200);
     QCOMPARE(f.tops(), layout(32, 56));
     // The next change places them from the remembered shift.
     f.window().scrollBar->setValue(101);
@@ -650,7 +650,7 @@ void TestLauncher::pressInTheMainWindowClosesAWindowNeverActive()
     // Once hidden, the window watches no more: shown again as an active
     // window, a press on the strip leaves it to the activation.
     if (!closes) return;
-    f.form().launcher.RunAction(0);
+    f.form().pageActions.RunAction(0);
     f.form().launcher.showWhenPageOpen();
     QVERIFY(f.window().isVisible());
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,

@@ -59,11 +59,12 @@ private slots:
 void TestPageChange::timersStartStopped()
 {
     MainFormFixture form;
-    const std::pair<const QTimer *, int> timers[] = {{&form->pageChange.openEntryPageTimer(), 500},
-                                               {&form->pageChange.openSpritePageTimer(), 200},
-                                               {&form->launcher.pendingActionTimer, 400},
-                                               {&form->frameLoop.motion.driftSlowdownTimer(), 100},
-                                               {&form->pageChange.showTextTimer(), 1}};
+    const std::pair<const QTimer *, int> timers[] = {
+        {&form->pageChange.openEntryPageTimer(), 500},
+        {&form->pageChange.openSpritePageTimer(), 200},
+        {&form->pageActions.pendingActionTimer(), 400},
+        {&form->frameLoop.motion.driftSlowdownTimer(), 100},
+        {&form->pageChange.showTextTimer(), 1}};
     for (const auto &[timer, interval] : timers) {
         QVERIFY(!timer->isActive());
         QCOMPARE(timer->interval(), interval);
@@ -90,14 +91,14 @@ void TestPageChange::pageChangeFromTheStrip()
     QCOMPARE(form->page.ActionFlags, QByteArray("111111111"));
     QVERIFY(!form->pageChange.openedFromSprite);
     QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("demo text"));
-    QCOMPARE(form->launcher.pendingAction, 0);
-    QVERIFY(form->launcher.pendingActionTimer.isActive());
+    QCOMPARE(form->pageActions.pendingAction(), 0);
+    QVERIFY(form->pageActions.pendingActionTimer().isActive());
 
     form->page.pageTextBox->setPlainText(QStringLiteral("other"));
-    form->launcher.runPendingAction();
-    QVERIFY(!form->launcher.pendingActionTimer.isActive());
+    form->pageActions.runPendingAction();
+    QVERIFY(!form->pageActions.pendingActionTimer().isActive());
     QCOMPARE(form->frameLoop.track.target, 0);
-    QCOMPARE(form->launcher.pendingAction, -1);
+    QCOMPARE(form->pageActions.pendingAction(), -1);
     QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("demo text"));
 }
 
@@ -175,7 +176,7 @@ void TestPageChange::pageChangeFromASprite()
     QVERIFY(!form->pageChange.pageClosing);
     QCOMPARE(form->page.ActionFlags, QByteArray("001000001"));
     QCOMPARE(form->page.pageTextBox->toPlainText(), QStringLiteral("description"));
-    QVERIFY(!form->launcher.pendingActionTimer.isActive());
+    QVERIFY(!form->pageActions.pendingActionTimer().isActive());
 
     // With the page standing open, the change slides it out first.
     form->scene.PagePanel.X = 30;
@@ -240,8 +241,8 @@ void TestPageChange::kindLetters()
     QVERIFY(!form->pageChange.openEntryPageTimer().isActive());
     QVERIFY(form->pageChange.pageOpen);
     QCOMPARE(form->page.pageTextBox->toPlainText(), text);
-    QCOMPARE(form->launcher.pendingAction, pending);
-    QCOMPARE(form->launcher.pendingActionTimer.isActive(), pending != -1);
+    QCOMPARE(form->pageActions.pendingAction(), pending);
+    QCOMPARE(form->pageActions.pendingActionTimer().isActive(), pending != -1);
     QCOMPARE(form->pageChange.openedFromSprite, spriteAfter);
     QVERIFY(form.reporter.messages.isEmpty());
 }

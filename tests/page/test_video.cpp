@@ -204,7 +204,7 @@ void TestVideo::startVideo()
 void TestVideo::noFileLeavesTheStoppedVideo()
 {
     Rig rig;
-    rig.form->launcher.RunAction(4);
+    rig.form->pageActions.RunAction(4);
     rig.media.take();
     rig.form->video.StartVideo("*NONE");
     // The running video is stopped, not closed, and stays in the panel.
@@ -220,12 +220,12 @@ void TestVideo::noFileLeavesTheStoppedVideo()
 void TestVideo::avMovieWhileTheInterviewPlays()
 {
     Rig rig;
-    rig.form->launcher.RunAction(4);
+    rig.form->pageActions.RunAction(4);
     QCOMPARE(rig.media.take(), opened("talk.avi"));
     QCOMPARE(rig.text(), QStringLiteral("The interview"));
     QCOMPARE(rig.sound.take(), (QStringList{"stop", "seek 0"}));
 
-    rig.form->launcher.RunAction(6);
+    rig.form->pageActions.RunAction(6);
     QCOMPARE(rig.media.take(), (QStringList{"stop", "close"} + opened("av.avi")));
     QCOMPARE(rig.text(), QStringLiteral("The AV movie"));
     QVERIFY(rig.form->video.VideoPlaying());
@@ -312,7 +312,7 @@ void TestVideo::rewStopsAndShowsTheDescription()
 {
     Rig rig;
     Video &video = rig.form->video;
-    rig.form->launcher.RunAction(6);
+    rig.form->pageActions.RunAction(6);
     QCOMPARE(rig.text(), QStringLiteral("The AV movie"));
     rig.media.take();
 
@@ -336,7 +336,7 @@ void TestVideo::finishedVideoKeepsTheMusicOff()
 {
     Rig rig;
     Video &video = rig.form->video;
-    rig.form->launcher.RunAction(6);
+    rig.form->pageActions.RunAction(6);
     rig.media.last->finish();
     rig.media.take();
 
@@ -367,7 +367,7 @@ void TestVideo::finishedVideoKeepsTheMusicOff()
 void TestVideo::panelClickDismissesThePage()
 {
     Rig rig;
-    rig.form->launcher.RunAction(6);
+    rig.form->pageActions.RunAction(6);
     rig.media.take();
     QVERIFY(!rig.form->page.pageTextBox->isHidden());
 
@@ -393,7 +393,7 @@ void TestVideo::deactivationThenPlayStartsTheFeatureMovie()
 {
     Rig rig;
     Video &video = rig.form->video;
-    rig.form->launcher.RunAction(6);
+    rig.form->pageActions.RunAction(6);
     rig.media.last->step();
     rig.media.take();
     rig.sound.take();
@@ -421,7 +421,7 @@ void TestVideo::stopVideoWithNothingPlaying()
     rig.form->video.StopVideo();
     QCOMPARE(rig.media.take(), QStringList());
     // A stopped video stays open and in the panel.
-    rig.form->launcher.RunAction(6);
+    rig.form->pageActions.RunAction(6);
     rig.form->pause();
     rig.media.take();
     rig.form->video.StopVideo();
@@ -435,7 +435,7 @@ void TestVideo::refusedOpen()
     Rig rig;
     Video &video = rig.form->video;
     rig.media.record.openError = QStringLiteral("Could not open the video");
-    QVERIFY(!guarded([&] { rig.form->launcher.RunAction(6); }));
+    QVERIFY(!guarded([&] { rig.form->pageActions.RunAction(6); }));
     QCOMPARE(rig.reporter.messages, QStringList{"Could not open the video."});
     QCOMPARE(rig.media.take(), QStringList{"open Database\\Video\\av.avi"});
     QVERIFY(!video.VideoPlaying());
@@ -458,7 +458,7 @@ void TestVideo::refusedOpen()
     QCOMPARE(rig.reporter.messages.size(), 1);
 
     rig.media.record.openError.clear();
-    QVERIFY(guarded([&] { rig.form->launcher.RunAction(4); }));
+    QVERIFY(guarded([&] { rig.form->pageActions.RunAction(4); }));
     QCOMPARE(rig.media.take(), opened("talk.avi"));
     QVERIFY(video.VideoPlaying());
     QCOMPARE(rig.reporter.messages.size(), 1);
@@ -481,7 +481,7 @@ void TestVideo::lateFailure()
     Rig rig;
     Video &video = rig.form->video;
     if (pollRunning) privateTimer(rig.form->music, "musicResumePoll").start();
-    rig.form->launcher.RunAction(6);
+    rig.form->pageActions.RunAction(6);
     if (pausedFirst) video.pausePressed();
     rig.media.take();
 
@@ -521,7 +521,7 @@ void TestVideo::tabEntryClosesTheVideo()
     QFETCH(int, pageX);
     QFETCH(bool, closes);
     Rig rig;
-    rig.form->launcher.RunAction(4);
+    rig.form->pageActions.RunAction(4);
     rig.media.take();
     rig.form->scene.PagePanel.X = pageX;
 
@@ -546,7 +546,7 @@ void TestVideo::closingStopsTheVideo()
     QFETCH(bool, splash);
     QFETCH(bool, playing);
     Rig rig;
-    rig.form->launcher.RunAction(6);
+    rig.form->pageActions.RunAction(6);
     if (!playing) rig.form->pause();
     rig.media.take();
 
@@ -581,7 +581,7 @@ void TestVideo::everyEndIsAnnouncedOnce()
     QSignalSpy startedSpy(&video.events, &VideoEvents::started);
     QSignalSpy stoppedSpy(&video.events, &VideoEvents::stopped);
     QSignalSpy failedSpy(&video.events, &VideoEvents::failed);
-    rig.form->launcher.RunAction(6);
+    rig.form->pageActions.RunAction(6);
     QCOMPARE(startedSpy.size(), 1);
 
     const QMap<QString, std::function<void()>> ends{
@@ -618,7 +618,7 @@ void TestVideo::realPlayerShowsFramesAndStopKeepsThePosition()
     form->page.LoadPageData(true);
     Video &video = form->video;
 
-    form->launcher.RunAction(6);
+    form->pageActions.RunAction(6);
     QVERIFY(video.VideoPlaying());
     const auto panelPicture = [&] { return form->video.panel->grab().toImage(); };
     const auto red = [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; };
@@ -668,7 +668,7 @@ void TestVideo::realPlayerRefusesBrokenFiles()
     Video &video = form->video;
 
     // Refused at once or found later: one error box either way.
-    guarded([&] { form->launcher.RunAction(6); });
+    guarded([&] { form->pageActions.RunAction(6); });
     QTRY_COMPARE_WITH_TIMEOUT(form.reporter.messages.size(), 1, 5000);
     QTest::qWait(300);
     QCOMPARE(form.reporter.messages.size(), 1);
@@ -678,7 +678,7 @@ void TestVideo::realPlayerRefusesBrokenFiles()
     QVERIFY(!privateTimer(form->music, "musicResumePoll").isActive());
 
     // A good video plays afterwards.
-    QVERIFY(guarded([&] { form->launcher.RunAction(4); }));
+    QVERIFY(guarded([&] { form->pageActions.RunAction(4); }));
     QTRY_VERIFY_WITH_TIMEOUT(litPixels(form->video.panel->grab().toImage()) > 100, 5000);
     QVERIFY(video.VideoPlaying());
     QCOMPARE(form.reporter.messages.size(), 1);

@@ -124,7 +124,7 @@ void TestVideoAudio::musicMakesWayForTheVideo()
     QTest::qWait(2000);
 
     const double actionAt = now();
-    form.launcher.RunAction(6);
+    form.pageActions.RunAction(6);
     QVERIFY(form.video.VideoPlaying());
     QVERIFY(!musicPlaying());
     // The first video of a run may take a while to start (the media
