@@ -64,7 +64,7 @@ void WindowSet::create(bool showWindows)
     credits = made(new CreditsWindow);
     settingsWindow = made(new SettingsWindow(main->settings, main->music, main->scene));
     musicCredits = made(new MusicCreditsWindow);
-    launcherWindow = made(new LauncherWindow(main->launcher));
+    launcherWindow = made(new LauncherWindow);
     main->launcher.setWindow(launcherWindow);
     musicOutput = made(new MusicOutput);
     main->music.setHost(musicOutput);

@@ -70,7 +70,7 @@ void PageSlide::settle(bool viewShown)
 void PageSlide::placeVideoControls()
 {
     Scene &s = m_scene;
-    showPlayControl(s);
+    s.showPlayControl();
     s.RewControl.X = s.PagePanel.X + kRewOffset;
     s.FfwControl.X = s.PagePanel.X + kFfwOffset;
     const int y = s.PagePanel.Y + kControlsOffsetY;

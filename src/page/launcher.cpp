@@ -28,6 +28,10 @@ void Launcher::connectControls(DrawSurface *mainView, FrameTimer *frameTimer)
 void Launcher::setWindow(LauncherWindow *window)
 {
     m_window = window;
+    QObject::connect(window, &LauncherWindow::shown, window, [this] { windowShown(); });
+    QObject::connect(window, &LauncherWindow::closed, window, [this] { windowClosed(); });
+    QObject::connect(window, &LauncherWindow::scrolled, window,
+                     [this](int scroll) { setLaunchScroll(scroll); });
 }
 
 void Launcher::request(const QByteArray &launchList)

@@ -3,7 +3,6 @@
 #include "banners/opentarget.h"
 #include "data/discfiles.h"
 #include "data/uifont.h"
-#include "page/launcher.h"
 #include "page/launcherglyphs.h"
 #include "platform/base/text.h"
 #include "platform/base/timers.h"
@@ -29,7 +28,7 @@ QFont launchFirstCaptionFont()
 }
 } // namespace
 
-LauncherWindow::LauncherWindow(Launcher &launcher) : m_launcher(launcher)
+LauncherWindow::LauncherWindow()
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAutoFillBackground(true);
@@ -100,14 +99,14 @@ void LauncherWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
-    m_launcher.windowShown();
+    emit shown();
     resetButtons();
     startIfStopped(m_showButtonsTimer);
 }
 
 void LauncherWindow::closeEvent(QCloseEvent *event)
 {
-    m_launcher.windowClosed();
+    emit closed();
     event->accept();
 }
 
@@ -163,8 +162,8 @@ void LauncherWindow::resetButtons()
 
 void LauncherWindow::scrollButtons()
 {
-    m_launcher.setLaunchScroll(-kScrollStep * scrollBar->value());
-    const int scroll = m_launcher.launchScroll();
+    const int scroll = -kScrollStep * scrollBar->value();
+    emit scrolled(scroll);
     for (int k = 1; k <= kButtons; ++k)
         launch(k)->move(kButtonLeft, ScrolledTop(k, scroll));
 }

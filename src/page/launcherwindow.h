@@ -13,15 +13,12 @@
 #include <QWidget>
 #include <array>
 
-class Launcher;
-
 // The launcher window: borderless, on top of other windows, one button per
 // name of the launch list.
 class LauncherWindow : public QWidget {
     Q_OBJECT
 public:
-    // The launcher is told when the window shows, closes and scrolls.
-    explicit LauncherWindow(Launcher &launcher);
+    LauncherWindow();
 
     // Shows one button for each launch name, at most ten (the scroll bar
     // from the fifth on); run just after the window shows.
@@ -45,6 +42,13 @@ public:
     // Runs showButtons once, 1 ms after the window shows.
     const QTimer &showButtonsTimer() const { return m_showButtonsTimer; }
 
+signals:
+    // The window was shown, was closed, and its buttons scrolled by `scroll`
+    // px (the launcher follows them).
+    void shown();
+    void closed();
+    void scrolled(int scroll);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -64,7 +68,6 @@ private:
     // window open.
     void runTarget(int k);
 
-    Launcher &m_launcher;
     std::array<FlatButton *, LauncherGeometry::kButtons> m_launch{};
     QPointer<QWidget> m_closesOnPress;
     QTimer m_showButtonsTimer;

@@ -72,7 +72,7 @@ void Video::StartVideo(const QByteArray &name)
     Scene &scene = m_scene;
     m_playXBefore = scene.PlayControl.X;
     m_pauseXBefore = scene.PauseControl.X;
-    showPauseControl(scene);
+    scene.showPauseControl();
 }
 
 void Video::StopVideo()
@@ -80,7 +80,7 @@ void Video::StopVideo()
     if (!m_playing) return;
     stopAndParkPanel();
     markStopped();
-    showPlayControl(m_scene);
+    m_scene.showPlayControl();
     player->close();
     panel->update();
 }
@@ -142,14 +142,14 @@ void Video::playPressed()
         StartVideo(movie);
     } else if (m_playing) {
         player->play();
-        showPauseControl(scene);
+        scene.showPauseControl();
     }
 }
 
 void Video::pausePressed()
 {
     Scene &scene = m_scene;
-    showPlayControl(scene);
+    scene.showPlayControl();
     scene.RewControl.X = scene.PagePanel.X + kRewOffset;
     // A video that has ended is neither playing nor paused: nothing more.
     if (m_playing) player->pauseOrResume();
@@ -161,7 +161,7 @@ void Video::rewPressed()
     stopAndParkPanel();
     StopVideo();
     // Pause stays shown although nothing plays; pressing it shows play.
-    showPauseControl(m_scene);
+    m_scene.showPauseControl();
     m_page.LoadPageText("init");
 }
 
@@ -169,7 +169,7 @@ void Video::ffwPressed()
 {
     if (!m_playing) return;
     Scene &scene = m_scene;
-    showPauseControl(scene);
+    scene.showPauseControl();
     scene.RewControl.X = scene.PagePanel.X + kRewOffset;
     player->step();
     player->play();

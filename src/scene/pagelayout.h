@@ -4,8 +4,6 @@
 // on the view, the video controls and the launcher share.
 #include "scene/sceneitem.h"
 
-class Scene;
-
 // The page counts as standing open once its window's X is at least this; the
 // feature picture counts as in place from the same X.
 inline constexpr int kPageOpenX = 30;
@@ -47,13 +45,6 @@ inline constexpr int kCaptionAboveMiddle = 5;
 inline constexpr int kListMarkerDX = 16;
 inline constexpr int kTopMarkerAbove = 15;
 inline constexpr int kBottomMarkerInto = 2;
-
-// Play and pause take turns at their place on the control bar: one stands
-// there, the other is parked.
-// Pause shown (a video plays), play parked.
-void showPauseControl(Scene &scene);
-// Play shown, pause parked.
-void showPlayControl(Scene &scene);
 
 // What the pointer hovers besides a sprite: the action buttons 0-7, or one of
 // these.

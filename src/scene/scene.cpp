@@ -318,3 +318,15 @@ void Scene::placePage()
     place(ListBottomMarker, kHiddenX, 55);
     place(StopControl, 0, 0);
 }
+
+void Scene::showPauseControl()
+{
+    PlayControl.X = kHiddenX;
+    PauseControl.X = PagePanel.X + kPauseOffset;
+}
+
+void Scene::showPlayControl()
+{
+    PauseControl.X = kHiddenX;
+    PlayControl.X = PagePanel.X + kPlayOffset;
+}

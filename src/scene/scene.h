@@ -38,6 +38,12 @@ public:
     // empty without a message (the view then shows its plain fill).
     void loadGridIfPresent();
 
+    // Play and pause take turns at their place on the control bar: one
+    // stands there, the other is parked. Pause shown (a video plays), play
+    // parked; or play shown, pause parked.
+    void showPauseControl();
+    void showPlayControl();
+
     ::ImageList spritePictures{kMaxFeatures, qRgb(0, 0, 0), true};
     ::ImageList hoverPictures{kMaxFeatures, qRgb(0, 0, 0), true};
     ::ImageList sectionHeaderPictures{10, qRgb(255, 255, 255), true};
