@@ -3,6 +3,7 @@
 // server, or a new server.
 #include "platform/desktop/discdrive.h"
 
+#include "platform/base/xdgfolders.h"
 #include "platform/desktop/discserverfolder.h"
 #include "platform/disc/discdriveprotocol.h"
 #include "platform/disc/discexport.h"
@@ -387,9 +388,8 @@ QString DiscDriveUnavailable()
 
 QString DiscDrivesRoot()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
-        return runtime + QStringLiteral("/qrax");
+    const QString runtime = xdgFolder(XdgFolder::Runtime);
+    if (!runtime.isEmpty()) return runtime + QStringLiteral("/qrax");
     return QStringLiteral("/tmp/qrax-%1").arg(getuid());
 }
 

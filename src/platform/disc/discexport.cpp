@@ -1,5 +1,7 @@
 #include "platform/disc/discexport.h"
 
+#include "platform/base/xdgfolders.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -431,10 +433,7 @@ QString FolderDiscId(const QString &folder)
 
 QString ImageCacheRoot()
 {
-    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
-        cache = QDir::homePath() + QStringLiteral("/.cache");
-    return cache + QStringLiteral("/qrax");
+    return xdgFolder(XdgFolder::Cache) + QStringLiteral("/qrax");
 }
 
 ImageCopyPlan PlanImageCopy(const DiscFileSystem &disc, const QString &name,
