@@ -6,7 +6,7 @@
 #include "platform/base/xdgfolders.h"
 #include "platform/desktop/discserverfolder.h"
 #include "platform/disc/discdriveprotocol.h"
-#include "platform/disc/discexport.h"
+#include "platform/disc/discid.h"
 
 #include <QCoreApplication>
 #include <QDir>

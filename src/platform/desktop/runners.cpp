@@ -1,7 +1,7 @@
 #include "platform/desktop/runners.h"
 
 #include "platform/base/xdgfolders.h"
-#include "platform/disc/discexport.h"
+#include "platform/disc/discid.h"
 
 #include <QDir>
 #include <QFile>
