@@ -5,6 +5,7 @@
 // the same as from the folder the image was made of.
 #include "common/desktopshellrecorder.h"
 #include "common/files.h"
+#include "common/recordingreporter.h"
 #include "common/testpaths.h"
 #include "common/testutil.h"
 #include "data/controllist.h"

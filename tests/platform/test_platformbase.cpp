@@ -1,3 +1,4 @@
+#include "common/recordingreporter.h"
 #include "common/testutil.h"
 #include "platform/base/errors.h"
 #include "platform/base/xdgfolders.h"
