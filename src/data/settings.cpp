@@ -3,16 +3,15 @@
 #include "data/discfiles.h"
 #include "data/featurekeys.h"
 
+#include "platform/base/xdgfolders.h"
 #include "platform/disc/discpath.h"
-#include <QDir>
 
 #include <algorithm>
 
 QStringList SettingsOverrideFiles()
 {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config");
-    return {config + QStringLiteral("/qrax/qrax.tmp"), QStringLiteral("/etc/qrax/qrax.tmp")};
+    return {xdgFolder(XdgFolder::Config) + QStringLiteral("/qrax/qrax.tmp"),
+            QStringLiteral("/etc/qrax/qrax.tmp")};
 }
 
 QString SettingsFile()

@@ -3,6 +3,8 @@
 #include "app/splashwindow.h"
 #include "app/windowset.h"
 #include "common/privatetimer.h"
+#include "common/recordingreporter.h"
+#include "common/scenefiles.h"
 #include "common/testutil.h"
 #include "dialogs/creditswindow.h"
 #include "dialogs/settingswindow.h"

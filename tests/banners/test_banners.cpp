@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "banners/links.h"
+#include "common/recordingreporter.h"
 #include "common/recordingshell.h"
 #include "common/testutil.h"
 #include "data/bannerentries.h"

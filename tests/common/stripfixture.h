@@ -4,6 +4,7 @@
 // background, both page window pictures and the title banners.
 #include "app/mainwindow.h"
 #include "common/disclines.h"
+#include "common/recordingreporter.h"
 #include "common/testutil.h"
 
 #include <memory>

@@ -1,12 +1,10 @@
 #pragma once
 // Shared helpers of the tests: a fixture disc in a temporary folder that is
-// the working directory while it lives, and a recording error reporter.
+// the working directory while it lives, the working folder, special files,
+// raised errors, black and lit pixels. (The scene's files are in
+// scenefiles.h, the recording error reporter in recordingreporter.h.)
 #include "common/disclines.h"
-#include "data/discfiles.h"
-#include "data/scenepictures.h"
-#include "data/settings.h"
 #include "platform/base/errors.h"
-#include "platform/desktop/errorreporter.h"
 #include "platform/disc/discpath.h"
 
 #include <QDir>
@@ -76,56 +74,6 @@ public:
 private:
     QString m_previous;
     QTemporaryDir m_dir;
-};
-
-// Writes every picture the scene set-up loads (small plain bitmaps, for
-// features 0..26) and one-entry banner control files into the disc in the
-// working directory (into folders already there in any letter case), leaving
-// files that are already there alone, and adds the placement
-// keys "*xmethod", "*ymethod" and "*bgymethod" to the end of an existing
-// Engine/Control/Ctr.txt that lacks them. For tests whose disc is about
-// something else but whose main window loads the whole scene.
-inline void writeSceneFiles()
-{
-    const QStringList pictures = ScenePictureFiles(kMaxFeatures, true);
-    QImage img(8, 8, QImage::Format_RGB32);
-    img.fill(qRgb(40, 80, 120));
-    DiscPath::clearCache();
-    for (const QString &name : pictures) {
-        const QString file = DiscPath::resolve(name);
-        if (QFileInfo::exists(file)) continue;
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        if (!img.save(file, "BMP")) qFatal("cannot write fixture %s", qPrintable(file));
-    }
-    for (int k = 1; k <= 3; ++k) {
-        const QString file = DiscPath::resolve(BannerFile(k));
-        if (QFileInfo::exists(file)) continue;
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write fixture %s", qPrintable(file));
-        f.write("*1\r\nnone.gif\r\nhttp://www.banner.example/\r\n");
-    }
-    QFile ctr(DiscPath::resolve(QLatin1String(kControlFile)));
-    if (ctr.open(QIODevice::ReadWrite)) {
-        const QByteArray text = ctr.readAll().toLower();
-        ctr.seek(ctr.size());
-        if (!text.isEmpty() && !text.endsWith('\n')) ctr.write("\r\n");
-        for (const char *key : {"*xmethod", "*ymethod", "*bgymethod"})
-            if (!text.contains(QByteArray(key) + "\r") && !text.contains(QByteArray(key) + "\n"))
-                ctr.write(QByteArray(key) + "\r\n0\r\n");
-    }
-    DiscPath::clearCache();
-}
-
-class RecordingReporter : public ErrorReporter {
-public:
-    RecordingReporter() : m_old(SetErrorReporter(this)) {}
-    ~RecordingReporter() override { SetErrorReporter(m_old); }
-    void show(const QString &text) override { messages << text; }
-    QStringList messages;
-
-private:
-    ErrorReporter *m_old;
 };
 
 // The black 320x240 panel the page shows videos in.

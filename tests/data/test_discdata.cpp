@@ -1,3 +1,4 @@
+#include "common/recordingreporter.h"
 #include "common/testutil.h"
 #include "data/catalogue.h"
 #include "data/settings.h"

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "common/golden.h"
+#include "common/recordingreporter.h"
 #include "common/scenedisc.h"
 #include "data/random.h"
 #include "scene/pagelayout.h"

@@ -4,7 +4,9 @@
 // launcher window.
 #include "app/windowset.h"
 #include "common/fakemediaplayer.h"
+#include "common/recordingreporter.h"
 #include "common/recordingshell.h"
+#include "common/scenefiles.h"
 #include "common/stripfixture.h"
 #include "page/launcherwindow.h"
 

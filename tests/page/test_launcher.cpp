@@ -1,5 +1,7 @@
 #include "app/windowset.h"
+#include "common/recordingreporter.h"
 #include "common/recordingshell.h"
+#include "common/scenefiles.h"
 #include "common/stripfixture.h"
 #include "common/testpaths.h"
 #include "data/launchergeometry.h"

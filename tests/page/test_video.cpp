@@ -6,6 +6,8 @@
 #include "common/fakemediaplayer.h"
 #include "common/fakesound.h"
 #include "common/privatetimer.h"
+#include "common/recordingreporter.h"
+#include "common/scenefiles.h"
 #include "common/stripfixture.h"
 #include "common/testpaths.h"
 #include "sound/musicoutput.h"

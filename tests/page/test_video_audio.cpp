@@ -8,6 +8,7 @@
 // is skipped.
 #include "app/mainwindow.h"
 #include "app/windowset.h"
+#include "common/recordingreporter.h"
 #include "common/testpaths.h"
 #include "common/testutil.h"
 #include "platform/media/mediaplayer.h"

@@ -1,5 +1,7 @@
+#include "common/recordingreporter.h"
 #include "common/testutil.h"
 #include "platform/base/errors.h"
+#include "platform/base/xdgfolders.h"
 #include "platform/desktop/application.h"
 #include "platform/desktop/errorreporter.h"
 #include "platform/disc/discpath.h"
@@ -19,6 +21,8 @@ private slots:
     void resolveIgnoresCase();
     void exactMatchComesFirst();
     void readOnlyUpperCaseDisc();
+    void xdgFolders_data();
+    void xdgFolders();
     void errorBoxText_data();
     void errorBoxText();
     void guardedHandlerReportsOnce();
@@ -78,6 +82,56 @@ void TestPlatformBase::readOnlyUpperCaseDisc()
     QVERIFY(DiscPath::fileExists("Database\\Control\\featur0.txt"));
     QFile::setPermissions(disc.path() + "/DATABASE/CONTROL",
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestPlatformBase::xdgFolders_data()
+{
+    QTest::addColumn<XdgFolder>("which");
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("value"); // empty: unset
+    QTest::addColumn<QString>("folder");   // "~" for the home folder
+    QTest::newRow("config set") << XdgFolder::Config << QByteArray("XDG_CONFIG_HOME")
+                                << QByteArray("/x/conf") << "/x/conf";
+    QTest::newRow("config relative")
+        << XdgFolder::Config << QByteArray("XDG_CONFIG_HOME") << QByteArray("conf") << "~/.config";
+    QTest::newRow("data unset") << XdgFolder::Data << QByteArray("XDG_DATA_HOME") << QByteArray()
+                                << "~/.local/share";
+    QTest::newRow("cache set") << XdgFolder::Cache << QByteArray("XDG_CACHE_HOME")
+                               << QByteArray("/x/cache") << "/x/cache";
+    QTest::newRow("cache unset") << XdgFolder::Cache << QByteArray("XDG_CACHE_HOME") << QByteArray()
+                                 << "~/.cache";
+    QTest::newRow("state set") << XdgFolder::State << QByteArray("XDG_STATE_HOME")
+                               << QByteArray("/x/state") << "/x/state";
+    QTest::newRow("state relative") << XdgFolder::State << QByteArray("XDG_STATE_HOME")
+                                    << QByteArray("./state") << "~/.local/state";
+    QTest::newRow("state unset") << XdgFolder::State << QByteArray("XDG_STATE_HOME") << QByteArray()
+                                 << "~/.local/state";
+    QTest::newRow("runtime set") << XdgFolder::Runtime << QByteArray("XDG_RUNTIME_DIR")
+                                 << QByteArray("/run/user/7") << "/run/user/7";
+    QTest::newRow("runtime relative has no default")
+        << XdgFolder::Runtime << QByteArray("XDG_RUNTIME_DIR") << QByteArray("run") << "";
+    QTest::newRow("runtime unset has no default")
+        << XdgFolder::Runtime << QByteArray("XDG_RUNTIME_DIR") << QByteArray() << "";
+}
+
+void TestPlatformBase::xdgFolders()
+{
+    QFETCH(XdgFolder, which);
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, folder);
+    const bool wasSet = qEnvironmentVariableIsSet(variable.constData());
+    const QByteArray old = qgetenv(variable.constData());
+    if (value.isEmpty())
+        qunsetenv(variable.constData());
+    else
+        qputenv(variable.constData(), value);
+    const QString got = xdgFolder(which);
+    if (wasSet)
+        qputenv(variable.constData(), old);
+    else
+        qunsetenv(variable.constData());
+    QCOMPARE(got, folder.replace(QLatin1Char('~'), QDir::homePath()));
 }
 
 void TestPlatformBase::errorBoxText_data()

@@ -1,4 +1,5 @@
 #include "common/desktopshellrecorder.h"
+#include "common/recordingreporter.h"
 #include "common/testutil.h"
 #include "platform/desktop/discdrive.h"
 #include "platform/desktop/runners.h"

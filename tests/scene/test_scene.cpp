@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "common/recordingreporter.h"
 #include "common/scenedisc.h"
 #include "data/random.h"
 #include "data/scenepictures.h"

@@ -3,6 +3,7 @@
 #include "common/fakemediaplayer.h"
 #include "common/fakesound.h"
 #include "common/privatetimer.h"
+#include "common/recordingreporter.h"
 #include "common/testutil.h"
 #include "sound/musicoutput.h"
 

@@ -5,6 +5,8 @@
 // exit codes.
 #include "app/mainwindow.h"
 #include "checker.h"
+#include "common/recordingreporter.h"
+#include "common/scenefiles.h"
 #include "common/testpaths.h"
 #include "common/testutil.h"
 #include "data/random.h"

@@ -3,7 +3,8 @@
 // windows go on drawing meanwhile. When it takes longer than a moment, a
 // small window over the active one shows the file and how far the copy has
 // come, with "Cancel".
-#include "platform/disc/discexport.h"
+#include "platform/disc/copyprogress.h"
+#include "platform/disc/imagecopyplan.h"
 
 #include <functional>
 

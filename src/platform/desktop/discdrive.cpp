@@ -3,9 +3,10 @@
 // server, or a new server.
 #include "platform/desktop/discdrive.h"
 
+#include "platform/base/xdgfolders.h"
 #include "platform/desktop/discserverfolder.h"
 #include "platform/disc/discdriveprotocol.h"
-#include "platform/disc/discexport.h"
+#include "platform/disc/discid.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -236,17 +237,11 @@ QString lastLogLine(const QString &log)
     return QString::fromLocal8Bit(lines.last().trimmed());
 }
 
-// Starts a server that runs the command, in a session of its own and not
-// as a child of this program (it outlives it), and waits for its word.
-DiscDriveRun startServer(const DiscDriveDisc &disc, const DiscDrivePlace &place,
-                         const DiscDriveCommand &command, const Deadline &deadline)
+// The server's command line: the disc, its places, the label, what to wait
+// for and the command to run.
+QList<QByteArray> serverArguments(const QString &server, const DiscDriveDisc &disc,
+                                  const DiscDrivePlace &place, const DiscDriveCommand &command)
 {
-    DiscDriveRun run;
-    const QString server = DiscServerProgram();
-    if (server.isEmpty()) {
-        run.error = QStringLiteral("The disc server qrax-discfs is not installed.");
-        return run;
-    }
     QList<QByteArray> args{QFile::encodeName(server)};
     const auto add = [&args](const QStringList &list) {
         for (const QString &a : list)
@@ -266,26 +261,19 @@ DiscDriveRun startServer(const DiscDriveDisc &disc, const DiscDrivePlace &place,
     }
     add({QStringLiteral("--run"), command.workingFolder, QStringLiteral("--"), command.program});
     add(command.arguments);
-    QList<QByteArray> environment;
-    for (const QString &variable : command.environment)
-        environment.append(QFile::encodeName(variable));
-    const std::vector<char *> argv = ExecPointers(args);
-    const std::vector<char *> envp = ExecPointers(environment);
+    return args;
+}
 
-    // The log takes what the server says before it is ready (the FUSE
-    // library's own words); it is new for each server.
-    Fd log(open(QFile::encodeName(place.log).constData(),
-                O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600));
-    Fd null(open("/dev/null", O_RDWR | O_CLOEXEC));
-    int ready[2], pid[2];
-    if (log.get() < 0 || null.get() < 0 || pipe2(ready, O_CLOEXEC) != 0) {
-        run.error = QStringLiteral("The disc server cannot be started (%1).").arg(systemError());
-        return run;
-    }
-    Fd readyRead(ready[0]), readyWrite(ready[1]);
+// Starts argv in a session of its own and not as a child of this program
+// (it outlives it), reading from `in` and writing to `out` and `err`: its
+// pid, or -1 with the sentence in *error.
+pid_t startDetached(const std::vector<char *> &argv, const std::vector<char *> &envp, int in,
+                    int out, int err, QString *error)
+{
+    int pid[2];
     if (pipe2(pid, O_CLOEXEC) != 0) {
-        run.error = QStringLiteral("The disc server cannot be started (%1).").arg(systemError());
-        return run;
+        *error = QStringLiteral("The disc server cannot be started (%1).").arg(systemError());
+        return -1;
     }
     Fd pidRead(pid[0]), pidWrite(pid[1]);
 
@@ -299,9 +287,9 @@ DiscDriveRun startServer(const DiscDriveDisc &disc, const DiscDrivePlace &place,
             sigset_t none;
             sigemptyset(&none);
             sigprocmask(SIG_SETMASK, &none, nullptr);
-            dup2(null.get(), 0);
-            dup2(readyWrite.get(), 1);
-            dup2(log.get(), 2);
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(err, 2);
             if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0)
                 for (int fd = 3; fd < 1024; ++fd)
                     fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -313,23 +301,31 @@ DiscDriveRun startServer(const DiscDriveDisc &disc, const DiscDrivePlace &place,
         _exit(0);
     }
     if (child < 0) {
-        run.error = QStringLiteral("The disc server cannot be started (%1).").arg(systemError());
-        return run;
+        *error = QStringLiteral("The disc server cannot be started (%1).").arg(systemError());
+        return -1;
     }
-    readyWrite.reset();
     pidWrite.reset();
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
     pid_t serverPid = -1;
     if (read(pidRead.get(), &serverPid, sizeof serverPid) != ssize_t(sizeof serverPid) ||
         serverPid <= 0) {
-        run.error = QStringLiteral("The disc server cannot be started.");
-        return run;
+        *error = QStringLiteral("The disc server cannot be started.");
+        return -1;
     }
+    return serverPid;
+}
 
+// Waits for the server's word on `ready`: "ready" once the disc is mounted
+// and the command started, or "error: " and why not; a server that ends
+// without a word is named by the last line of its log.
+DiscDriveRun serverWord(int ready, pid_t serverPid, const DiscDrivePlace &place,
+                        const Deadline &deadline)
+{
+    DiscDriveRun run;
     QByteArray line;
     while (!line.contains('\n')) {
-        if (!waitFor(readyRead.get(), POLLIN, deadline)) {
+        if (!waitFor(ready, POLLIN, deadline)) {
             kill(serverPid, SIGTERM);
             run.error = QStringLiteral("The disc server did not get the disc ready in time "
                                        "(its log: %1).")
@@ -337,7 +333,7 @@ DiscDriveRun startServer(const DiscDriveDisc &disc, const DiscDrivePlace &place,
             return run;
         }
         char chunk[1024];
-        const ssize_t n = read(readyRead.get(), chunk, sizeof chunk);
+        const ssize_t n = read(ready, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         line.append(chunk, n);
@@ -359,6 +355,41 @@ DiscDriveRun startServer(const DiscDriveDisc &disc, const DiscDrivePlace &place,
             ? QStringLiteral("The disc server ended before the disc was ready.")
             : QStringLiteral("The disc server ended before the disc was ready: %1").arg(said);
     return run;
+}
+
+// Starts a server that runs the command and waits for its word.
+DiscDriveRun startServer(const DiscDriveDisc &disc, const DiscDrivePlace &place,
+                         const DiscDriveCommand &command, const Deadline &deadline)
+{
+    DiscDriveRun run;
+    const QString server = DiscServerProgram();
+    if (server.isEmpty()) {
+        run.error = QStringLiteral("The disc server qrax-discfs is not installed.");
+        return run;
+    }
+    const QList<QByteArray> args = serverArguments(server, disc, place, command);
+    QList<QByteArray> environment;
+    for (const QString &variable : command.environment)
+        environment.append(QFile::encodeName(variable));
+    const std::vector<char *> argv = ExecPointers(args);
+    const std::vector<char *> envp = ExecPointers(environment);
+
+    // The log takes what the server says before it is ready (the FUSE
+    // library's own words); it is new for each server.
+    Fd log(open(QFile::encodeName(place.log).constData(),
+                O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600));
+    Fd null(open("/dev/null", O_RDWR | O_CLOEXEC));
+    int ready[2];
+    if (log.get() < 0 || null.get() < 0 || pipe2(ready, O_CLOEXEC) != 0) {
+        run.error = QStringLiteral("The disc server cannot be started (%1).").arg(systemError());
+        return run;
+    }
+    Fd readyRead(ready[0]), readyWrite(ready[1]);
+    const pid_t serverPid =
+        startDetached(argv, envp, null.get(), readyWrite.get(), log.get(), &run.error);
+    if (serverPid < 0) return run;
+    readyWrite.reset();
+    return serverWord(readyRead.get(), serverPid, place, deadline);
 }
 } // namespace
 
@@ -387,9 +418,8 @@ QString DiscDriveUnavailable()
 
 QString DiscDrivesRoot()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime))
-        return runtime + QStringLiteral("/qrax");
+    const QString runtime = xdgFolder(XdgFolder::Runtime);
+    if (!runtime.isEmpty()) return runtime + QStringLiteral("/qrax");
     return QStringLiteral("/tmp/qrax-%1").arg(getuid());
 }
 

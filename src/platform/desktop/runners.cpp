@@ -1,6 +1,7 @@
 #include "platform/desktop/runners.h"
 
-#include "platform/disc/discexport.h"
+#include "platform/base/xdgfolders.h"
+#include "platform/disc/discid.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,17 +107,9 @@ RunnerCall WineCall(const QString &programFile)
     return {{info.absoluteFilePath()}, info.absolutePath(), {}};
 }
 
-QString DataFolder()
-{
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty() || !QDir::isAbsolutePath(data))
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    return data;
-}
-
 QString DosDrivesRoot()
 {
-    return DataFolder() + QStringLiteral("/qrax/dos");
+    return xdgFolder(XdgFolder::Data) + QStringLiteral("/qrax/dos");
 }
 
 QString DosDriveFolder(const QString &imageId, const QString &discFolder)

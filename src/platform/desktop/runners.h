@@ -39,9 +39,7 @@ RunnerCall DosBoxCall(const DosDisc &disc, const QStringList &dosPath, const QSt
 // own folder in the user's Wine prefix.
 RunnerCall WineCall(const QString &programFile);
 
-// $XDG_DATA_HOME, or ~/.local/share when it is not set to an absolute path.
-QString DataFolder();
-// DataFolder()/qrax/dos: the C: drives.
+// $XDG_DATA_HOME/qrax/dos (xdgFolder): the C: drives.
 QString DosDrivesRoot();
 // The C: drive kept for one disc: DosDrivesRoot()/<disc id>, where the id is
 // the image's id, or for a folder disc its name and a hash of its path.

@@ -3,8 +3,8 @@
 #include "platform/desktop/copywindow.h"
 #include "platform/desktop/discdrive.h"
 #include "platform/desktop/errorreporter.h"
-#include "platform/disc/discexport.h"
 #include "platform/disc/discpath.h"
+#include "platform/disc/imagecopy.h"
 
 #include <QCoreApplication>
 #include <QDir>

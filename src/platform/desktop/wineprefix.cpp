@@ -1,6 +1,6 @@
 #include "platform/desktop/wineprefix.h"
 
-#include "platform/desktop/runners.h"
+#include "platform/base/xdgfolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,7 @@ QByteArray unescaped(const QByteArray &field)
 
 QString WinePrefixFolder()
 {
-    return DataFolder() + QStringLiteral("/qrax/wine");
+    return xdgFolder(XdgFolder::Data) + QStringLiteral("/qrax/wine");
 }
 
 QStringList WineEnvironment(const QString &prefix)

@@ -2,8 +2,8 @@
 // The image disc: the ISO 9660 tree of the data track, files served from its
 // sectors through a small per-file sector cache.
 #include "platform/disc/cuesheet.h"
-#include "platform/disc/discexport.h"
 #include "platform/disc/discfilesystem.h"
+#include "platform/disc/discid.h"
 #include "platform/disc/discpath.h"
 #include "platform/disc/isotree.h"
 #include "platform/disc/sectorsource.h"

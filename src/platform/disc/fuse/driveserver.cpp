@@ -187,34 +187,14 @@ int DriveServer::run(const DriveCommand *first, std::function<void()> ready,
     bool stop = false;
     while (!stop) {
         if (m_isReady && mayEnd()) break;
-        std::vector<pollfd> fds;
-        fds.push_back({m_signalFd, POLLIN, 0});
-        fds.push_back({m_mount.fd(), POLLIN, 0});
-        fds.push_back({m_listenFd, POLLIN, 0});
-        for (const Connection &c : m_connections)
-            fds.push_back({c.fd, POLLIN, 0});
-        for (const Start &s : m_starts)
-            fds.push_back({s.statusFd, POLLIN, 0});
-        int timeout = m_lockBusy ? kLockRetryMs : -1;
-        const qint64 now = nowMs();
-        for (const Connection &c : m_connections) {
-            const int left = int(std::max<qint64>(0, c.deadline - now));
-            timeout = timeout < 0 ? left : std::min(timeout, left);
-        }
+        int timeout = -1;
+        std::vector<pollfd> fds = pollSet(&timeout);
         if (poll(fds.data(), nfds_t(fds.size()), timeout) < 0 && errno != EINTR) {
             log("poll failed: %s", strerror(errno));
             status = 1;
             break;
         }
-        if (fds[0].revents & POLLIN) {
-            signalfd_siginfo info;
-            while (::read(m_signalFd, &info, sizeof info) == ssize_t(sizeof info)) {
-                if (info.ssi_signo == SIGCHLD) continue;
-                log("stopped by signal %u", info.ssi_signo);
-                stop = true;
-            }
-            reap();
-        }
+        if (fds[0].revents & POLLIN) stop = takeSignals();
         if (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL) ||
             ((fds[1].revents & POLLIN) && !m_mount.serve())) {
             log("the mount has ended");
@@ -223,32 +203,8 @@ int DriveServer::run(const DriveCommand *first, std::function<void()> ready,
             break;
         }
         if (fds[2].revents & POLLIN) accept();
-        // Connections and starts are handled by their fd, as the vectors
-        // change beneath: each is looked up again.
-        std::vector<int> readable;
-        for (size_t i = 3; i < fds.size(); ++i)
-            if (fds[i].revents) readable.push_back(fds[i].fd);
-        for (int fd : readable) {
-            const auto connection = std::find_if(m_connections.begin(), m_connections.end(),
-                                                 [fd](const Connection &c) { return c.fd == fd; });
-            if (connection != m_connections.end()) {
-                receive(*connection);
-                continue;
-            }
-            const auto start = std::find_if(m_starts.begin(), m_starts.end(),
-                                            [fd](const Start &s) { return s.statusFd == fd; });
-            if (start != m_starts.end()) finishStart(*start);
-        }
-        // Finished connections are marked with fd -1; late ones are dropped.
-        const qint64 later = nowMs();
-        for (Connection &c : m_connections)
-            if (c.fd >= 0 && c.deadline <= later) {
-                log("a request came too slowly");
-                ::close(c.fd);
-                c.fd = -1;
-            }
-        std::erase_if(m_connections, [](const Connection &c) { return c.fd < 0; });
-        std::erase_if(m_starts, [](const Start &s) { return s.statusFd < 0; });
+        serveReadable(fds);
+        dropFinished();
         if (m_failedFirst) {
             status = 1;
             break;
@@ -256,6 +212,72 @@ int DriveServer::run(const DriveCommand *first, std::function<void()> ready,
     }
     close();
     return status;
+}
+
+std::vector<pollfd> DriveServer::pollSet(int *timeout) const
+{
+    std::vector<pollfd> fds;
+    fds.push_back({m_signalFd, POLLIN, 0});
+    fds.push_back({m_mount.fd(), POLLIN, 0});
+    fds.push_back({m_listenFd, POLLIN, 0});
+    for (const Connection &c : m_connections)
+        fds.push_back({c.fd, POLLIN, 0});
+    for (const Start &s : m_starts)
+        fds.push_back({s.statusFd, POLLIN, 0});
+    *timeout = m_lockBusy ? kLockRetryMs : -1;
+    const qint64 now = nowMs();
+    for (const Connection &c : m_connections) {
+        const int left = int(std::max<qint64>(0, c.deadline - now));
+        *timeout = *timeout < 0 ? left : std::min(*timeout, left);
+    }
+    return fds;
+}
+
+bool DriveServer::takeSignals()
+{
+    bool stop = false;
+    signalfd_siginfo info;
+    while (::read(m_signalFd, &info, sizeof info) == ssize_t(sizeof info)) {
+        if (info.ssi_signo == SIGCHLD) continue;
+        log("stopped by signal %u", info.ssi_signo);
+        stop = true;
+    }
+    reap();
+    return stop;
+}
+
+void DriveServer::serveReadable(const std::vector<pollfd> &fds)
+{
+    // Connections and starts are handled by their fd, as the vectors
+    // change beneath: each is looked up again.
+    std::vector<int> readable;
+    for (size_t i = 3; i < fds.size(); ++i)
+        if (fds[i].revents) readable.push_back(fds[i].fd);
+    for (int fd : readable) {
+        const auto connection = std::find_if(m_connections.begin(), m_connections.end(),
+                                             [fd](const Connection &c) { return c.fd == fd; });
+        if (connection != m_connections.end()) {
+            receive(*connection);
+            continue;
+        }
+        const auto start = std::find_if(m_starts.begin(), m_starts.end(),
+                                        [fd](const Start &s) { return s.statusFd == fd; });
+        if (start != m_starts.end()) finishStart(*start);
+    }
+}
+
+void DriveServer::dropFinished()
+{
+    // Finished connections are marked with fd -1; late ones are dropped.
+    const qint64 later = nowMs();
+    for (Connection &c : m_connections)
+        if (c.fd >= 0 && c.deadline <= later) {
+            log("a request came too slowly");
+            ::close(c.fd);
+            c.fd = -1;
+        }
+    std::erase_if(m_connections, [](const Connection &c) { return c.fd < 0; });
+    std::erase_if(m_starts, [](const Start &s) { return s.statusFd < 0; });
 }
 
 bool DriveServer::startCommand(const DriveCommand &command, int clientFd, QByteArray *reason)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <poll.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -57,6 +58,17 @@ private:
         QByteArray folder;
     };
 
+    // The loop's descriptors: the signals, the mount, the socket (in that
+    // order), then the connections and the starts; and how long poll() may
+    // wait (-1: for ever).
+    std::vector<pollfd> pollSet(int *timeout) const;
+    // Reads the signals and reaps the children that ended; true when a
+    // signal ends the server.
+    bool takeSignals();
+    void serveReadable(const std::vector<pollfd> &fds);
+    // Drops the connections answered and those whose request came too
+    // slowly, and the starts finished.
+    void dropFinished();
     bool startCommand(const DriveCommand &command, int clientFd, QByteArray *reason);
     void startWait();
     void reap();
