@@ -5,7 +5,7 @@
 #include "platform/disc/discfilesystem.h"
 #include "platform/disc/discid.h"
 #include "platform/disc/discpath.h"
-#include "platform/disc/isotree.h"
+#include "platform/disc/isotreereader.h"
 #include "platform/disc/sectorsource.h"
 
 #include <QCryptographicHash>

@@ -1,18 +1,16 @@
 #pragma once
-// The ISO 9660 file tree of a data track, read through libisofs and kept as
-// plain values, so that nothing of libisofs outlives the reading. Each node
-// has its shown name (Joliet when the disc has Joliet, unless Joliet cut a
+// The ISO 9660 file tree of a data track (isotreereader reads it through
+// libisofs), kept as plain values, so that nothing of libisofs outlives the
+// reading. Each node has its shown name (Joliet when the disc has Joliet, unless Joliet cut a
 // longer Rock Ridge name; else Rock Ridge; else the ISO 9660 name) and the
 // other names it may be looked up by (Rock Ridge or Joliet, then the 8.3
 // name), all without ";1" and a trailing dot; the ISO 9660 name, which DOS
 // reads, is also kept apart. Files keep the sectors they lie in; whether a
 // file may be run comes from Rock Ridge.
-#include "platform/disc/sectorsource.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <vector>
 
 struct IsoExtent {
@@ -40,10 +38,6 @@ struct IsoTree {
     // name one folder's extent, in the tree kept.
     int repeatedFolders = 0;
 };
-
-// Reads the tree; none, with libisofs's reason in *error, when the track
-// holds no file system libisofs can read.
-std::optional<IsoTree> ReadIsoTree(const SectorSource &source, QString *error);
 
 // A name as looked up: without ";<digits>" versions and trailing dots (a name
 // they would leave empty stays as it is).
