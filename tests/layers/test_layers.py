@@ -12,6 +12,10 @@ target links a library built from it or from a folder that may include it,
 or builds a file of that folder itself; so a test cannot reach past the
 layer it links.
 
+Last, no files of src/ and tools/ depend on each other in a circle: a file
+and its header count as one (x.h and x.cpp), and one depends on another
+when either of its files includes the other's header. Nor do their folders.
+
     test_layers.py SOURCE_DIR RULES_FILE TARGETS_FILE
     test_layers.py --self-test     (the checker on made-up trees)
 
@@ -75,6 +79,73 @@ def check(source_dir, rules):
                 if target not in may:
                     problems.append(f'{folder}/{name}: includes "{include}" ({target} is not below {folder})')
     return problems
+
+
+def resolve_include(source_dir, including, include):
+    """The file a quoted include of `including` names (both relative to
+    source_dir), or None for one of the build's own or outside the tree."""
+    for base in (os.path.dirname(including), 'src', including.split('/')[0]):
+        candidate = os.path.normpath(os.path.join(base, include))
+        if os.path.isfile(os.path.join(source_dir, candidate)):
+            return candidate
+    return None
+
+
+def circles(graph):
+    """The groups of two or more nodes of `graph` ({node: set of nodes}) that
+    reach one another, each sorted (Tarjan's strongly connected parts)."""
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(v):
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on_stack.add(v)
+        for w in graph.get(v, ()):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on_stack:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            part = []
+            while True:
+                w = stack.pop()
+                on_stack.discard(w)
+                part.append(w)
+                if w == v:
+                    break
+            if len(part) > 1:
+                found.append(sorted(part))
+
+    for v in sorted(graph):
+        if v not in index:
+            visit(v)
+    return found
+
+
+def check_circles(source_dir):
+    """Files (a header and its .cpp as one) and folders of src/ and tools/
+    that depend on each other in a circle, one line each."""
+    unit = lambda path: re.sub(r'\.(h|cpp|h\.in)$', '', path)
+    files = {}
+    for top in ('src', 'tools'):
+        for root, _, names in os.walk(os.path.join(source_dir, top)):
+            for name in names:
+                if name.endswith(CODE):
+                    rel = os.path.relpath(os.path.join(root, name), source_dir)
+                    with open(os.path.join(source_dir, rel), encoding='utf-8', errors='replace') as f:
+                        files[rel] = INCLUDE.findall(f.read())
+    units, folders = {}, {}
+    for rel, includes in files.items():
+        deps = units.setdefault(unit(rel), set())
+        for include in includes:
+            target = resolve_include(source_dir, rel, include)
+            if target and unit(target) != unit(rel):
+                deps.add(unit(target))
+                if os.path.dirname(target) != os.path.dirname(rel):
+                    folders.setdefault(os.path.dirname(rel), set()).add(os.path.dirname(target))
+    return ([f'files depend on each other in a circle: {" ".join(c)}' for c in circles(units)] +
+            [f'folders depend on each other in a circle: {" ".join(c)}' for c in circles(folders)])
 
 
 # The folders whose targets are checked by what they link.
@@ -237,6 +308,23 @@ def self_test():
         ('#include "w/w.h"\n', False, 'liba', 1),
         ('#include "made/by/build.h"\n', False, 'liba', 1),
     ]
+    circle_cases = [
+        # (files, expected number of circles)
+        ({'src/a/x.h': '', 'src/a/x.cpp': '#include "a/y.h"\n', 'src/a/y.h': '',
+          'src/a/y.cpp': '#include "a/x.h"\n'}, 1),
+        ({'src/a/x.h': '', 'src/a/x.cpp': '#include "x.h"\n#include "a/y.h"\n', 'src/a/y.h': '',
+          'src/a/y.cpp': '#include "y.h"\n'}, 0),
+        ({'src/a/x.h': '#include "b/y.h"\n', 'src/b/y.h': '', 'src/b/z.cpp': '#include "a/x.h"\n'}, 1),
+        ({'tools/t/m.cpp': '#include "n.h"\n', 'tools/t/n.h': '', 'tools/t/n.cpp': '#include "m.h"\n',
+          'tools/t/m.h': ''}, 1),
+    ]
+    for i, (files, expected) in enumerate(circle_cases):
+        with tempfile.TemporaryDirectory() as top:
+            write_tree(top, files)
+            got = check_circles(top)
+            if len(got) != expected:
+                print(f'self-test circle case {i}: expected {expected} circles, got {got}')
+                failures += 1
     for i, (text, builds, links, expected) in enumerate(target_cases):
         with tempfile.TemporaryDirectory() as top:
             write_tree(top, dict(tree, **{'tests/t.cpp': text}))
@@ -263,7 +351,8 @@ def main():
         rules = read_rules(f.read())
     with open(targets_file) as f:
         targets = read_targets(f.read())
-    problems = check(source_dir, rules) + check_targets(source_dir, rules, targets)
+    problems = (check(source_dir, rules) + check_targets(source_dir, rules, targets) +
+                check_circles(source_dir))
     for p in problems:
         print(p)
     checked = sum(1 for t in targets.values() if is_checked(source_dir, t))
