@@ -153,9 +153,10 @@ void checkPages(CheckContext &c)
             continue;
         }
         checkKeyForms(c.findings, featureFile, name, FeatureFileKeys());
-        ControlList vahe{ControlList::Lenient};
-        vahe.setLines(featureFile.lines());
-        value(c.findings, vahe, name, kFeatureTitle);
+        // The title is read as the catalogue reads it: leniently.
+        ControlList lenient{ControlList::Lenient};
+        lenient.setLines(featureFile.lines());
+        value(c.findings, lenient, name, kFeatureTitle);
         checkPageKeys(c.findings, featureFile, name);
 
         bool listed = false;
