@@ -2,8 +2,8 @@
 // qrax [--help] [--version] [--scale N] [--fullscreen] [DISC]: starts the
 // front-end on the disc in DISC (default: the working directory).
 #include "app/commandline.h"
-#include "app/mainwindowsize.h"
 #include "app/windowset.h"
+#include "data/windowlayout.h"
 #include "platform/desktop/application.h"
 #include "platform/present/screenscale.h"
 

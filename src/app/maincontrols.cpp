@@ -23,38 +23,38 @@ void MainWindow::setLooks()
     client->setGeometry(0, 0, kMainWindowWidth, kMainWindowHeight);
     client->setAutoFillBackground(true);
     QPalette pal = client->palette();
-    pal.setColor(QPalette::Window, QColor(90, 90, 90));
+    pal.setColor(QPalette::Window, QColor(kClientColour));
     client->setPalette(pal);
 }
 
 void MainWindow::createControls()
 {
     leftBar = new QLabel(client);
-    leftBar->setGeometry(0, 0, 137, 497);
+    leftBar->setGeometry(kLeftBarRect);
     leftBar->setMouseTracking(true);
 
     stripView = new DrawSurface(kStripWidth, kStripHeight, client);
-    stripView->move(0, 80);
+    stripView->move(kStripViewAt);
     mainView = new DrawSurface(kViewWidth, kViewHeight, client);
-    mainView->move(121, 0);
+    mainView->move(kMainViewAt);
 
     bottomBar = new QLabel(client);
-    bottomBar->setGeometry(121, 440, 518, 40);
+    bottomBar->setGeometry(kBottomBarRect);
     bottomBar->setMouseTracking(true);
 
-    const auto makeLink = [this](const QString &text, int x) {
-        auto *label = new ClickLabel(text, client);
-        label->setFont(UiFont(12));
+    const auto makeLink = [this](const char *text, QPoint at) {
+        auto *label = new ClickLabel(QString::fromLatin1(text), client);
+        label->setFont(UiFont(kLinkFontPixels));
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, Qt::white);
         label->setPalette(pal);
         label->setAttribute(Qt::WA_TranslucentBackground);
-        label->move(x, 463);
+        label->move(at);
         label->adjustSize();
         return label;
     };
-    creditsLink = makeLink(QStringLiteral("CREDITS     "), 3);
-    settingsLink = makeLink(QStringLiteral("CONFIG"), 70);
+    creditsLink = makeLink(kCreditsLinkText, kCreditsLinkAt);
+    settingsLink = makeLink(kSettingsLinkText, kSettingsLinkAt);
     connect(creditsLink, &ClickLabel::clicked, this, &MainWindow::showCredits);
     connect(settingsLink, &ClickLabel::clicked, this, &MainWindow::showSettings);
 

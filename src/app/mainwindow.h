@@ -27,10 +27,10 @@
 // mainwindow.cpp: construction, the disc's load, activation and closing;
 // maincontrols.cpp: the window's looks and controls; fullscreen.cpp: full
 // screen and the design area's place.
-#include "app/mainwindowsize.h"
 #include "banners/banners.h"
 #include "data/catalogue.h"
 #include "data/settings.h"
+#include "data/windowlayout.h"
 #include "loop/frameloop.h"
 #include "loop/pointerinput.h"
 #include "page/launcher.h"

@@ -1,7 +1,7 @@
 #include "app/splashwindow.h"
 
-#include "app/mainwindowsize.h"
 #include "app/splashpicture.h"
+#include "data/windowlayout.h"
 #include "platform/base/timers.h"
 #include "platform/desktop/notask.h"
 

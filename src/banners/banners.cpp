@@ -3,6 +3,7 @@
 #include "banners/links.h"
 #include "banners/opentarget.h"
 #include "data/discfiles.h"
+#include "data/windowlayout.h"
 #include "platform/base/text.h"
 #include "platform/draw/frameplayer.h"
 #include "platform/draw/gifbanner.h"
@@ -15,20 +16,18 @@ Banners::~Banners() = default;
 
 void Banners::createControls(QWidget *window, QWidget *strip)
 {
-    const auto makeSlot = [this, window](int x, auto onClick) {
+    const auto makeSlot = [this, window](const QRect &place, auto onClick) {
         auto *view = new GifBanner(&m_clock, m_player.get(), window);
-        view->setGeometry(x, 445, 130, 30);
+        view->setGeometry(place);
         QObject::connect(view, &GifBanner::clicked, view, onClick);
         return view;
     };
-    const int slotX[4] = {0, 177, 314, 451};
     for (int k = 1; k <= 3; ++k)
-        bannerViews[k] = makeSlot(slotX[k], [this, k] { openBanner(k); });
+        bannerViews[k] = makeSlot(kBannerSlots[k - 1], [this, k] { openBanner(k); });
     // Shown only once the banners are set up.
     bannerViews[1]->setPainting(false);
 
-    magazineLink = makeSlot(0, [this] { openMagazine(); });
-    magazineLink->setGeometry(0, 23, 121, 58);
+    magazineLink = makeSlot(kMagazineLinkRect, [this] { openMagazine(); });
     magazineLink->setPainting(false);
     // The tab strip takes the clicks on the row where the two overlap.
     if (strip) magazineLink->stackUnder(strip);
@@ -63,7 +62,7 @@ void Banners::showBanners(const BannerSlots &counts, const BannerSlots &picks)
     }
 
     bannerViews[1]->setEndless(true);
-    bannerViews[1]->move(177, 445);
+    bannerViews[1]->move(kBannerSlots[0].topLeft());
     bannerViews[1]->setPainting(true);
 }
 

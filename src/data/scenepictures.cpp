@@ -100,6 +100,26 @@ PictureKey SpriteKey(const QByteArray &value)
     return {colour.has_value(), colour};
 }
 
+namespace {
+DrawKey keyed(DrawKey key, const PictureKey &value)
+{
+    if (value.transparent) key.transparent = *value.transparent;
+    if (value.colour) key.colour = *value.colour;
+    return key;
+}
+} // namespace
+
+DrawKey NormalSpritePictureKey(int n, const QByteArray &xpr)
+{
+    const bool startsKeyed = n > 4 && n != 9;
+    return keyed(DrawKey{startsKeyed, qRgb(0, 0, 0)}, NormalSpriteKey(xpr));
+}
+
+DrawKey SpritePictureKey(const QByteArray &value)
+{
+    return keyed(DrawKey{}, SpriteKey(value));
+}
+
 std::optional<QRgb> NamedColour(const QByteArray &name)
 {
     static const struct {

@@ -62,5 +62,22 @@ PictureKey NormalSpriteKey(const QByteArray &value);
 // ("*bgxpr" n): "opaque" switches the key off, any other value switches it
 // on, in its colour.
 PictureKey SpriteKey(const QByteArray &value);
+// A picture's key as it is drawn: whether pixels of the key colour are left
+// out, and that colour.
+struct DrawKey {
+    bool transparent = true;
+    QRgb colour = qRgb(0, 0, 0);
+};
+// How start-up keys the pictures of the views. Feature n's normal sprite
+// picture starts keyed black, except those of features 0-4 and 9, which
+// start without a key; "*xpr" n then acts as NormalSpriteKey says.
+DrawKey NormalSpritePictureKey(int n, const QByteArray &xpr);
+// A highlighted sprite picture ("*xpr" n) and a background sprite ("*bgxpr"
+// n) start keyed black; the value then acts as SpriteKey says.
+DrawKey SpritePictureKey(const QByteArray &value);
+// The section headers and the page's pictures are keyed white.
+inline constexpr DrawKey kSectionHeaderKey{true, qRgb(255, 255, 255)};
+inline constexpr DrawKey kPagePictureKey{true, qRgb(255, 255, 255)};
+
 // The colour of one of the eighteen colour names; none for any other text.
 std::optional<QRgb> NamedColour(const QByteArray &name);

@@ -59,6 +59,13 @@ struct StartLayout {
 StartLayout MakeStartLayout(const StartLayoutInput &input, const StartLayoutSteps &steps,
                             RandomSequence &random);
 
+// Where the page's control bar stands in the main view, from the start: a
+// bar of `width` px placed against 640, the window's width.
+inline constexpr QPoint ControlBarPlace(int width)
+{
+    return {640 - width, 10};
+}
+
 // The page slides out while its window's X is at least this, so it comes to
 // rest between -351 and -348: only a page window or title banner picture
 // narrower than 348 px gets wholly off the view.

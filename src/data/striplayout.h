@@ -16,6 +16,9 @@ extern const QByteArray kSectionCaptions[5];
 // other text.
 int SectionOfCaption(const QByteArray &name);
 
+// The section headers stand at this X in the strip.
+inline constexpr int kStripHeaderX = -2;
+
 // A strip row is this many pixels high; the row map has one line per row.
 inline constexpr int kStripRowHeight = 4;
 

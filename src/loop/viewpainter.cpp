@@ -4,6 +4,7 @@
 #include "loop/pointertrack.h"
 #include "page/pagetext.h"
 #include "platform/draw/drawsurface.h"
+#include "platform/draw/viewlayers.h"
 #include "scene/pagelayout.h"
 #include "scene/scene.h"
 
@@ -17,19 +18,11 @@ void ViewPainter::drawBelowPage()
 {
     const Scene &s = m_scene;
     DrawSurface &view = *m_view;
-    const bool grid = m_settings.useGrid();
-    // Without a grid picture (none on the disc, or the grid switched on
-    // later) the plain fill keeps the view from smearing.
-    if (grid && !s.GridSurface.isNull())
-        view.copyKeyed(s.GridSurface);
-    else
-        view.fill(0x808080);
-    if (grid)
-        for (const SceneItem &b : s.BgSprites)
-            view.draw(b.Picture, b.X, b.Y);
+    // A grid switched on in a run that started without it may have no
+    // picture: the background is then the plain fill.
+    DrawViewBackground(view, m_settings.useGrid(), s.GridSurface, s.BgSprites);
     if (s.PageBanner.X > 0 && !m_pointer.spriteHovered) drawActionButtons();
-    for (int n = 0; n < m_settings.FeatureCount; ++n)
-        view.draw(s.Sprites[n].Picture, s.Sprites[n].X, s.Sprites[n].Y);
+    DrawItems(view, std::span(s.Sprites).first(static_cast<size_t>(m_settings.FeatureCount)));
 }
 
 void ViewPainter::drawActionButtons()

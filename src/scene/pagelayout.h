@@ -2,7 +2,7 @@
 // Where the feature page and its controls stand in the main view, and what
 // the pointer can be on there: the values that the frame loop, the presses
 // on the view, the video controls and the launcher share.
-#include "scene/sceneitem.h"
+#include "platform/draw/sceneitem.h"
 
 // The page counts as standing open once its window's X is at least this; the
 // feature picture counts as in place from the same X.

@@ -19,23 +19,11 @@
 
 namespace {
 
-// Sets an entry's key as a "*xpr" or "*bgxpr" value says.
-void setKey(PictureItem &entry, const PictureKey &key)
+// Keys an entry as start-up keys its picture.
+void setKey(PictureItem &entry, const DrawKey &key)
 {
-    if (key.transparent) entry.transparent = *key.transparent;
-    if (key.colour) entry.keyColour = *key.colour;
-}
-
-// Key rule of "*xpr" n for a normal sprite picture.
-void applyNormalKey(PictureItem &entry, const QByteArray &value)
-{
-    setKey(entry, NormalSpriteKey(value));
-}
-
-// Key rule for highlighted sprite pictures and background sprites.
-void applyKey(PictureItem &entry, const QByteArray &value)
-{
-    setKey(entry, SpriteKey(value));
+    entry.transparent = key.transparent;
+    entry.keyColour = key.colour;
 }
 
 // Size of an entry; entries past the list's end have no picture.
@@ -83,9 +71,6 @@ std::unique_ptr<BitmapPrefetch> Scene::StartPrefetch()
 
 Scene::Scene(const Settings &settings, Banners &banners) : m_settings(settings), m_banners(banners)
 {
-    // Normal sprite pictures 0-4 and 9 start without a key.
-    for (int i : {0, 1, 2, 3, 4, 9})
-        spritePictures.item(i).transparent = false;
     // Page pictures: black key for the banner stand-by and the plain window.
     pagePictures.item(1).keyColour = qRgb(0, 0, 0);
     pagePictures.item(11).keyColour = qRgb(0, 0, 0);
@@ -186,13 +171,13 @@ void Scene::loadSpritePictures(int count)
     const ControlList &keys = m_settings.controlFile;
     for (int n = 0; n < count; ++n) {
         PictureItem &entry = loadEntry(spritePictures, n, SpritePictureFile(n));
-        applyNormalKey(entry, keys.ValueOf(XprKey(n)));
+        setKey(entry, NormalSpritePictureKey(n, keys.ValueOf(XprKey(n))));
         entry.systemMemory = true;
         entry.prepare();
     }
     for (int n = 0; n < count; ++n) {
         PictureItem &entry = loadEntry(hoverPictures, n, HighlightedSpritePictureFile(n));
-        applyKey(entry, keys.ValueOf(XprKey(n)));
+        setKey(entry, SpritePictureKey(keys.ValueOf(XprKey(n))));
         entry.systemMemory = true;
         entry.prepare();
     }
@@ -251,7 +236,7 @@ void Scene::loadBackgroundSprites()
 {
     for (int n = 0; n < 3; ++n) {
         PictureItem &entry = loadEntry(bgSpritePictures, n, BackgroundSpriteFile(n));
-        applyKey(entry, m_settings.controlFile.ValueOf(BgXprKey(n)));
+        setKey(entry, SpritePictureKey(m_settings.controlFile.ValueOf(BgXprKey(n))));
         entry.systemMemory = true;
         entry.prepare();
         BgSprites[n].Picture = bgSpritePictures.at(n);
@@ -312,8 +297,8 @@ void Scene::placePage()
     place(RewControl, PagePanel.X + 224, controlsY);
     place(FfwControl, PagePanel.X + 224, controlsY);
     place(PageBanner, -5 - w0, 20);
-    // The control bar is placed against 640, the window's width.
-    place(ControlBar, 640 - pagePictures.item(2).width(), 10);
+    const QPoint bar = ControlBarPlace(pagePictures.item(2).width());
+    place(ControlBar, bar.x(), bar.y());
     place(ListTopMarker, kHiddenX, 0);
     place(ListBottomMarker, kHiddenX, 55);
     place(StopControl, 0, 0);

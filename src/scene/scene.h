@@ -1,11 +1,12 @@
 #pragma once
 // The pictures and scene items of both views, loaded and placed once at
 // start-up.
+#include "data/scenepictures.h"
 #include "data/settings.h"
 #include "data/viewsize.h"
 #include "platform/draw/pictures.h"
+#include "platform/draw/sceneitem.h"
 #include "platform/formats/bitmaps.h"
-#include "scene/sceneitem.h"
 
 #include <QImage>
 #include <array>
@@ -46,8 +47,8 @@ public:
 
     ::ImageList spritePictures{kMaxFeatures, qRgb(0, 0, 0), true};
     ::ImageList hoverPictures{kMaxFeatures, qRgb(0, 0, 0), true};
-    ::ImageList sectionHeaderPictures{10, qRgb(255, 255, 255), true};
-    ::ImageList pagePictures{12, qRgb(255, 255, 255), true};
+    ::ImageList sectionHeaderPictures{10, kSectionHeaderKey.colour, kSectionHeaderKey.transparent};
+    ::ImageList pagePictures{12, kPagePictureKey.colour, kPagePictureKey.transparent};
     ::ImageList bgSpritePictures{3, qRgb(0, 0, 0), true};
     ::ImageList actionButtonPictures{8, qRgb(0, 0, 0), true};
     ::ImageList actionCaptionPictures{8, qRgb(0, 0, 0), true};

@@ -13,7 +13,6 @@
 Q_LOGGING_CATEGORY(lcStrip, "qrax.strip", QtWarningMsg)
 
 namespace {
-constexpr int kHeaderX = -2;
 constexpr int kTextX = 15;
 constexpr int kTextPixels = 7;
 } // namespace
@@ -60,7 +59,7 @@ void TabStrip::RedrawTabStrip()
     for (int k = 1; k <= 5; ++k) {
         const bool open = SectionOpen[k - 1] == '1';
         SceneItem &header = m_scene.SectionHeaders[static_cast<size_t>(k - 1)];
-        header.X = kHeaderX;
+        header.X = kStripHeaderX;
         header.Y = layout.headerY[static_cast<size_t>(k - 1)];
         header.Picture = m_scene.sectionHeaderPictures.at(open ? k - 1 + 5 : k - 1);
         m_view->draw(header.Picture, header.X, header.Y);

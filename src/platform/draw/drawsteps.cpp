@@ -51,11 +51,13 @@ void StepList::draw(const PictureItem *item, int x, int y)
     m_ops.push_back(std::move(op));
 }
 
-void StepList::text(int x, int y, const QString &text, const QFont &font, QRgb colour,
+void StepList::text(int x, int y, const QString &text, const QFont &given, QRgb colour,
                     const QImage &device)
 {
     // A cell starting right of or below the buffer leaves no pixel on it.
     if (text.isEmpty() || x > m_bounds.right() || y > m_bounds.bottom()) return;
+    QFont font = given;
+    font.setStyleStrategy(QFont::NoAntialias);
     auto kept = std::make_unique<StepText>(StepText{text, font, colour});
     DrawStep op;
     op.kind = DrawStep::Text;

@@ -47,8 +47,8 @@ public:
     void copyKeyed(const QImage &surface);
     // Draws a prepared picture at x, y.
     void draw(const PictureItem *item, int x, int y);
-    // Draws text with the top-left corner of its cell at x, y, measured on
-    // `device`, the buffer the text is drawn into.
+    // Draws text without antialiasing with the top-left corner of its cell
+    // at x, y, measured on `device`, the buffer the text is drawn into.
     void text(int x, int y, const QString &text, const QFont &font, QRgb colour,
               const QImage &device);
 

@@ -100,9 +100,7 @@ void DrawSurface::draw(const PictureItem *item, int x, int y)
 
 void DrawSurface::drawText(int x, int y, const QString &text, const QFont &font, QRgb colour)
 {
-    QFont plain = font;
-    plain.setStyleStrategy(QFont::NoAntialias);
-    m_steps.text(x, y, text, plain, colour, m_buffer);
+    m_steps.text(x, y, text, font, colour, m_buffer);
 }
 
 void DrawSurface::flush(const std::vector<QRect> &clip)

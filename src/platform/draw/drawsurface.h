@@ -7,6 +7,7 @@
 // pixel shown under the pointer.
 #include "platform/draw/clicks.h"
 #include "platform/draw/drawsteps.h"
+#include "platform/draw/drawtarget.h"
 #include "platform/draw/stepdrawer.h"
 #include "platform/present/surfacescale.h"
 #include "platform/present/widgetpresenters.h"
@@ -18,7 +19,7 @@
 
 class PictureItem;
 
-class DrawSurface : public QWidget {
+class DrawSurface : public QWidget, public DrawTarget {
     Q_OBJECT
 public:
     DrawSurface(int width, int height, QWidget *parent = nullptr);
@@ -31,17 +32,11 @@ public:
     // What the screen shows: the back buffer as last presented.
     const QImage &frontBuffer();
 
-    // Fills the back buffer with a raw pixel value (0x00RRGGBB).
-    void fill(quint32 raw);
-    // Copies a whole off-screen surface to 0,0; pixels whose raw value is 0
-    // (black) are not copied.
-    void copyKeyed(const QImage &surface);
-    // Draws a prepared picture at x, y, clipped at every edge; keyed pictures
-    // leave their key-coloured pixels out.
-    void draw(const PictureItem *item, int x, int y);
-    // Draws text with its top-left corner at x, y, without antialiasing and
-    // without a background.
-    void drawText(int x, int y, const QString &text, const QFont &font, QRgb colour);
+    // Drawing, as DrawTarget describes it, into the back buffer.
+    void fill(quint32 raw) override;
+    void copyKeyed(const QImage &surface) override;
+    void draw(const PictureItem *item, int x, int y) override;
+    void drawText(int x, int y, const QString &text, const QFont &font, QRgb colour) override;
     // Hands the finished frame to the screen: only the pixels that differ
     // from the frame presented before are repainted, and a frame that
     // changes nothing repaints nothing. The back buffer keeps its pixels for

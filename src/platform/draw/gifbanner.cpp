@@ -4,6 +4,7 @@
 #include "platform/draw/frameplayer.h"
 #include "platform/present/surfacescale.h"
 
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
@@ -50,6 +51,26 @@ void GifBanner::setHeld(bool held)
         m_clock->schedule(this, m_clock->now() + m_heldLeft);
         m_heldLeft = -1;
     }
+}
+
+QImage StretchedToControl(const QImage &frame, QSize size)
+{
+    return frame.scaled(size);
+}
+
+QImage FirstBannerFrame(const QString &name, QSize size)
+{
+    const std::unique_ptr<QIODevice> file = DiscPath::open(name);
+    if (!file) return {};
+    QImageReader reader(file.get());
+    // A banner of the design is 130x30; a header that promises far more is
+    // no banner.
+    reader.setAllocationLimit(64);
+    const QSize promised = reader.size();
+    if (!promised.isValid() || qint64(promised.width()) * promised.height() > 4096 * 4096)
+        return {};
+    const QImage first = reader.read();
+    return first.isNull() ? QImage() : StretchedToControl(first, size);
 }
 
 void GifBanner::load(const QString &name)
@@ -241,7 +262,7 @@ const GifBanner::Frame &GifBanner::stretchedFrame()
     const int number = m_movie->currentFrameNumber();
     auto it = m_frames.find(number);
     if (it == m_frames.end()) {
-        const QImage image = m_movie->currentImage().scaled(device);
+        const QImage image = StretchedToControl(m_movie->currentImage(), device);
         Frame frame;
         frame.opaque = !image.isNull() && !image.hasAlphaChannel();
         if (!image.isNull() && image.hasAlphaChannel()) {
