@@ -1,6 +1,14 @@
 #include "data/discfiles.h"
 
 #include "platform/base/text.h"
+#include "platform/disc/discpath.h"
+
+bool IsDiscOfThisKind()
+{
+    for (const char *folder : {"Engine", "Database"})
+        if (DiscPath::folderExists(QLatin1String(folder))) return true;
+    return false;
+}
 
 QString FeatureFile(int n)
 {

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+// Whether the disc read now is a disc of this kind: it holds an "Engine" or
+// a "Database" folder (a disc missing the other is a damaged one).
+bool IsDiscOfThisKind();
+
 // The value of a feature file's key that stands for "none here".
 inline constexpr char kNone[] = "*NONE";
 

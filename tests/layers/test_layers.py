@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-2.0-or-later
-"""Checks every #include "folder/file.h" of src/ and tools/qrax-check against
+"""Checks every #include "folder/file.h" of src/, tools/qrax-check and
+tools/qrax-thumbnail against
 the layer rules the build declares: a folder may include itself and what its
 rule names, and what those may include in turn. Every folder of src/ that
 holds code needs a rule, so a new folder cannot slip past.
@@ -54,7 +55,7 @@ def allowed(rules, folder):
 
 
 def code_folders(source_dir):
-    for top in ('src', 'tools/qrax-check'):
+    for top in ('src', 'tools/qrax-check', 'tools/qrax-thumbnail'):
         for root, _, files in os.walk(os.path.join(source_dir, top)):
             if any(f.endswith(CODE) for f in files):
                 yield os.path.relpath(root, source_dir), sorted(f for f in files if f.endswith(CODE))

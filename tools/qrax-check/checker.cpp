@@ -22,13 +22,6 @@ void checkImage(CheckContext &c)
 }
 } // namespace
 
-bool DiscChecker::isDisc()
-{
-    for (const char *folder : {"Engine", "Database"})
-        if (DiscPath::folderExists(QLatin1String(folder))) return true;
-    return false;
-}
-
 void DiscChecker::run()
 {
     DiscPath::clearCache();

@@ -12,10 +12,6 @@
 
 class DiscChecker {
 public:
-    // True when the working directory looks like a disc: it has an "Engine"
-    // or a "Database" folder (any letter case).
-    static bool isDisc();
-
     // Checks the disc in the working directory. Reads files only. Measures
     // launch captions in the launcher's font, so a QGuiApplication must exist.
     void run();

@@ -3,6 +3,7 @@
 // front-end stop with an error or do what its author did not mean.
 #include "checker.h"
 
+#include "data/discfiles.h"
 #include "platform/disc/discpath.h"
 
 #include <QGuiApplication>
@@ -97,7 +98,7 @@ int main(int argc, char **argv)
         err << "qrax-check: " << unusable << "\n";
         return 2;
     }
-    if (!DiscChecker::isDisc()) {
+    if (!IsDiscOfThisKind()) {
         err << "qrax-check: " << disc << ": not a disc (no Engine or Database folder)\n";
         return 2;
     }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 struct Listing {
@@ -55,10 +56,18 @@ QString join(const QString &base, const QString &name)
 } // namespace
 
 namespace {
-std::shared_ptr<const DiscFileSystem> &current()
+std::shared_ptr<const DiscFileSystem> &programDisc()
 {
     static std::shared_ptr<const DiscFileSystem> disc;
     return disc;
+}
+
+thread_local std::shared_ptr<const DiscFileSystem> t_threadDisc;
+
+// The disc this thread reads.
+const std::shared_ptr<const DiscFileSystem> &current()
+{
+    return t_threadDisc ? t_threadDisc : programDisc();
 }
 
 const DiscFileSystem &workingDirectory()
@@ -78,7 +87,17 @@ namespace DiscPath {
 
 void setDisc(std::shared_ptr<const DiscFileSystem> disc)
 {
-    current() = std::move(disc);
+    programDisc() = std::move(disc);
+}
+
+ThreadDisc::ThreadDisc(std::shared_ptr<const DiscFileSystem> disc)
+    : m_before(std::exchange(t_threadDisc, std::move(disc)))
+{
+}
+
+ThreadDisc::~ThreadDisc()
+{
+    t_threadDisc = std::move(m_before);
 }
 
 QString useDisc(const QString &path)

@@ -23,6 +23,19 @@ void setDisc(std::shared_ptr<const DiscFileSystem> disc);
 // image reader's refusal for a file.
 QString useDisc(const QString &path);
 const DiscFileSystem &disc();
+// While one lives, the readers on its thread read `disc` instead of the
+// program's disc (a disc's cover drawn on a worker thread); the program's
+// disc and other threads are left as they are.
+class ThreadDisc {
+public:
+    explicit ThreadDisc(std::shared_ptr<const DiscFileSystem> disc);
+    ~ThreadDisc();
+    ThreadDisc(const ThreadDisc &) = delete;
+    ThreadDisc &operator=(const ThreadDisc &) = delete;
+
+private:
+    std::shared_ptr<const DiscFileSystem> m_before;
+};
 // True when the disc is an image, not a folder.
 bool onImage();
 
