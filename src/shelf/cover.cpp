@@ -84,10 +84,9 @@ void loadFirstFrame(FirstFrame &f)
         loadKeyed(f.bgPictures.item(n), BackgroundSpriteFile(n),
                   SpritePictureKey(keys.ValueOf(BgXprKey(n))));
 
-    std::array<ControlList, 4> bannerLists{ControlList{ControlList::Strict},
-                                           ControlList{ControlList::Strict},
-                                           ControlList{ControlList::Strict},
-                                           ControlList{ControlList::Strict}};
+    std::array<ControlList, 4> bannerLists{
+        ControlList{ControlList::Strict}, ControlList{ControlList::Strict},
+        ControlList{ControlList::Strict}, ControlList{ControlList::Strict}};
     BannerSlots counts{};
     for (int k = 1; k <= 3; ++k) {
         bannerLists[k].LoadLines(BannerFile(k));
@@ -203,9 +202,13 @@ Cover DrawCover(std::shared_ptr<const DiscFileSystem> disc, QDeadlineTimer deadl
     try {
         loadFirstFrame(frame);
     } catch (const QraxError &) {
+        cover.outOfTime = deadline.hasExpired();
         return cover;
     }
-    if (budget.spent) return cover;
+    if (budget.spent) {
+        cover.outOfTime = deadline.hasExpired();
+        return cover;
+    }
     cover.picture = drawWindow(frame);
     cover.kind = Cover::Kind::Drawn;
     return cover;

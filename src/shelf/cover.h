@@ -33,6 +33,8 @@ struct Cover {
     QString label;
     // Drawn: the window's client area, kMainWindowWidth x kMainWindowHeight.
     QImage picture;
+    // Plain because the time given ran out: another try may draw it.
+    bool outOfTime = false;
 };
 
 // The cover of a disc, read within the time given (on any thread; the disc

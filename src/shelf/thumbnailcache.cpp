@@ -43,6 +43,8 @@ QString mtimeOf(const QString &path)
 }
 
 // The picture at `file` when it belongs to the file at `path` as it is now.
+// (The keys are read from the picture: the reader's own list of texts
+// splits them at their colons.)
 std::optional<QImage> validFor(const QString &file, const QString &path)
 {
     QImageReader reader(file, "png");
@@ -50,11 +52,11 @@ std::optional<QImage> validFor(const QString &file, const QString &path)
     reader.setAllocationLimit(4);
     if (reader.size().width() > kLargeThumbnail || reader.size().height() > kLargeThumbnail)
         return std::nullopt;
-    if (reader.text(QLatin1String(kUriKey)) != ThumbnailUri(path)) return std::nullopt;
-    const QString mtime = mtimeOf(path);
-    if (mtime.isEmpty() || reader.text(QLatin1String(kMTimeKey)) != mtime) return std::nullopt;
     QImage picture = reader.read();
-    if (picture.isNull()) return std::nullopt;
+    if (picture.isNull() || picture.text(QLatin1String(kUriKey)) != ThumbnailUri(path))
+        return std::nullopt;
+    const QString mtime = mtimeOf(path);
+    if (mtime.isEmpty() || picture.text(QLatin1String(kMTimeKey)) != mtime) return std::nullopt;
     return picture;
 }
 

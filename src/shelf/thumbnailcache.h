@@ -40,9 +40,9 @@ public:
     // What the cache holds for the image file at `path` (absolute) at a size
     // (kNormalThumbnail or kLargeThumbnail).
     CachedCover find(const QString &path, int size) const;
-    // Stores the thumbnail of a cover picture (scaled down to the size) and
-    // the disc's label; written whole or not at all. False when it could
-    // not be written.
+    // Stores a cover picture as the thumbnail of a size (scaled down when it
+    // is larger) with the disc's label; written whole or not at all. False
+    // when it could not be written.
     bool storePicture(const QString &path, int size, const QImage &cover, const QString &label);
     // Records that the file is a disc without a picture (with its label) or
     // no disc of this kind (empty label, plain false).

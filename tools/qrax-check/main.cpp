@@ -4,6 +4,7 @@
 #include "checker.h"
 
 #include "data/discfiles.h"
+#include "platform/base/qtmessages.h"
 #include "platform/disc/discpath.h"
 
 #include <QGuiApplication>
@@ -33,17 +34,6 @@ const char kUsage[] =
     " 2  DISC is not a disc folder or a readable disc image, or the command line\n"
     "    is wrong\n";
 
-QtMessageHandler qtHandler = nullptr;
-
-// Qt's start-up looks for its runtime folder and complains when
-// XDG_RUNTIME_DIR is unset (a root shell, a build machine). The checker uses
-// no such folder: that complaint is not passed on; every other message is.
-void quietRuntimeDir(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"))) return;
-    qtHandler(type, context, message);
-}
-
 QString plural(int n, const char *word)
 {
     return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(word)).arg(n == 1 ? "" : "s");
@@ -57,7 +47,7 @@ int main(int argc, char **argv)
     // application. The checker opens no window: it needs no display, and a
     // platform chosen for the desktop's programs must not stop it.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qtHandler = qInstallMessageHandler(quietRuntimeDir);
+    QuietRuntimeFolderMessage();
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

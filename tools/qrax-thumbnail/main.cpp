@@ -2,6 +2,7 @@
 // qrax-thumbnail -s SIZE INPUT OUTPUT: writes the cover of the disc image or
 // folder INPUT as a PNG of at most SIZE pixels on its longer side, for file
 // managers that follow the freedesktop thumbnail specification.
+#include "platform/base/qtmessages.h"
 #include "shelf/cover.h"
 
 #include <QGuiApplication>
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
 {
     // The links' text takes a GUI application; no window is opened.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    QuietRuntimeFolderMessage();
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
