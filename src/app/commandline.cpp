@@ -50,6 +50,10 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             result.fullScreen = true;
             continue;
         }
+        if (!optionsEnded && arg == QLatin1String("--shelf")) {
+            result.shelf = true;
+            continue;
+        }
         // A lone "-" is a folder name like any other.
         if (!optionsEnded && arg.size() > 1 && arg.startsWith(QLatin1Char('-'))) {
             result.action = CommandLine::Action::Usage;
@@ -69,16 +73,21 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     if (haveDisc && result.disc.isEmpty()) {
         result.action = CommandLine::Action::Usage;
         result.error = QStringLiteral("the disc folder name is empty");
+    } else if (haveDisc && result.shelf) {
+        result.action = CommandLine::Action::Usage;
+        result.error = QStringLiteral("'--shelf' takes no disc: '%1'").arg(result.disc);
     }
     return result;
 }
 
 QString HelpText()
 {
-    return QStringLiteral("Usage: qrax [--scale N] [--fullscreen] [DISC]\n"
+    return QStringLiteral("Usage: qrax [--scale N] [--fullscreen] [--shelf | DISC]\n"
                           "Start the QRAX cover-disc front-end on the disc DISC: a folder (a\n"
                           "mounted or unpacked disc; default: the working directory) or a disc\n"
                           "image (.iso, .cue, or a .bin with no cue sheet), read in place.\n"
+                          "A folder that is no disc but holds discs (images or disc folders, two\n"
+                          "levels down at most) opens the shelf: every disc by its cover.\n"
                           "\n"
                           "      --scale N     open the windows N times their size (N from 1\n"
                           "                    to 4); by default the largest whole number at\n"
@@ -88,6 +97,8 @@ QString HelpText()
                           "                    middle on black, by default at the largest\n"
                           "                    whole number that fits; F11 or Alt+Enter\n"
                           "                    switches between full screen and the window\n"
+                          "      --shelf       open the shelf of the discs opened before, most\n"
+                          "                    recent first, and the sample disc\n"
                           "      --help        display this help and exit\n"
                           "      --version     output version information and exit\n"
                           "\n"
@@ -96,7 +107,9 @@ QString HelpText()
                           "Engine/Control/Default.txt. Nothing is ever written.\n"
                           "\n"
                           "Programs on an image are copied to $XDG_CACHE_HOME/qrax (default\n"
-                          "~/.cache/qrax) before they run.\n"
+                          "~/.cache/qrax) before they run. The shelf keeps the covers in\n"
+                          "$XDG_CACHE_HOME/thumbnails and the discs it opened in\n"
+                          "$XDG_STATE_HOME/qrax/recent (default ~/.local/state/qrax/recent).\n"
                           "\n"
                           "Exit status: 0 when the program ends, 2 for a bad command line, a\n"
                           "folder that cannot be entered or an image that cannot be read.\n");

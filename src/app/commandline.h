@@ -1,6 +1,6 @@
 #pragma once
 // The command line: qrax [--help] [--version] [--scale N] [--fullscreen]
-// [DISC]. Read before the application object exists, so that help, version
+// [--shelf | DISC]. Read before the application object exists, so that help, version
 // and a bad disc folder need no display.
 #include <QString>
 #include <QStringList>
@@ -19,11 +19,14 @@ struct CommandLine {
     int scale = 0;
     // --fullscreen: the main window fills the screen from the hand-over on.
     bool fullScreen = false;
+    // --shelf: the shelf of the discs opened before (no DISC then).
+    bool shelf = false;
 };
 
 // Parses the arguments after the program name, GNU style: the first
 // "--help" or "--version" wins, "--" ends the options, one DISC at most.
-// "--scale N" or "--scale=N" takes a whole number from 1 to 4.
+// "--scale N" or "--scale=N" takes a whole number from 1 to 4; "--shelf"
+// takes no DISC.
 CommandLine ParseCommandLine(const QStringList &arguments);
 
 QString HelpText();

@@ -1,5 +1,8 @@
 #include "shelf/places.h"
 
+#include "shelf/scan.h"
+
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -21,4 +24,16 @@ QString ThumbnailFolder()
 QString RecentFile()
 {
     return xdgFolder("XDG_STATE_HOME", "/.local/state") + QLatin1String("/qrax/recent");
+}
+
+QString SampleDiscFolder()
+{
+    // The program lies in bin/ or games/ of its prefix, or one folder below
+    // the top of a build.
+    const QString from = QCoreApplication::applicationDirPath();
+    for (const char *place : {"/../share/qrax/disc", "/../disc"}) {
+        const QString folder = QDir::cleanPath(from + QLatin1String(place));
+        if (IsDiscFolder(folder)) return folder;
+    }
+    return {};
 }

@@ -7,3 +7,6 @@
 QString ThumbnailFolder();
 // $XDG_STATE_HOME/qrax/recent (default ~/.local/state/qrax/recent).
 QString RecentFile();
+// The sample disc where it is installed beside the program (share/qrax/disc
+// of its prefix, or the build's disc folder); empty when there is none.
+QString SampleDiscFolder();

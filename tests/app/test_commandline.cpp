@@ -56,6 +56,13 @@ void TestCommandLine::parse_data()
                                              << "";
     QTest::newRow("empty name") << QStringList{""} << Action::Usage << ""
                                 << "the disc folder name is empty";
+    QTest::newRow("the shelf") << QStringList{"--scale=2", "--shelf"} << Action::Run << ""
+                               << "";
+    QTest::newRow("the shelf takes no disc") << QStringList{"--shelf", "x"} << Action::Usage << ""
+                                             << "'--shelf' takes no disc: 'x'";
+    QTest::newRow("a folder named --shelf")
+        << QStringList{"--", "--shelf"} << Action::Run << "--shelf"
+        << "";
 }
 
 void TestCommandLine::parse()
@@ -68,6 +75,8 @@ void TestCommandLine::parse()
     QCOMPARE(command.action, action);
     if (action == Action::Run) QCOMPARE(command.disc, disc);
     QCOMPARE(command.error, error);
+    QCOMPARE(command.shelf, action == Action::Run && disc.isEmpty() &&
+                                arguments.contains(QStringLiteral("--shelf")));
 }
 
 void TestCommandLine::enterDisc_data()
@@ -120,7 +129,7 @@ void TestCommandLine::enterDisc()
 void TestCommandLine::versionIsTheProjects()
 {
     QCOMPARE(VersionText(), QStringLiteral("qrax (QRAX: The Disc) 2.99\n"));
-    QVERIFY(HelpText().startsWith("Usage: qrax [--scale N] [--fullscreen] [DISC]\n"));
+    QVERIFY(HelpText().startsWith("Usage: qrax [--scale N] [--fullscreen] [--shelf | DISC]\n"));
 }
 
 void TestCommandLine::scaleOption_data()

@@ -1,0 +1,184 @@
+#include "shelf/shelfwindow.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+
+const char ShelfWindow::kTitle[] = "QRAX: The Disc - Shelf";
+
+namespace {
+
+// A tile: the cover's picture (or a plain face with the label on it), the
+// label under it, and the file's name under that.
+class TileDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return kTileSize;
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const QRect tile = option.rect;
+        const bool chosen = option.state & QStyle::State_Selected;
+        painter->save();
+        if (chosen) painter->fillRect(tile, option.palette.highlight());
+        const QRect face(tile.x() + (tile.width() - kTilePicture.width()) / 2, tile.y() + 6,
+                         kTilePicture.width(), kTilePicture.height());
+        const QImage picture = index.data(TileModel::PictureRole).value<QImage>();
+        const QString label = index.data(TileModel::LabelRole).toString();
+        if (!picture.isNull()) {
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->drawImage(face, picture);
+        } else {
+            painter->fillRect(face, QColor(90, 90, 90));
+            painter->setPen(Qt::white);
+            painter->drawText(face.adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap,
+                              label);
+        }
+        painter->setPen(chosen ? option.palette.highlightedText().color()
+                               : option.palette.text().color());
+        QFont bold = option.font;
+        bold.setBold(true);
+        const QRect lines(tile.x() + 4, face.bottom() + 4, tile.width() - 8,
+                          tile.bottom() - face.bottom() - 4);
+        const QFontMetrics boldMetrics(bold), metrics(option.font);
+        painter->setFont(bold);
+        painter->drawText(lines, Qt::AlignHCenter | Qt::AlignTop,
+                          boldMetrics.elidedText(label, Qt::ElideRight, lines.width()));
+        painter->setFont(option.font);
+        painter->drawText(lines.adjusted(0, boldMetrics.height(), 0, 0),
+                          Qt::AlignHCenter | Qt::AlignTop,
+                          metrics.elidedText(index.data(TileModel::NameRole).toString(),
+                                             Qt::ElideMiddle, lines.width()));
+        painter->restore();
+    }
+};
+
+} // namespace
+
+ShelfWindow::ShelfWindow(TileModel &tiles, QWidget *parent) : QWidget(parent), m_tiles(tiles)
+{
+    setWindowTitle(QString::fromLatin1(kTitle));
+    resize(4 * kTileSize.width() + 48, 3 * kTileSize.height() + 80);
+
+    m_filter.setSourceModel(&m_tiles);
+    m_view = new QListView(this);
+    m_view->setViewMode(QListView::IconMode);
+    m_view->setMovement(QListView::Static);
+    m_view->setResizeMode(QListView::Adjust);
+    m_view->setUniformItemSizes(true);
+    m_view->setGridSize(kTileSize);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setItemDelegate(new TileDelegate(m_view));
+    m_view->setModel(&m_filter);
+    m_view->installEventFilter(this);
+    connect(m_view, &QListView::doubleClicked, this, [this] { openCurrent(); });
+    // The first tile in is the chosen one until another is.
+    connect(&m_filter, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!m_view->currentIndex().isValid()) m_view->setCurrentIndex(m_filter.index(0, 0));
+    });
+
+    m_chooseButton = new QPushButton(QStringLiteral("Choose a folder..."), this);
+    m_chooseButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_chooseButton, &QPushButton::clicked, this, [this] { chooseFolder(); });
+    m_filterLine = new QLabel(this);
+    m_countLine = new QLabel(this);
+    m_countLine->hide();
+    connect(&m_tiles, &TileModel::notDiscsChanged, this, [this](int count) {
+        m_countLine->setText(NotDiscsLine(count));
+        m_countLine->setVisible(count > 0);
+    });
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_chooseButton);
+    top->addWidget(m_filterLine, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_countLine);
+    m_view->setFocus();
+}
+
+QString ShelfWindow::currentDisc() const
+{
+    return m_view->currentIndex().data(TileModel::PathRole).toString();
+}
+
+void ShelfWindow::select(const QString &path)
+{
+    const int row = m_tiles.rowOf(path);
+    if (row < 0) return;
+    const QModelIndex index = m_filter.mapFromSource(m_tiles.index(row, 0));
+    if (!index.isValid()) return;
+    m_view->setCurrentIndex(index);
+    m_view->scrollTo(index);
+}
+
+const QString &ShelfWindow::filterText() const
+{
+    return m_filter.text();
+}
+
+void ShelfWindow::setFilter(const QString &text)
+{
+    const QString chosen = currentDisc();
+    m_filter.setText(text);
+    m_filterLine->setText(text.isEmpty() ? QString() : QStringLiteral("Showing: ") + text);
+    // The chosen disc stays chosen while it is in sight; else the first is.
+    select(chosen);
+    if (!m_view->currentIndex().isValid()) m_view->setCurrentIndex(m_filter.index(0, 0));
+}
+
+void ShelfWindow::openCurrent()
+{
+    const QString disc = currentDisc();
+    if (!disc.isEmpty()) emit openWanted(disc);
+}
+
+void ShelfWindow::chooseFolder()
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Choose a folder of discs"));
+    if (!folder.isEmpty()) emit folderChosen(folder);
+}
+
+bool ShelfWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_view || event->type() != QEvent::KeyPress) return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: openCurrent(); return true;
+    case Qt::Key_Escape: setFilter(QString()); return true;
+    case Qt::Key_Backspace:
+        setFilter(filterText().chopped(std::min<qsizetype>(1, filterText().size())));
+        return true;
+    default: break;
+    }
+    // Text typed goes to the filter; the view's own keys (arrows, Home,
+    // End, page keys) move through the tiles.
+    const QString text = key->text();
+    if (!text.isEmpty() && text.at(0).isPrint() &&
+        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        setFilter(filterText() + text);
+        return true;
+    }
+    return false;
+}
+
+void ShelfWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    emit closed();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The shelf's window: the discs' tiles in rows, a button to choose another
+// folder, and the line that counts what is no disc of this kind. Typing
+// filters the tiles by label or file name (Backspace takes a letter back,
+// Escape clears it); the arrow keys, Home and End move through them; Return
+// or a double click opens the disc.
+#include "shelf/tilemodel.h"
+
+#include <QWidget>
+
+class QLabel;
+class QListView;
+class QPushButton;
+
+// The tile's picture: a quarter of the main window, and the whole tile with
+// its two lines under the picture, in the window's pixels.
+inline constexpr QSize kTilePicture{160, 121};
+inline constexpr QSize kTileSize{184, 170};
+
+class ShelfWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The window's title.
+    static const char kTitle[];
+
+    explicit ShelfWindow(TileModel &tiles, QWidget *parent = nullptr);
+
+    // The disc chosen now, or empty.
+    QString currentDisc() const;
+    // Makes a disc the chosen one, when it has a tile in sight.
+    void select(const QString &path);
+    const QString &filterText() const;
+
+    QListView *view() const { return m_view; }
+
+signals:
+    void openWanted(const QString &path);
+    void folderChosen(const QString &folder);
+    void closed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setFilter(const QString &text);
+    void openCurrent();
+    void chooseFolder();
+
+    TileModel &m_tiles;
+    TileFilter m_filter;
+    QListView *m_view;
+    QLabel *m_filterLine;
+    QLabel *m_countLine;
+    QPushButton *m_chooseButton;
+};
