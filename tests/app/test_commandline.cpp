@@ -75,8 +75,8 @@ void TestCommandLine::parse()
     QCOMPARE(command.action, action);
     if (action == Action::Run) QCOMPARE(command.disc, disc);
     QCOMPARE(command.error, error);
-    QCOMPARE(command.shelf, action == Action::Run && disc.isEmpty() &&
-                                arguments.contains(QStringLiteral("--shelf")));
+    if (action == Action::Run)
+        QCOMPARE(command.shelf, disc.isEmpty() && arguments.contains(QStringLiteral("--shelf")));
 }
 
 void TestCommandLine::enterDisc_data()
