@@ -7,7 +7,10 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QProcess>
+
+Q_DECLARE_LOGGING_CATEGORY(lcShelf)
 
 namespace {
 // What one image may take to give its tile, at most.
@@ -101,6 +104,7 @@ void Shelf::open(const QString &disc)
     connect(m_disc, &QProcess::errorOccurred, this, [this, disc](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) discEnded(disc);
     });
+    qCDebug(lcShelf).noquote() << "opening" << disc;
     m_disc->start(m_start.program, m_start.discOptions + QStringList{QStringLiteral("--"), disc});
     m_window->hide();
 }
@@ -112,4 +116,5 @@ void Shelf::discEnded(const QString &disc)
     m_disc = nullptr;
     showWindow();
     m_window->select(disc);
+    qCDebug(lcShelf).noquote() << "back from" << disc << "chosen" << m_window->currentDisc();
 }

@@ -6,9 +6,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+
+Q_LOGGING_CATEGORY(lcShelf, "qrax.shelf", QtWarningMsg)
 
 const char ShelfWindow::kTitle[] = "QRAX: The Disc - Shelf";
 
@@ -36,6 +39,15 @@ public:
                          kTilePicture.width(), kTilePicture.height());
         const QImage picture = index.data(TileModel::PictureRole).value<QImage>();
         const QString label = index.data(TileModel::LabelRole).toString();
+        // Where each tile's face is painted on the screen, for the tests.
+        if (lcShelf().isDebugEnabled() && option.widget) {
+            const QPoint at = static_cast<const QListView *>(option.widget)
+                                  ->viewport()
+                                  ->mapToGlobal(face.topLeft());
+            qCDebug(lcShelf).noquote() << "painted" << index.row() << "at" << at.x() << at.y()
+                                       << (picture.isNull() ? "plain" : "cover")
+                                       << index.data(TileModel::PathRole).toString();
+        }
         if (!picture.isNull()) {
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
             painter->drawImage(face, picture);
@@ -82,11 +94,16 @@ ShelfWindow::ShelfWindow(TileModel &tiles, QWidget *parent) : QWidget(parent), m
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setItemDelegate(new TileDelegate(m_view));
     m_view->setModel(&m_filter);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [](const QModelIndex &now) {
+                qCDebug(lcShelf).noquote() << "chosen" << now.data(TileModel::PathRole).toString();
+            });
     m_view->installEventFilter(this);
     connect(m_view, &QListView::doubleClicked, this, [this] { openCurrent(); });
-    // The first tile in is the chosen one until another is.
+    // Until the user chooses another, the first tile is the chosen one, also
+    // when a tile joins before it.
     connect(&m_filter, &QAbstractItemModel::rowsInserted, this, [this] {
-        if (!m_view->currentIndex().isValid()) m_view->setCurrentIndex(m_filter.index(0, 0));
+        if (!m_userChose) choose(m_filter.index(0, 0));
     });
 
     m_chooseButton = new QPushButton(QStringLiteral("Choose a folder..."), this);
@@ -96,6 +113,7 @@ ShelfWindow::ShelfWindow(TileModel &tiles, QWidget *parent) : QWidget(parent), m
     m_countLine = new QLabel(this);
     m_countLine->hide();
     connect(&m_tiles, &TileModel::notDiscsChanged, this, [this](int count) {
+        qCDebug(lcShelf) << "not discs:" << count;
         m_countLine->setText(NotDiscsLine(count));
         m_countLine->setVisible(count > 0);
     });
@@ -121,8 +139,15 @@ void ShelfWindow::select(const QString &path)
     if (row < 0) return;
     const QModelIndex index = m_filter.mapFromSource(m_tiles.index(row, 0));
     if (!index.isValid()) return;
-    m_view->setCurrentIndex(index);
+    choose(index);
     m_view->scrollTo(index);
+}
+
+void ShelfWindow::choose(const QModelIndex &index)
+{
+    m_choosing = true;
+    m_view->setCurrentIndex(index);
+    m_choosing = false;
 }
 
 const QString &ShelfWindow::filterText() const
@@ -134,10 +159,11 @@ void ShelfWindow::setFilter(const QString &text)
 {
     const QString chosen = currentDisc();
     m_filter.setText(text);
+    qCDebug(lcShelf).noquote() << "filter" << text << "shows" << m_filter.rowCount();
     m_filterLine->setText(text.isEmpty() ? QString() : QStringLiteral("Showing: ") + text);
     // The chosen disc stays chosen while it is in sight; else the first is.
     select(chosen);
-    if (!m_view->currentIndex().isValid()) m_view->setCurrentIndex(m_filter.index(0, 0));
+    if (!m_view->currentIndex().isValid()) choose(m_filter.index(0, 0));
 }
 
 void ShelfWindow::openCurrent()

@@ -44,6 +44,8 @@ protected:
 
 private:
     void setFilter(const QString &text);
+    // Makes a tile the chosen one, as the program (not the user) does.
+    void choose(const QModelIndex &index);
     void openCurrent();
     void chooseFolder();
 
@@ -53,4 +55,8 @@ private:
     QLabel *m_filterLine;
     QLabel *m_countLine;
     QPushButton *m_chooseButton;
+    // The user has chosen a tile (the keys, the pointer); until then the
+    // first is the chosen one.
+    bool m_userChose = false;
+    bool m_choosing = false;
 };
