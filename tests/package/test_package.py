@@ -5,9 +5,11 @@ metadata and manual pages pass their validators, lintian finds no error and
 only the warnings packaging/CMakeLists.txt explains, and no file names the
 build machine's folders."""
 
+import configparser
 import glob
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -52,7 +54,8 @@ class PackageTest(unittest.TestCase):
 
     def test_programs_run_from_the_package(self):
         env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
-        for program, name in (("games/qrax", "qrax"), ("bin/qrax-check", "qrax-check")):
+        for program, name in (("games/qrax", "qrax"), ("bin/qrax-check", "qrax-check"),
+                              ("bin/qrax-thumbnail", "qrax-thumbnail")):
             result = run([self.path(program), "--version"], env=env)
             self.assertEqual((result.returncode, result.stdout, result.stderr),
                              (0, "%s (QRAX: The Disc) %s\n" % (name, VERSION), ""), program)
@@ -73,7 +76,7 @@ class PackageTest(unittest.TestCase):
         self.assertIn("wine", self.field("Suggests").split(", "))
 
     def test_desktop_entries_name_the_installed_files(self):
-        for entry, command in (("qrax.desktop", "/usr/games/qrax /usr/share/qrax/disc"),
+        for entry, command in (("qrax.desktop", "/usr/games/qrax --shelf"),
                                ("qrax-open.desktop", "/usr/games/qrax %f")):
             path = self.path("share", "applications", entry)
             result = run(["desktop-file-validate", path])
@@ -81,6 +84,43 @@ class PackageTest(unittest.TestCase):
             with open(path, encoding="utf-8") as f:
                 self.assertIn("Exec=%s\n" % command, f.read())
         self.assertTrue(os.path.isdir(self.path("share", "qrax", "disc", "Engine", "Control")))
+
+    def test_thumbnailer(self):
+        # The entry names the packaged thumbnailer for the disc images the
+        # open entry takes.
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.optionxform = str
+        entry.read(self.path("share", "thumbnailers", "qrax.thumbnailer"))
+        self.assertEqual(entry.sections(), ["Thumbnailer Entry"])
+        fields = entry["Thumbnailer Entry"]
+        self.assertEqual(fields["TryExec"], "/usr/bin/qrax-thumbnail")
+        self.assertEqual(fields["Exec"], "/usr/bin/qrax-thumbnail -s %s %u %o")
+        opened = configparser.ConfigParser(interpolation=None)
+        opened.read(self.path("share", "applications", "qrax-open.desktop"))
+        images = {t for t in opened["Desktop Entry"]["MimeType"].split(";")
+                  if t and t != "inode/directory"}
+        self.assertEqual(set(filter(None, fields["MimeType"].split(";"))), images)
+
+        # It writes an image's cover, at most SIZE pixels on its longer side,
+        # and fails for what is no disc.
+        program = self.path("bin", "qrax-thumbnail")
+        image = os.path.join(self.scratch, "sample.iso")
+        subprocess.run(["xorriso", "-as", "mkisofs", "-R", "-J", "-V", "SAMPLE", "-o", image,
+                        self.path("share", "qrax", "disc")], check=True, capture_output=True)
+        cover = os.path.join(self.scratch, "cover.png")
+        result = run([program, "-s", "128", "file://" + image, cover])
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        with open(cover, "rb") as f:
+            head = f.read(24)
+        self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(struct.unpack(">II", head[16:24]), (128, 96))
+        junk = os.path.join(self.scratch, "junk.iso")
+        with open(junk, "wb") as f:
+            f.write(b"\0" * 100000)
+        result = run([program, "-s", "128", junk, os.path.join(self.scratch, "junk.png")])
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("not a disc of this kind", result.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.scratch, "junk.png")))
 
     def test_no_file_names_the_build_machine(self):
         # The build folder, and the scratch folder where cpack staged the
@@ -98,7 +138,8 @@ class PackageTest(unittest.TestCase):
 
     def test_manual_pages_render_without_warnings(self):
         env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
-        for page, name in (("man6/qrax.6.gz", "qrax"), ("man1/qrax-check.1.gz", "qrax-check")):
+        for page, name in (("man6/qrax.6.gz", "qrax"), ("man1/qrax-check.1.gz", "qrax-check"),
+                           ("man1/qrax-thumbnail.1.gz", "qrax-thumbnail")):
             result = run(["man", "--warnings", "-l", self.path("share", "man", page)], env=env)
             self.assertEqual((result.returncode, result.stderr), (0, ""), page)
             self.assertIn("%s - " % name, result.stdout)
