@@ -1,11 +1,14 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """cmake --install into a temporary prefix: the program, the desktop entry,
-the icon and the sample disc land in the XDG places, the entry is valid and
-its command starts the installed program on the installed disc."""
+the thumbnailer entry, the icon and the sample disc land in the XDG places,
+the entries are valid, the menu entry's command opens the shelf with the
+installed disc, which opens in the installed program, and the thumbnailer
+entry names the installed thumbnailer."""
 
 import filecmp
 import os
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
@@ -14,18 +17,20 @@ import unittest
 
 from harness import BUILD_DIR, SAMPLE_DISC, XSession, App, SPLASH, ERROR_BOX, wait_for
 
+SHELF = "QRAX: The Disc - Shelf"
+
 CMAKE = os.environ.get("QRAX_CMAKE", "cmake")
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
-def desktop_entry(path):
-    """The keys of the [Desktop Entry] group, values unescaped."""
+def desktop_entry(path, group_name="[Desktop Entry]"):
+    """The keys of a group of a desktop entry file, values unescaped."""
     keys, group = {}, None
     with open(path, encoding="utf-8") as f:
         for line in f.read().splitlines():
             if line.startswith("["):
                 group = line
-            elif group == "[Desktop Entry]" and "=" in line and not line.startswith("#"):
+            elif group == group_name and "=" in line and not line.startswith("#"):
                 key, value = line.split("=", 1)
                 out, i = "", 0
                 while i < len(value):
@@ -127,8 +132,7 @@ class InstallTest(unittest.TestCase):
         entry = desktop_entry(path)
         self.assertEqual(entry["Type"], "Application")
         self.assertEqual(entry["Icon"], "qrax")
-        self.assertEqual(exec_arguments(entry["Exec"]),
-                         [self.installed("bin", "qrax"), self.installed("share", "qrax", "disc")])
+        self.assertEqual(exec_arguments(entry["Exec"]), [self.installed("bin", "qrax"), "--shelf"])
         # The file manager's entry opens the folder or image it is given.
         opener = self.installed("share", "applications", "qrax-open.desktop")
         entry = desktop_entry(opener)
@@ -136,6 +140,14 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(entry["NoDisplay"], "true")
         self.assertIn("application/x-cd-image", entry["MimeType"].split(";"))
         self.assertIn("application/x-cue", entry["MimeType"].split(";"))
+        # The file managers' thumbnailer, for the images the opener takes.
+        fields = desktop_entry(self.installed("share", "thumbnailers", "qrax.thumbnailer"),
+                               "[Thumbnailer Entry]")
+        self.assertEqual(exec_arguments(fields["Exec"]),
+                         [self.installed("bin", "qrax-thumbnail"), "-s", "%s", "%u", "%o"])
+        self.assertEqual(exec_arguments(fields["TryExec"]), [self.installed("bin", "qrax-thumbnail")])
+        self.assertEqual(set(filter(None, fields["MimeType"].split(";"))),
+                         set(filter(None, entry["MimeType"].split(";"))) - {"inode/directory"})
         validator = shutil.which("desktop-file-validate")
         if validator:
             for entry_path in (path, opener):
@@ -146,10 +158,15 @@ class InstallTest(unittest.TestCase):
     def test_desktop_entry_starts_the_installed_disc(self):
         command = exec_arguments(desktop_entry(self.installed("share", "applications", "qrax.desktop"))["Exec"])
         x = XSession()
-        proc = None
+        proc = disc = None
         try:
+            # The shelf holds the installed disc alone (nothing was opened
+            # before), which Return opens.
             proc = subprocess.Popen(command, env=x.env, cwd=x.home,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            shelf = wait_for(lambda: x.windows(SHELF), 10)
+            self.assertTrue(shelf, "no shelf")
+            x.key(shelf[0], "Return")
             splash = wait_for(lambda: x.windows(SPLASH), 10)
             self.assertTrue(splash, "no splash")
             g = x.geometry(splash[0])
@@ -163,14 +180,21 @@ class InstallTest(unittest.TestCase):
             # The music starts a second after the hand-over: its sound device
             # loads the media module, the installed one (with no sound server
             # here the device then has no output).
+            with open("/proc/%d/task/%d/children" % (proc.pid, proc.pid)) as f:
+                disc = int(f.read().split()[0])
+            with open("/proc/%d/cmdline" % disc) as f:
+                self.assertEqual(f.read().split("\0")[-2], self.installed("share", "qrax", "disc"))
+
             def installed_module_loaded():
-                with open("/proc/%d/maps" % proc.pid) as maps:
+                with open("/proc/%d/maps" % disc) as maps:
                     return [line for line in maps
                             if line.rstrip("\n").endswith("/qrax-media.so")]
             loaded = wait_for(installed_module_loaded, 10)
             self.assertTrue(loaded, "the media module was not loaded")
             self.assertIn(self.prefix + "/", loaded[0])
         finally:
+            if disc:
+                os.kill(disc, signal.SIGTERM)
             if proc and proc.poll() is None:
                 proc.terminate()
                 proc.wait(5)
@@ -185,7 +209,9 @@ class InstallTest(unittest.TestCase):
                                 env=env, capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stderr)
         entry = desktop_entry(os.path.join(stage, "usr", "share", "applications", "qrax.desktop"))
-        self.assertEqual(entry["Exec"], "/usr/bin/qrax /usr/share/qrax/disc")
+        self.assertEqual(entry["Exec"], "/usr/bin/qrax --shelf")
+        with open(os.path.join(stage, "usr", "share", "thumbnailers", "qrax.thumbnailer")) as f:
+            self.assertIn("Exec=/usr/bin/qrax-thumbnail -s %s %u %o\n", f.read())
         self.assertTrue(os.path.isfile(os.path.join(stage, "usr", "bin", "qrax")))
 
 
