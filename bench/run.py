@@ -39,6 +39,12 @@ cmake --build --preset release); runs under a private Xvfb with openbox.
                  against a bare `wine MARK.EXE` from a local folder, taken in
                  turns (needs Wine, FUSE and the MinGW-built marker of the dev
                  build, or QRAX_WINDOWS_MARKER)
+  shelf          a folder of 200 images made from the sample disc: the
+                 window shown against the empty Qt Widgets window, every
+                 tile cold on two cores and again from the thumbnails,
+                 peak RSS, CPU at rest; qrax-thumbnail on one image against
+                 an empty program of its libraries reading 1 MB
+                 (bench/shelffigures.py)
   video cycles   RSS over 200 open/close cycles of one video (play, a third
                  of a second of it, rew), no sound server as in the soak: the
                  growth from cycle 50 to 200 against the target of 512 kB
@@ -61,6 +67,9 @@ os.environ.setdefault("QRAX_SAMPLE_DISC", os.path.join(BUILD, "disc"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
 from harness import App, Disc, MAIN, SPLASH, XSession, wait_for  # noqa: E402
+
+sys.path.insert(0, HERE)
+import shelffigures  # noqa: E402
 
 BENCH = os.path.join(BUILD, "bench")
 DISC = os.environ["QRAX_SAMPLE_DISC"]
@@ -390,6 +399,10 @@ def main():
         print("disc drive: discdrive_bench gave no figures")
 
     windows_start_figures(a.runs)
+
+    for name, value, unit, reference, ref_label, note in shelffigures.figures(
+            BUILD, BENCH, DISC, a.runs, share):
+        row(name, value, unit, reference, ref_label, note=note)
 
     rss = video_cycle_figures()
     if VIDEO_CYCLES in rss and CYCLES_WARM_UP in rss:

@@ -514,7 +514,12 @@ class App:
         # pipe would then never reach its end.
         self.session = session
         self.output = tempfile.TemporaryFile(prefix="qrax-output-")
-        self.proc = subprocess.Popen(args, env=env, cwd=cwd, stdout=self.output, stderr=subprocess.STDOUT)
+        # The program writes through a description of its own that appends:
+        # reading from the start (said()) moves this one's offset only, so
+        # that no line is written over one not yet read.
+        with open(f"/proc/self/fd/{self.output.fileno()}", "ab") as appending:
+            self.proc = subprocess.Popen(args, env=env, cwd=cwd, stdout=appending,
+                                         stderr=subprocess.STDOUT)
 
     def running(self):
         return self.proc.poll() is None
