@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace {
 constexpr int kCacheSectors = 16;
@@ -91,14 +92,15 @@ bool ImageFileDevice::load(qint64 at)
     return false;
 }
 
+QString contentStamp(const SectorSource &source);
+
 class ImageFileSystem : public DiscFileSystem {
 public:
     ImageFileSystem(std::shared_ptr<const SectorSource> source, IsoTree tree,
-                    QList<DiscTrack> tracks, const QString &stamp, QString path)
+                    QList<DiscTrack> tracks, QString path)
         : m_source(std::move(source)), m_tree(std::move(tree)), m_tracks(std::move(tracks)),
           m_path(std::move(path))
     {
-        m_id = SafeFolderName(m_tree.volumeLabel) + QLatin1Char('-') + stamp;
     }
 
     std::optional<DiscEntry> stat(const QString &name) const override
@@ -128,7 +130,15 @@ public:
 
     QString volumeLabel() const override { return m_tree.volumeLabel; }
     QList<DiscTrack> tracks() const override { return m_tracks; }
-    QString imageId() const override { return m_id; }
+    // Hashed when first asked for: a reader that only looks at a few files
+    // (a disc's cover) never reads the megabyte.
+    QString imageId() const override
+    {
+        std::call_once(m_idMade, [this] {
+            m_id = SafeFolderName(m_tree.volumeLabel) + QLatin1Char('-') + contentStamp(*m_source);
+        });
+        return m_id;
+    }
     QString imagePath() const override { return m_path; }
     qint64 dataBytes() const override { return m_source->sectorCount() * kSectorData; }
     int repeatedFolders() const override { return m_tree.repeatedFolders; }
@@ -152,7 +162,8 @@ private:
     std::shared_ptr<const SectorSource> m_source;
     IsoTree m_tree;
     QList<DiscTrack> m_tracks;
-    QString m_id;
+    mutable std::once_flag m_idMade;
+    mutable QString m_id;
     QString m_path;
 };
 
@@ -238,9 +249,8 @@ DiscImageOpen openTrack(std::shared_ptr<const SectorSource> source, QList<DiscTr
     if (!tree)
         return refuse(shown, QStringLiteral("its ISO 9660 file system cannot be read (") + error +
                                  QLatin1Char(')'));
-    const QString stamp = contentStamp(*source);
     return {std::make_unique<ImageFileSystem>(std::move(source), std::move(*tree),
-                                              std::move(tracks), stamp, std::move(path)),
+                                              std::move(tracks), std::move(path)),
             {}};
 }
 
