@@ -8,7 +8,9 @@ public:
     BoundedFile(std::unique_ptr<QIODevice> file, ReadBudget &budget)
         : m_file(std::move(file)), m_budget(budget)
     {
-        QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        // Buffered: the decoders' many small reads cost one check per
+        // buffer's worth.
+        QIODevice::open(QIODevice::ReadOnly);
     }
     bool isSequential() const override { return false; }
     qint64 size() const override { return m_file->size(); }

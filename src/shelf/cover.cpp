@@ -11,22 +11,20 @@
 #include "data/settings.h"
 #include "data/startlayout.h"
 #include "data/striplayout.h"
-#include "data/uifont.h"
 #include "data/windowlayout.h"
 #include "platform/base/errors.h"
 #include "platform/base/text.h"
 #include "platform/disc/discpath.h"
-#include "platform/draw/gifbanner.h"
+#include "platform/draw/bannerframe.h"
 #include "platform/draw/picturecanvas.h"
 #include "platform/draw/pictures.h"
 #include "platform/draw/viewlayers.h"
 #include "platform/formats/bitmaps.h"
 #include "shelf/boundeddisc.h"
+#include "shelf/links.h"
 
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QPainter>
-#include <QStyle>
 
 namespace {
 
@@ -134,11 +132,10 @@ QImage drawWindow(const FirstFrame &f)
     QImage window(kMainWindowWidth, kMainWindowHeight, QImage::Format_RGB32);
     window.fill(kClientColour);
     QPainter painter(&window);
-    // A label shows its picture at its left edge, centred from top to bottom.
+    // A label shows its picture at its left edge, centred from top to bottom
+    // (as the style aligns it).
     const auto barPicture = [&painter](const QImage &picture, const QRect &label) {
-        painter.drawImage(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignLeft | Qt::AlignVCenter,
-                                              picture.size(), label),
-                          picture);
+        painter.drawImage(label.x(), label.y() + (label.height() - picture.height()) / 2, picture);
     };
     barPicture(f.leftBar, kLeftBarRect);
 
@@ -155,16 +152,7 @@ QImage drawWindow(const FirstFrame &f)
 
     barPicture(f.bottomBar, kBottomBarRect);
 
-    const QFont font = UiFont(kLinkFontPixels);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    const QFontMetrics metrics(font);
-    for (const auto &[text, at] : {std::pair{kCreditsLinkText, kCreditsLinkAt},
-                                   std::pair{kSettingsLinkText, kSettingsLinkAt}}) {
-        const QString shown = QString::fromLatin1(text);
-        painter.drawText(QRect(at, metrics.size(Qt::TextSingleLine, shown)),
-                         Qt::AlignLeft | Qt::AlignVCenter, shown);
-    }
+    painter.drawImage(kLinksArea.topLeft(), StoredLinks());
     for (int k = 0; k < 3; ++k)
         if (!f.banners[k].isNull()) painter.drawImage(kBannerSlots[k].topLeft(), f.banners[k]);
     return window;

@@ -132,7 +132,8 @@ bool ThumbnailCache::write(const QString &target, QImage picture, const QString 
     // Written beside its place (a temporary file is the user's alone) and
     // renamed over it: a reader finds the old file or the whole new one.
     QTemporaryFile file(folder + QLatin1String("/.qrax-XXXXXX.png"));
-    if (!file.open() || !picture.save(&file, "png") || !file.flush()) return false;
+    if (!file.open() || !picture.save(&file, "png", kThumbnailQuality) || !file.flush())
+        return false;
     if (std::rename(QFile::encodeName(file.fileName()).constData(),
                     QFile::encodeName(target).constData()) != 0)
         return false;

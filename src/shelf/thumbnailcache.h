@@ -13,6 +13,11 @@
 inline constexpr int kNormalThumbnail = 128;
 inline constexpr int kLargeThumbnail = 256;
 
+// How thumbnails are written: Qt's PNG quality, which picks one of zlib's
+// fast levels (a thumbnail is small and written once; the best level took
+// longer than drawing the cover).
+inline constexpr int kThumbnailQuality = 80;
+
 // file:// and the absolute path, encoded as the standard's URIs are.
 QString ThumbnailUri(const QString &absolutePath);
 

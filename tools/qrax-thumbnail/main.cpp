@@ -2,12 +2,12 @@
 // qrax-thumbnail -s SIZE INPUT OUTPUT: writes the cover of the disc image or
 // folder INPUT as a PNG of at most SIZE pixels on its longer side, for file
 // managers that follow the freedesktop thumbnail specification.
-#include "platform/base/qtmessages.h"
 #include "shelf/cover.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTextStream>
 #include <QUrl>
+#include <malloc.h>
 
 namespace {
 
@@ -43,10 +43,13 @@ int usage(QTextStream &err, const QString &what)
 
 int main(int argc, char **argv)
 {
-    // The links' text takes a GUI application; no window is opened.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QuietRuntimeFolderMessage();
-    QGuiApplication app(argc, argv);
+    // The cover's few large pictures come from the heap and go back to it:
+    // each mapped and unmapped on its own cost more than drawing them.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    // Pictures only: no window, no font (the cover's text was drawn at build
+    // time), so no GUI application either.
+    QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -87,7 +90,9 @@ int main(int argc, char **argv)
         err << "qrax-thumbnail: " << input << ": the disc's pictures cannot be read\n";
         return 1;
     }
-    if (!ScaledCover(cover.picture, size).save(operands[1], "png")) {
+    // Stored without compression: the file manager reads it once and writes
+    // its own thumbnail of it.
+    if (!ScaledCover(cover.picture, size).save(operands[1], "png", 100)) {
         err << "qrax-thumbnail: " << operands[1] << ": cannot be written\n";
         return 1;
     }

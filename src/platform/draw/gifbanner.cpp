@@ -1,10 +1,10 @@
 #include "platform/draw/gifbanner.h"
 
 #include "platform/disc/discpath.h"
+#include "platform/draw/bannerframe.h"
 #include "platform/draw/frameplayer.h"
 #include "platform/present/surfacescale.h"
 
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
@@ -51,26 +51,6 @@ void GifBanner::setHeld(bool held)
         m_clock->schedule(this, m_clock->now() + m_heldLeft);
         m_heldLeft = -1;
     }
-}
-
-QImage StretchedToControl(const QImage &frame, QSize size)
-{
-    return frame.scaled(size);
-}
-
-QImage FirstBannerFrame(const QString &name, QSize size)
-{
-    const std::unique_ptr<QIODevice> file = DiscPath::open(name);
-    if (!file) return {};
-    QImageReader reader(file.get());
-    // A banner of the design is 130x30; a header that promises far more is
-    // no banner.
-    reader.setAllocationLimit(64);
-    const QSize promised = reader.size();
-    if (!promised.isValid() || qint64(promised.width()) * promised.height() > 4096 * 4096)
-        return {};
-    const QImage first = reader.read();
-    return first.isNull() ? QImage() : StretchedToControl(first, size);
 }
 
 void GifBanner::load(const QString &name)

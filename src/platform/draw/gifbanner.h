@@ -15,13 +15,6 @@
 class QMovie;
 class FramePlayer;
 
-// A frame of a banner as a control of `size` shows it: stretched to it.
-QImage StretchedToControl(const QImage &frame, QSize size);
-// A banner's first frame (a disc name) as a control of `size` shows it
-// before it animates; null when the file is missing or its first frame does
-// not decode. Safe on any thread.
-QImage FirstBannerFrame(const QString &name, QSize size);
-
 class GifBanner : public QWidget, private AnimationClock::Client {
     Q_OBJECT
 public:

@@ -42,9 +42,10 @@ bool StepDrawer::surfaceHasKey(const QImage &src)
     if (src.cacheKey() != m_keyScanKey) {
         m_keyScanKey = src.cacheKey();
         m_keyScanHasKey = false;
-        for (int y = 0; y < src.height() && !m_keyScanHasKey; ++y) {
+        const int w = src.width(), h = src.height();
+        for (int y = 0; y < h && !m_keyScanHasKey; ++y) {
             const auto *s = reinterpret_cast<const quint32 *>(src.constScanLine(y));
-            for (int x = 0; x < src.width(); ++x)
+            for (int x = 0; x < w; ++x)
                 if (!(s[x] & 0x00FFFFFFu)) {
                     m_keyScanHasKey = true;
                     break;
