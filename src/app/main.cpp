@@ -12,8 +12,10 @@
 #include "shelf/shelf.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QProcessEnvironment>
 #include <cstdio>
+#include <future>
 
 namespace {
 
@@ -22,6 +24,10 @@ namespace {
 // the environment it was started with.
 int runShelf(const CommandLine &command, const QProcessEnvironment &environment)
 {
+    // The list of fonts is read on another thread while the window is made
+    // (as the disc's windows do): its text is the first to need it.
+    const std::future<void> fonts =
+        std::async(std::launch::async, [] { QFontDatabase::families(); });
     ShelfStart start;
     start.program = QCoreApplication::applicationFilePath();
     if (command.scale > 0) start.discOptions << QStringLiteral("--scale=%1").arg(command.scale);

@@ -40,7 +40,10 @@ QSet<QString> namedByCue(const QString &sheet)
     return names;
 }
 
-void collect(const QString &top, const QString &folder, int level, QList<DiscCandidate> &found)
+// Adds the discs of `folder` (at `level` below `top`) to `found`; with
+// `first`, stops at the first one.
+void collect(const QString &top, const QString &folder, int level, QList<DiscCandidate> &found,
+             bool first = false)
 {
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
@@ -50,12 +53,13 @@ void collect(const QString &top, const QString &folder, int level, QList<DiscCan
             ofCues.unite(namedByCue(entry.absoluteFilePath()));
     const QDir base(top);
     for (const QFileInfo &entry : entries) {
+        if (first && !found.isEmpty()) return;
         const QString path = entry.absoluteFilePath();
         if (entry.isDir()) {
             if (IsDiscFolder(path))
                 found.append({path, base.relativeFilePath(path), true});
             else if (level < kLevels)
-                collect(top, path, level + 1, found);
+                collect(top, path, level + 1, found, first);
         } else if (isImageName(entry.fileName()) && !ofCues.contains(entry.fileName().toLower())) {
             found.append({path, base.relativeFilePath(path), false});
         }
@@ -87,5 +91,8 @@ QList<DiscCandidate> FindDiscs(const QString &folder)
 bool ShelvesFolder(const QString &path)
 {
     const QFileInfo info(path);
-    return info.isDir() && !IsDiscFolder(path) && !FindDiscs(path).isEmpty();
+    if (!info.isDir() || IsDiscFolder(path)) return false;
+    QList<DiscCandidate> found;
+    collect(info.absoluteFilePath(), path, 1, found, true);
+    return !found.isEmpty();
 }

@@ -69,9 +69,13 @@ void Shelf::showRecent(const QStringList &more)
 void Shelf::makeTiles(int generation, const QList<DiscCandidate> &discs)
 {
     if (generation != m_generation) return;
+    // Each tile keeps its picture at the size it is shown, no larger.
+    const qreal dpr = m_window->devicePixelRatioF();
+    const QSize face = (QSizeF(kTilePicture) * dpr).toSize();
     for (int order = 0; order < discs.size(); ++order)
-        m_pool.start([this, generation, order, disc = discs[order]] {
-            const ShelfTile tile = MakeTile(disc, m_cache, QDeadlineTimer(kTileMilliseconds));
+        m_pool.start([this, generation, order, face, dpr, disc = discs[order]] {
+            ShelfTile tile = MakeTile(disc, m_cache, QDeadlineTimer(kTileMilliseconds), face);
+            tile.picture.setDevicePixelRatio(dpr);
             QMetaObject::invokeMethod(
                 this, [this, generation, order, tile] { tileReady(generation, order, tile); },
                 Qt::QueuedConnection);
@@ -80,7 +84,9 @@ void Shelf::makeTiles(int generation, const QList<DiscCandidate> &discs)
 
 void Shelf::tileReady(int generation, int order, const ShelfTile &tile)
 {
-    if (generation == m_generation) m_tiles.add(order, tile);
+    if (generation != m_generation) return;
+    qCDebug(lcShelf).noquote() << "joined" << tile.disc.path;
+    m_tiles.add(order, tile);
 }
 
 void Shelf::showWindow()
@@ -91,6 +97,7 @@ void Shelf::showWindow()
         m_window->show();
     m_window->raise();
     m_window->activateWindow();
+    qCDebug(lcShelf) << "shown";
 }
 
 void Shelf::open(const QString &disc)

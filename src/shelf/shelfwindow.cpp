@@ -106,26 +106,44 @@ ShelfWindow::ShelfWindow(TileModel &tiles, QWidget *parent) : QWidget(parent), m
         if (!m_userChose) choose(m_filter.index(0, 0));
     });
 
+    m_layout = new QVBoxLayout(this);
+    m_layout->addWidget(m_view, 1);
+    // The controls with text join once the window is shown: laying them out
+    // takes the fonts, which are read on another thread meanwhile, and the
+    // window need not wait for them.
+    QMetaObject::invokeMethod(
+        this, [this] { addTextControls(); }, Qt::QueuedConnection);
+    m_view->setFocus();
+}
+
+void ShelfWindow::addTextControls()
+{
     m_chooseButton = new QPushButton(QStringLiteral("Choose a folder..."), this);
     m_chooseButton->setFocusPolicy(Qt::NoFocus);
     connect(m_chooseButton, &QPushButton::clicked, this, [this] { chooseFolder(); });
     m_filterLine = new QLabel(this);
     m_countLine = new QLabel(this);
-    m_countLine->hide();
-    connect(&m_tiles, &TileModel::notDiscsChanged, this, [this](int count) {
-        qCDebug(lcShelf) << "not discs:" << count;
-        m_countLine->setText(NotDiscsLine(count));
-        m_countLine->setVisible(count > 0);
-    });
-
+    showNotDiscs(m_tiles.notDiscs());
+    connect(&m_tiles, &TileModel::notDiscsChanged, this, &ShelfWindow::showNotDiscs);
     auto *top = new QHBoxLayout;
     top->addWidget(m_chooseButton);
     top->addWidget(m_filterLine, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(m_countLine);
-    m_view->setFocus();
+    m_layout->insertLayout(0, top);
+    m_layout->addWidget(m_countLine);
+    showFilter();
+}
+
+void ShelfWindow::showNotDiscs(int count)
+{
+    qCDebug(lcShelf) << "not discs:" << count;
+    m_countLine->setText(NotDiscsLine(count));
+    m_countLine->setVisible(count > 0);
+}
+
+void ShelfWindow::showFilter()
+{
+    const QString &text = m_filter.text();
+    m_filterLine->setText(text.isEmpty() ? QString() : QStringLiteral("Showing: ") + text);
 }
 
 QString ShelfWindow::currentDisc() const
@@ -160,7 +178,7 @@ void ShelfWindow::setFilter(const QString &text)
     const QString chosen = currentDisc();
     m_filter.setText(text);
     qCDebug(lcShelf).noquote() << "filter" << text << "shows" << m_filter.rowCount();
-    m_filterLine->setText(text.isEmpty() ? QString() : QStringLiteral("Showing: ") + text);
+    if (m_filterLine) showFilter();
     // The chosen disc stays chosen while it is in sight; else the first is.
     select(chosen);
     if (!m_view->currentIndex().isValid()) choose(m_filter.index(0, 0));

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QLabel;
+class QVBoxLayout;
 class QListView;
 class QPushButton;
 
@@ -43,6 +44,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The button and the lines, made once the window is shown.
+    void addTextControls();
+    void showNotDiscs(int count);
+    void showFilter();
     void setFilter(const QString &text);
     // Makes a tile the chosen one, as the program (not the user) does.
     void choose(const QModelIndex &index);
@@ -52,9 +57,10 @@ private:
     TileModel &m_tiles;
     TileFilter m_filter;
     QListView *m_view;
-    QLabel *m_filterLine;
-    QLabel *m_countLine;
-    QPushButton *m_chooseButton;
+    QVBoxLayout *m_layout;
+    QLabel *m_filterLine = nullptr;
+    QLabel *m_countLine = nullptr;
+    QPushButton *m_chooseButton = nullptr;
     // The user has chosen a tile (the keys, the pointer); until then the
     // first is the chosen one.
     bool m_userChose = false;

@@ -3,7 +3,15 @@
 #include "shelf/cover.h"
 #include "shelf/thumbnailcache.h"
 
-ShelfTile MakeTile(const DiscCandidate &disc, ThumbnailCache &cache, QDeadlineTimer deadline)
+namespace {
+QImage toFace(const QImage &picture, QSize face)
+{
+    return picture.scaled(face, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+} // namespace
+
+ShelfTile MakeTile(const DiscCandidate &disc, ThumbnailCache &cache, QDeadlineTimer deadline,
+                   QSize face)
 {
     ShelfTile tile;
     tile.disc = disc;
@@ -19,7 +27,7 @@ ShelfTile MakeTile(const DiscCandidate &disc, ThumbnailCache &cache, QDeadlineTi
             if (found.label.isEmpty()) break;
             tile.kind = ShelfTile::Kind::Picture;
             tile.label = found.label;
-            tile.picture = std::move(found.picture);
+            tile.picture = toFace(found.picture, face);
             return tile;
         case CachedCover::State::Plain:
             tile.kind = ShelfTile::Kind::Plain;
@@ -32,11 +40,13 @@ ShelfTile MakeTile(const DiscCandidate &disc, ThumbnailCache &cache, QDeadlineTi
     const Cover cover = CoverOf(disc.path, deadline);
     tile.label = cover.label;
     switch (cover.kind) {
-    case Cover::Kind::Drawn:
+    case Cover::Kind::Drawn: {
         tile.kind = ShelfTile::Kind::Picture;
-        tile.picture = ScaledCover(cover.picture, kLargeThumbnail);
-        if (cached) cache.storePicture(disc.path, kLargeThumbnail, tile.picture, cover.label);
+        const QImage large = ScaledCover(cover.picture, kLargeThumbnail);
+        tile.picture = toFace(large, face);
+        if (cached) cache.storePicture(disc.path, kLargeThumbnail, large, cover.label);
         break;
+    }
     case Cover::Kind::Plain:
         tile.kind = ShelfTile::Kind::Plain;
         if (cached && !cover.outOfTime) cache.storeFailure(disc.path, true, cover.label);

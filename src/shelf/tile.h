@@ -20,11 +20,13 @@ struct ShelfTile {
     DiscCandidate disc;
     Kind kind = Kind::NotADisc;
     QString label;
-    // Picture: the cover scaled down to the cache's large size.
+    // Picture: the cover scaled down to the tile's face, in device pixels.
     QImage picture;
 };
 
-// The tile of a disc: from the thumbnail cache when it holds a valid entry
-// for an image file (then no image is read), else from the cover drawn
-// within `deadline`, which then goes into the cache. Any thread.
-ShelfTile MakeTile(const DiscCandidate &disc, ThumbnailCache &cache, QDeadlineTimer deadline);
+// The tile of a disc, its picture at most `face` device pixels: from the
+// thumbnail cache when it holds a valid entry for an image file (then no
+// image is read), else from the cover drawn within `deadline`, whose large
+// thumbnail then goes into the cache. Any thread.
+ShelfTile MakeTile(const DiscCandidate &disc, ThumbnailCache &cache, QDeadlineTimer deadline,
+                   QSize face);

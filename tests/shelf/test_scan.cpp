@@ -13,6 +13,9 @@
 
 namespace {
 
+// The size the tiles' pictures are made at.
+constexpr QSize kFace{160, 121};
+
 QString image(const char *name)
 {
     return TestPath("QRAX_IMAGES") + QLatin1Char('/') + QLatin1String(name);
@@ -42,8 +45,9 @@ QString describe(const ShelfTile &tile)
 {
     switch (tile.kind) {
     case ShelfTile::Kind::Picture:
-        return tile.picture.isNull() ? QStringLiteral("no picture")
-                                     : QStringLiteral("tile ") + tile.label;
+        return tile.picture.size() != QSize(160, 121)
+                   ? QStringLiteral("no picture of the tile's size")
+                   : QStringLiteral("tile ") + tile.label;
     case ShelfTile::Kind::Plain: return QStringLiteral("plain ") + tile.label;
     case ShelfTile::Kind::NotADisc: break;
     }
@@ -90,7 +94,7 @@ void TestScan::initTestCase()
 
     ThumbnailCache cache(m_scratch.filePath(QStringLiteral("cache/thumbnails")));
     for (const DiscCandidate &found : FindDiscs(m_folder))
-        m_seen.insert(found.name, describe(MakeTile(found, cache, QDeadlineTimer(60000))));
+        m_seen.insert(found.name, describe(MakeTile(found, cache, QDeadlineTimer(60000), kFace)));
 }
 
 void TestScan::entries_data()
@@ -169,11 +173,11 @@ void TestScan::secondVisitReadsNoImage()
     times.actime = times.modtime = time;
     QCOMPARE(::utime(QFile::encodeName(junk).constData(), &times), 0);
     const DiscCandidate candidate{file, QStringLiteral("Issue 1.iso"), false};
-    QCOMPARE(describe(MakeTile(candidate, cache, QDeadlineTimer(60000))),
+    QCOMPARE(describe(MakeTile(candidate, cache, QDeadlineTimer(60000), kFace)),
              QStringLiteral("tile QRAX299"));
     times.actime = times.modtime += 10;
     QCOMPARE(::utime(QFile::encodeName(junk).constData(), &times), 0);
-    QCOMPARE(describe(MakeTile(candidate, cache, QDeadlineTimer(60000))),
+    QCOMPARE(describe(MakeTile(candidate, cache, QDeadlineTimer(60000), kFace)),
              QStringLiteral("counted"));
 }
 
