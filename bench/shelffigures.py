@@ -12,10 +12,11 @@ recoloured:
                    start cached
   peak RSS         the shelf's once every tile has joined
   at rest          the shelf's CPU share once every tile has joined
-  thumbnailer      qrax-thumbnail on one image against an empty program of
-                   the same libraries (Qt Core and Qt Gui) that reads the
-                   image's first megabyte, taken in turns; a bare C
-                   program's read noted beside
+  thumbnailer      the CPU time (user and system) of qrax-thumbnail on one
+                   image against an empty program of the same libraries (Qt
+                   Core, Qt Gui, libisofs) that reads the image's first
+                   megabyte, each on one core, taken in turns; their wall
+                   times and head -c 1M's noted beside
 
 The shelf tells when its window is shown and each tile joins
 (QT_LOGGING_RULES qrax.shelf.debug), its messages stamped with the
@@ -152,7 +153,7 @@ def figures(build, bench, disc, runs, share):
         # The window shown, taken in turns with the empty Qt window.
         shown, empty = [], []
         cache = os.path.join(tmp, "cache0")
-        for _ in range(runs):
+        for _ in range(max(runs, 9)):
             shelf = Shelf(x, program, folder, cache)
             try:
                 if not wait_for(lambda: shelf.when("shown"), 20, 0.005):
@@ -179,19 +180,28 @@ def figures(build, bench, disc, runs, share):
 
         image = os.path.join(folder, "issue 001.iso")
         out = os.path.join(tmp, "cover.png")
-        thumb, head, bare = [], [], []
+        cpu = {"thumb": [], "head": [], "bare": []}
+        wall = {"thumb": [], "head": [], "bare": []}
         for _ in range(runs * 3):
-            for into, args in ((thumb, [os.path.join(build, "tools", "qrax-thumbnail"), "-s", "256",
-                                        image, out]),
-                               (head, [os.path.join(bench, "read_head"), image]),
-                               (bare, ["head", "-c", "1048576", image])):
+            for kind, args in (("thumb", [os.path.join(build, "tools", "qrax-thumbnail"), "-s",
+                                          "256", image, out]),
+                               ("head", [os.path.join(bench, "read_head"), image]),
+                               ("bare", ["head", "-c", "1048576", image])):
                 t0 = time.monotonic()
-                subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               check=True)
-                into.append(time.monotonic() - t0)
-        rows.append(("qrax-thumbnail, one image", statistics.median(thumb) * 1000, "ms",
-                     statistics.median(head) * 1000, "empty Qt Gui program, 1 MB read",
-                     f"(target 2 or less; head -c 1M {statistics.median(bare) * 1000:.1f} ms)"))
+                proc = subprocess.Popen(["taskset", "-c", TWO_CORES.split(",")[0]] + args,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                _, status, usage = os.wait4(proc.pid, 0)
+                wall[kind].append(time.monotonic() - t0)
+                proc.returncode = os.waitstatus_to_exitcode(status)
+                if proc.returncode != 0:
+                    raise RuntimeError(f"{args[0]} failed: {proc.returncode}")
+                cpu[kind].append(usage.ru_utime + usage.ru_stime)
+        ms = {k: {"cpu": statistics.median(cpu[k]) * 1000, "wall": statistics.median(wall[k]) * 1000}
+              for k in cpu}
+        rows.append(("qrax-thumbnail, one image, CPU", ms["thumb"]["cpu"], "ms", ms["head"]["cpu"],
+                     "empty program, its libraries, 1 MB",
+                     f"(target 2 or less; wall {ms['thumb']['wall']:.1f} against "
+                     f"{ms['head']['wall']:.1f} ms, head -c 1M {ms['bare']['wall']:.1f} ms)"))
         return rows
     finally:
         x.close()
