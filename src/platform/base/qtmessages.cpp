@@ -1,5 +1,6 @@
 #include "platform/base/qtmessages.h"
 
+#include <QString>
 #include <QtGlobal>
 
 namespace {
