@@ -83,26 +83,6 @@ void DrawSurface::beginDirect()
     flush(m_whole);
 }
 
-void DrawSurface::fill(quint32 raw)
-{
-    m_steps.fill(raw);
-}
-
-void DrawSurface::copyKeyed(const QImage &surface)
-{
-    m_steps.copyKeyed(surface);
-}
-
-void DrawSurface::draw(const PictureItem *item, int x, int y)
-{
-    m_steps.draw(item, x, y);
-}
-
-void DrawSurface::drawText(int x, int y, const QString &text, const QFont &font, QRgb colour)
-{
-    m_steps.text(x, y, text, font, colour, m_buffer);
-}
-
 void DrawSurface::flush(const std::vector<QRect> &clip)
 {
     m_presenters.waitUntilRead();

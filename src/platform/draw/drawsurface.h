@@ -32,11 +32,7 @@ public:
     // What the screen shows: the back buffer as last presented.
     const QImage &frontBuffer();
 
-    // Drawing, as DrawTarget describes it, into the back buffer.
-    void fill(quint32 raw) override;
-    void copyKeyed(const QImage &surface) override;
-    void draw(const PictureItem *item, int x, int y) override;
-    void drawText(int x, int y, const QString &text, const QFont &font, QRgb colour) override;
+    // Drawing (DrawTarget's) goes into the back buffer.
     // Hands the finished frame to the screen: only the pixels that differ
     // from the frame presented before are repainted, and a frame that
     // changes nothing repaints nothing. The back buffer keeps its pixels for
@@ -61,6 +57,8 @@ signals:
     void clicked();
 
 protected:
+    StepList &steps() override { return m_steps; }
+    const QImage &buffer() const override { return m_buffer; }
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -6,26 +6,6 @@ PictureCanvas::PictureCanvas(int width, int height)
     m_buffer.fill(0);
 }
 
-void PictureCanvas::fill(quint32 raw)
-{
-    m_steps.fill(raw);
-}
-
-void PictureCanvas::copyKeyed(const QImage &surface)
-{
-    m_steps.copyKeyed(surface);
-}
-
-void PictureCanvas::draw(const PictureItem *item, int x, int y)
-{
-    m_steps.draw(item, x, y);
-}
-
-void PictureCanvas::drawText(int x, int y, const QString &text, const QFont &font, QRgb colour)
-{
-    m_steps.text(x, y, text, font, colour, m_buffer);
-}
-
 QImage PictureCanvas::picture()
 {
     m_drawer.draw(m_buffer, m_steps.current(), {m_buffer.rect()});
