@@ -70,6 +70,13 @@ QImage decodeBitmap(QIODevice &file)
     if (!bitmapHeaderFits(file)) return {};
     QImageReader reader(&file);
     reader.setAutoTransform(false);
+    // A Windows bitmap goes to Qt's own decoder at once, which is what
+    // looking at its content would choose: the format plugins (JPEG, ICO,
+    // GIF) are then not loaded just to be asked.
+    if (file.peek(2) == "BM") {
+        reader.setFormat("bmp");
+        reader.setAutoDetectImageFormat(false);
+    }
     // Any other format: its header's size first, and the decoder's own limit
     // in megabytes for a format that states none.
     const QSize size = reader.size();
