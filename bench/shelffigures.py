@@ -31,7 +31,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import XSession, wait_for
+from harness import App, XSession, wait_for
 
 SHELF_IMAGES = 200
 TWO_CORES = "6,7"
@@ -81,25 +81,16 @@ def make_images(disc, folder, count):
     shutil.rmtree(stage)
 
 
-class Shelf:
-    """qrax FOLDER, pinned, with its messages in a file."""
+class Shelf(App):
+    """qrax FOLDER, pinned, with its messages kept."""
 
     def __init__(self, x, program, folder, cache, cpus=None):
-        self.log = tempfile.TemporaryFile(prefix="qrax-shelf-log-")
         env = dict(x.env, XDG_CACHE_HOME=cache, **LOG_ENV)
         args = [program, folder]
         if cpus:
             args = ["taskset", "-c", cpus] + args
         self.started = time.monotonic()
-        # Written through a description of its own that appends (see the
-        # harness's App).
-        with open(f"/proc/self/fd/{self.log.fileno()}", "ab") as appending:
-            self.proc = subprocess.Popen(args, env=env, stdout=appending,
-                                         stderr=subprocess.STDOUT)
-
-    def said(self):
-        self.log.seek(0)
-        return self.log.read().decode(errors="replace")
+        self.launch(x, args, env, x.home)
 
     def when(self, word):
         """The times (from the start) of the messages starting with word."""
@@ -109,11 +100,6 @@ class Shelf:
             if m and m.group(2).startswith(word):
                 found.append(float(m.group(1)) - self.started)
         return found
-
-    def stop(self):
-        self.proc.terminate()
-        self.proc.wait(10)
-        self.log.close()
 
 
 def figures(build, bench, disc, runs, share):

@@ -62,14 +62,14 @@ QSize sizeIn(const ImageList &list, int i)
 void loadFirstFrame(FirstFrame &f)
 {
     bool musicOff = false;
-    f.settings.LoadSettings(musicOff);
+    f.settings.load(musicOff);
     const Settings &s = f.settings;
     const int count = s.FeatureCount;
-    const ControlList &keys = s.controlbox;
+    const ControlList &keys = s.controlFile;
 
     f.leftBar = LoadBitmap(QLatin1String(kLeftBarFile));
     f.bottomBar = LoadBitmap(QLatin1String(kBottomBarFile));
-    if (s.UseGrid)
+    if (s.useGrid())
         f.grid = LoadBitmap(QLatin1String(kGridFile)).convertToFormat(QImage::Format_RGB32);
     f.frameBar = LoadBitmap(QLatin1String(kFrameBarFile)).convertToFormat(QImage::Format_RGB32);
     for (int n = 0; n < count; ++n)
@@ -145,7 +145,7 @@ QImage drawWindow(const FirstFrame &f)
     painter.drawImage(kStripViewAt, strip.picture());
 
     PictureCanvas view(kViewWidth, kViewHeight);
-    DrawViewBackground(view, f.settings.UseGrid, f.grid, f.bgSprites);
+    DrawViewBackground(view, f.settings.useGrid(), f.grid, f.bgSprites);
     DrawItems(view, std::span(f.sprites).first(static_cast<size_t>(f.settings.FeatureCount)));
     DrawItems(view, std::span(&f.controlBar, 1));
     painter.drawImage(kMainViewAt, view.picture());

@@ -3,8 +3,8 @@
 // same disc, read from its folder or from an image of it, always gives the
 // same picture.
 #include "app/mainwindow.h"
+#include "common/recordingreporter.h"
 #include "common/testpaths.h"
-#include "common/testutil.h"
 #include "data/random.h"
 #include "platform/disc/discpath.h"
 #include "shelf/cover.h"
@@ -57,8 +57,8 @@ void TestCover::isTheMainWindowsFirstFrame()
     form.show();
     // The pointer rests in the middle of the view, where it steers nothing:
     // the first frame shows the sprites at their start places.
-    form.frame.PointerX = kViewWidth / 2;
-    form.frameLoop.DXTimerTimer();
+    form.frameLoop.pointerMoved(kViewWidth / 2, 0);
+    form.frameLoop.onFrame();
     const QImage shown = form.grab().toImage();
     DiscPath::setDisc(nullptr);
     QDir::setCurrent(before);
