@@ -25,7 +25,8 @@ class CommandLineTest(unittest.TestCase):
     def test_help_and_version(self):
         result = run_without_display(["--help"])
         self.assertEqual((result.returncode, result.stderr), (0, ""))
-        self.assertTrue(result.stdout.startswith("Usage: qrax [--scale N] [--fullscreen] [DISC]\n"), result.stdout)
+        self.assertTrue(result.stdout.startswith("Usage: qrax [--scale N] [--fullscreen] [--shelf | DISC]\n"),
+                        result.stdout)
         self.assertIn("--version", result.stdout)
         result = run_without_display(["--version"])
         self.assertEqual((result.returncode, result.stderr), (0, ""))
