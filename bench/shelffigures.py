@@ -34,7 +34,9 @@ import time
 from harness import App, XSession, wait_for
 
 SHELF_IMAGES = 200
-TWO_CORES = "6,7"
+# Two of the cores this process may run on (the last two), so that the
+# figure is taken on two cores on any machine.
+TWO_CORES = ",".join(str(c) for c in sorted(os.sched_getaffinity(0))[-2:])
 LOG_ENV = {"QT_LOGGING_RULES": "qrax.shelf.debug=true",
            "QT_MESSAGE_PATTERN": "%{time boot} %{message}"}
 
