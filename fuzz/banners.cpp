@@ -32,7 +32,7 @@ void writeFile(const QString &name, const std::string &bytes)
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-// The entry count as the design words it: the highest n in 0 .. LineCount
+// The entry count, counted the plain way: the highest n in 0 .. LineCount
 // whose key line exists, else the previous count.
 int referenceCount(const ControlList &list, int previous)
 {

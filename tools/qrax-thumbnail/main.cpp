@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // qrax-thumbnail -s SIZE INPUT OUTPUT: writes the cover of the disc image or
 // folder INPUT as a PNG of at most SIZE pixels on its longer side, for file
-// managers that follow the freedesktop thumbnail specification.
+// managers that make thumbnails through share/thumbnailers/qrax.thumbnailer.
 #include "shelf/cover.h"
 
 #include <QCoreApplication>

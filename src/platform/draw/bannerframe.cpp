@@ -14,7 +14,7 @@ QImage FirstBannerFrame(const QString &name, QSize size)
     const std::unique_ptr<QIODevice> file = DiscPath::open(name);
     if (!file) return {};
     QImageReader reader(file.get());
-    // A banner of the design is 130x30; a header that promises far more is
+    // A banner slot is 130x30; a header that promises far more is
     // no banner.
     reader.setAllocationLimit(64);
     const QSize promised = reader.size();

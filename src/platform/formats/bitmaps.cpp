@@ -13,7 +13,7 @@
 
 namespace {
 
-// The largest picture taken from a disc: far above any picture of the design
+// The largest picture taken from a disc: far above any picture the views show
 // (640x480), far below what would strain memory. A header that promises more
 // is refused before anything is allocated for its pixels.
 constexpr qint64 kMaxPixels = 4096 * 4096;
