@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 
 #include "platform/present/screenscale.h"
+#include "platform/present/surfacescale.h"
 
 #include <QScreen>
 #include <QShortcut>
@@ -35,7 +36,7 @@ void MainWindow::setFullScreen(bool on)
         // At the largest whole factor that fits the monitor, as --fullscreen
         // starts; a window at a fractional desktop scale keeps its own.
         const qreal dpr = devicePixelRatioF();
-        if (QScreen *s = screen(); s && qFuzzyCompare(dpr, std::round(dpr))) {
+        if (QScreen *s = screen(); s && SurfaceScale::isWhole(dpr)) {
             ScreenFacts monitor;
             monitor.monitor = QRect(QPoint(), s->geometry().size() * dpr);
             monitor.available = monitor.monitor;

@@ -4,6 +4,7 @@
 // or the shelf of a folder of discs or of the discs opened before.
 #include "app/commandline.h"
 #include "app/windowset.h"
+#include "data/uifont.h"
 #include "data/windowlayout.h"
 #include "platform/desktop/application.h"
 #include "platform/present/screenscale.h"
@@ -12,7 +13,6 @@
 #include "shelf/shelf.h"
 
 #include <QFile>
-#include <QFontDatabase>
 #include <QProcessEnvironment>
 #include <cstdio>
 #include <future>
@@ -24,10 +24,9 @@ namespace {
 // the environment it was started with.
 int runShelf(const CommandLine &command, const QProcessEnvironment &environment)
 {
-    // The list of fonts is read on another thread while the window is made
-    // (as the disc's windows do): its text is the first to need it.
-    const std::future<void> fonts =
-        std::async(std::launch::async, [] { QFontDatabase::families(); });
+    // The list of fonts is read while the window is made (as the disc's
+    // windows do): its text is the first to need it.
+    const std::future<void> fonts = ReadFontListAhead();
     ShelfStart start;
     start.program = QCoreApplication::applicationFilePath();
     if (command.scale > 0) start.discOptions << QStringLiteral("--scale=%1").arg(command.scale);

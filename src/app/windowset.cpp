@@ -3,6 +3,7 @@
 #include "app/applog.h"
 #include "app/mainwindow.h"
 #include "app/splashwindow.h"
+#include "data/uifont.h"
 #include "dialogs/creditswindow.h"
 #include "dialogs/settingswindow.h"
 #include "page/launcherwindow.h"
@@ -10,7 +11,6 @@
 #include "sound/musicoutput.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QGuiApplication>
 
 namespace {
@@ -38,10 +38,8 @@ WindowSet::~WindowSet()
 
 void WindowSet::create(bool showWindows)
 {
-    // The list of fonts (fontconfig reads its configuration and every font's
-    // description) is read on another thread while the splash is made; the
-    // main window's first text waits for it only if that has not ended.
-    m_fontList = std::async(std::launch::async, [] { QFontDatabase::families(); });
+    // The list of fonts is read while the splash is made.
+    m_fontList = ReadFontListAhead();
     // The scene's pictures decode while the splash and the main window are
     // made; the main window's scene takes them.
     std::unique_ptr<BitmapPrefetch> scenePictures = Scene::StartPrefetch();

@@ -1,9 +1,16 @@
 #include "data/uifont.h"
 
+#include <QFontDatabase>
+
 QFont UiFont(int pixelSize, bool bold)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+std::future<void> ReadFontListAhead()
+{
+    return std::async(std::launch::async, [] { QFontDatabase::families(); });
 }

@@ -95,7 +95,6 @@ void FrameLoop::onFrame()
     m_painter.drawPage();
     view.present();
     slide.settle(view.isVisible());
-    const bool stripDrawn = m_strip.redrawDue;
-    m_strip.drawIfDue();
+    const bool stripDrawn = m_strip.drawIfDue();
     m_rest.frameEnds(stripDrawn);
 }

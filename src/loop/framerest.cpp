@@ -92,7 +92,7 @@ void FrameRest::frameBegins()
 void FrameRest::frameEnds(bool stripDrawn)
 {
     m_lastFrameStill = !stripDrawn && !m_view->lastChanged();
-    if (!m_mayRest || m_from.strip.redrawDue || timersMove()) return;
+    if (!m_mayRest || timersMove()) return;
     stateKey(m_after);
     if (m_after == m_sleptOn) m_frameTimer->sleep();
 }

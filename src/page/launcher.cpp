@@ -13,10 +13,7 @@ Q_LOGGING_CATEGORY(lcLauncher, "qrax.launcher", QtWarningMsg)
 
 Launcher::Launcher(Scene &scene) : m_scene(scene)
 {
-    m_showLauncherTimer.setInterval(100);
-    m_showLauncherTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_showLauncherTimer, &QTimer::timeout, &m_showLauncherTimer,
-                     [this] { showWhenPageOpen(); });
+    setUpIntervalTimer(m_showLauncherTimer, 100, [this] { showWhenPageOpen(); });
 }
 
 void Launcher::connectControls(DrawSurface *mainView, FrameTimer *frameTimer)

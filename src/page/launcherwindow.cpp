@@ -81,9 +81,7 @@ LauncherWindow::LauncherWindow()
     scrollBar->hide();
     connect(scrollBar, &QScrollBar::valueChanged, this, [this] { scrollButtons(); });
 
-    m_showButtonsTimer.setInterval(1);
-    m_showButtonsTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_showButtonsTimer, &QTimer::timeout, this, [this] { showButtons(); });
+    setUpIntervalTimer(m_showButtonsTimer, 1, [this] { showButtons(); });
 
     loadBackground();
 }

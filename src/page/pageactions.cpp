@@ -9,10 +9,7 @@
 PageActions::PageActions(PageText &page, Video &video, Launcher &launcher)
     : m_page(page), m_video(video), m_launcher(launcher)
 {
-    m_pendingActionTimer.setInterval(400);
-    m_pendingActionTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&m_pendingActionTimer, &QTimer::timeout, &m_pendingActionTimer,
-                     [this] { runPendingAction(); });
+    setUpIntervalTimer(m_pendingActionTimer, 400, [this] { runPendingAction(); });
 }
 
 void PageActions::RunAction(int n)

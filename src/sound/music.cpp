@@ -9,12 +9,8 @@ Music::Music(VideoEvents &videoEvents)
 {
     m_startDelay.setObjectName(QStringLiteral("musicStartDelay"));
     m_resumePoll.setObjectName(QStringLiteral("musicResumePoll"));
-    for (QTimer *timer : {&m_startDelay, &m_resumePoll}) {
-        timer->setInterval(1000);
-        timer->setTimerType(Qt::PreciseTimer);
-    }
-    connect(&m_startDelay, &QTimer::timeout, this, &Music::startDelayEnded);
-    connect(&m_resumePoll, &QTimer::timeout, this, &Music::resumePollTick);
+    setUpIntervalTimer(m_startDelay, 1000, [this] { startDelayEnded(); });
+    setUpIntervalTimer(m_resumePoll, 1000, [this] { resumePollTick(); });
     connect(&videoEvents, &VideoEvents::started, this, &Music::videoStarted);
     connect(&videoEvents, &VideoEvents::stopped, this, &Music::videoStopped);
     connect(&videoEvents, &VideoEvents::failed, this, &Music::videoFailed);

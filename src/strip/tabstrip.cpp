@@ -36,11 +36,12 @@ void TabStrip::ResetRowMap()
     redrawDue = true;
 }
 
-void TabStrip::drawIfDue()
+bool TabStrip::drawIfDue()
 {
-    if (!redrawDue) return;
+    if (!redrawDue) return false;
     redrawDue = false;
     RedrawTabStrip();
+    return true;
 }
 
 void TabStrip::drawSectionText(int section, const QList<int> &tops)

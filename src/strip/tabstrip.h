@@ -26,8 +26,8 @@ public:
     void RedrawTabStrip();
     // Fills the row map with "*" rows; the strip is then due to be drawn.
     void ResetRowMap();
-    // Once a frame: draws the strip when it is due.
-    void drawIfDue();
+    // Once a frame: draws the strip when it is due; whether it drew.
+    bool drawIfDue();
     // A press on the strip's view notes its row; the click that ends it
     // chooses the entry the row map holds there.
     void stripPressed(Qt::MouseButton button, int x, int y);
