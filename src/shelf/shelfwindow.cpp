@@ -95,7 +95,8 @@ ShelfWindow::ShelfWindow(TileModel &tiles, QWidget *parent) : QWidget(parent), m
     m_view->setItemDelegate(new TileDelegate(m_view));
     m_view->setModel(&m_filter);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [](const QModelIndex &now) {
+            [this](const QModelIndex &now) {
+                if (!m_choosing) m_userChose = true;
                 qCDebug(lcShelf).noquote() << "chosen" << now.data(TileModel::PathRole).toString();
             });
     m_view->installEventFilter(this);
@@ -105,6 +106,8 @@ ShelfWindow::ShelfWindow(TileModel &tiles, QWidget *parent) : QWidget(parent), m
     connect(&m_filter, &QAbstractItemModel::rowsInserted, this, [this] {
         if (!m_userChose) choose(m_filter.index(0, 0));
     });
+    // A new shelf starts with its first tile chosen again.
+    connect(&m_filter, &QAbstractItemModel::modelReset, this, [this] { m_userChose = false; });
 
     m_layout = new QVBoxLayout(this);
     m_layout->addWidget(m_view, 1);

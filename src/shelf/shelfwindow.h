@@ -62,7 +62,9 @@ private:
     QLabel *m_countLine = nullptr;
     QPushButton *m_chooseButton = nullptr;
     // The user has chosen a tile (the keys, the pointer); until then the
-    // first is the chosen one.
+    // first is the chosen one. While the window chooses one itself (the
+    // first, the disc come back from, the filter's), that is no user's
+    // choice.
     bool m_userChose = false;
     bool m_choosing = false;
 };

@@ -6,7 +6,6 @@
 #include "shelf/tile.h"
 
 #include <QAbstractListModel>
-#include <QPixmap>
 #include <QSortFilterProxyModel>
 #include <vector>
 
