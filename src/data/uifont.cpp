@@ -1,6 +1,7 @@
 #include "data/uifont.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 QFont UiFont(int pixelSize, bool bold)
 {
